@@ -1,0 +1,11 @@
+#include "activation/designstate.h"
+
+namespace morvane {
+
+DesignState &designState()
+{
+    static DesignState state;
+    return state;
+}
+
+} // namespace morvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace morvane {
+
+class HostForm;
+
+// The one record of design state per process. Everything the reader, the
+// save engine and the designer pass to each other goes through it.
+struct DesignState
+{
+    static constexpr std::int16_t True = -1;
+    static constexpr std::int16_t False = 0;
+
+    HostForm *targetForm = nullptr; // never owned
+    std::string baseName;
+    int lastControlIndex = -1;
+    std::string startDirectory;
+    std::int16_t moveModeOn = False;
+    std::int16_t resizeModeOn = False;
+    std::string saveMode;       // "BUILD DEFAULT" or empty
+    std::string restoreRequest; // "DEFAULT" or empty
+    std::int16_t elementIndex = 0;
+
+    // The designer's own fields.
+    int selectedControlIndex = 0;
+    std::string currentDatabase;
+    std::string currentRecordSource;
+};
+
+inline constexpr const char *BuildDefaultMode = "BUILD DEFAULT";
+inline constexpr const char *RestoreDefaultRequest = "DEFAULT";
+
+// The process's design state, created empty on first use.
+DesignState &designState();
+
+} // namespace morvane

@@ -1,0 +1,99 @@
+#include "activation/entrypoints.h"
+
+#include "activation/identifiers.h"
+#include "activation/kivrun.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace morvane {
+
+namespace {
+
+std::filesystem::path configDirectory()
+{
+    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "morvane";
+    if (const char *home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".config" / "morvane";
+    return {};
+}
+
+// The file this code was loaded from.
+std::string libraryPath()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&MorvaneRegisterServer), &info) && info.dli_fname)
+        return std::filesystem::absolute(info.dli_fname).string();
+    return {};
+}
+
+} // namespace
+
+std::filesystem::path registrationFile()
+{
+    const auto dir = configDirectory();
+    if (dir.empty())
+        return {};
+    return dir / "components" / (std::string(identity::TypeLibraryName) + "." + identity::ClassName);
+}
+
+} // namespace morvane
+
+using namespace morvane;
+
+extern "C" {
+
+void *MorvaneCreateInstance(const char *classId)
+{
+    if (!classId || std::strcmp(classId, identity::ClassId) != 0)
+        return nullptr;
+    return new KivRun;
+}
+
+void MorvaneDestroyInstance(void *instance)
+{
+    delete static_cast<KivRun *>(instance);
+}
+
+int MorvaneCanUnloadNow(void)
+{
+    return KivRun::instanceCount() == 0 ? 0 : 1;
+}
+
+int MorvaneRegisterServer(void)
+{
+    const auto file = registrationFile();
+    if (file.empty())
+        return 1;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec)
+        return 1;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << "Library=" << libraryPath() << "\n"
+        << "TypeLibrary=" << identity::TypeLibraryName << " " << identity::TypeLibraryMajor << "."
+        << identity::TypeLibraryMinor << " " << identity::TypeLibraryId << "\n"
+        << "Locale=0x409\n"
+        << "HelpString=" << identity::HelpString << "\n"
+        << "HelpFile=" << identity::HelpFile << "\n"
+        << "Class=" << identity::ClassName << " " << identity::ClassId << "\n"
+        << "Interface=" << identity::InterfaceName << " " << identity::InterfaceId << "\n";
+    out.flush();
+    return out ? 0 : 1;
+}
+
+int MorvaneUnregisterServer(void)
+{
+    const auto file = registrationFile();
+    std::error_code ec;
+    if (file.empty())
+        return 1;
+    std::filesystem::remove(file, ec);
+    return ec ? 1 : 0;
+}
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "hostmodel/hostform.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace morvane {
+
+struct DesignState;
+
+// The base name of a form's properties file, given as text or as a number;
+// a number becomes its decimal text without blanks.
+class PassIni
+{
+public:
+    PassIni(std::string_view text) : m_text(text) {}
+    PassIni(const char *text) : m_text(text) {}
+    PassIni(const std::string &text) : m_text(text) {}
+    PassIni(int number) : m_text(formatNumber(number)) {}
+    PassIni(std::int64_t number) : m_text(formatNumber(double(number))) {}
+    PassIni(double number) : m_text(formatNumber(number)) {}
+    const std::string &text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+// The class a host creates. It holds no state: both calls store the form and
+// the base name in the process's DesignState.
+class KivRun
+{
+public:
+    KivRun();
+    ~KivRun();
+    KivRun(const KivRun &) = delete;
+    KivRun &operator=(const KivRun &) = delete;
+
+    // Does nothing.
+    void main();
+
+    // Opens the designer window on the form, modally, and returns "MOVEON",
+    // "RESIZE" or empty text. Fails when the form is null, the window cannot
+    // be shown or the start directory no longer exists.
+    Result<std::string> Show(HostForm *passForm, const PassIni &passIni);
+
+    // Applies baseName + ".ini" from the current directory to the form;
+    // always returns empty text. Fails only for a null form.
+    Result<std::string> KivRead(HostForm *passForm, const PassIni &passIni);
+
+    // Number of live instances (the can-unload entry point asks).
+    static int instanceCount();
+};
+
+// The seam through which Show opens the designer window: it runs the window
+// modally on the design state and returns when the window has closed.
+using DesignerWindowRunner = std::function<Status(DesignState &)>;
+void setDesignerWindowRunner(DesignerWindowRunner runner);
+
+} // namespace morvane

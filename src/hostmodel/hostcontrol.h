@@ -1,0 +1,48 @@
+#pragma once
+
+#include "hostmodel/propertyvalue.h"
+#include "hostmodel/result.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+// One control of a host form, reached only by property names as text.
+// Every operation reports failure as a value; none throws.
+class HostControl
+{
+public:
+    virtual ~HostControl() = default;
+
+    // The name shared by all elements of a control array.
+    virtual std::string controlName() const = 0;
+    // The element number; fails when the control is no array element.
+    virtual Result<int> controlIndex() const = 0;
+
+    // Fails when the control has no such property or it cannot be read.
+    virtual Result<PropertyValue> getProperty(std::string_view name) const = 0;
+    // Fails, leaving the control unchanged, when the property is missing,
+    // read-only or the value unsuitable. Text is converted to the property's type.
+    virtual Status setProperty(std::string_view name, const PropertyValue &value) = 0;
+
+    // One-argument properties (TabCaption, Columns, DataField...); fail past the last element.
+    virtual Result<PropertyValue> getIndexed(std::string_view name, int n) const = 0;
+    virtual Status setIndexed(std::string_view name, int n, const PropertyValue &value) = 0;
+
+    // A property of element n of a sub-collection (Columns); fail past the last element.
+    virtual Result<PropertyValue> getItemProperty(std::string_view collection, int n,
+                                                  std::string_view name) const = 0;
+    virtual Status setItemProperty(std::string_view collection, int n, std::string_view name,
+                                   const PropertyValue &value) = 0;
+
+    // Positions and sizes in twips; an absent argument keeps its current value.
+    virtual Status moveControl(double left, std::optional<double> top = {},
+                               std::optional<double> width = {},
+                               std::optional<double> height = {}) = 0;
+    // Appends one line to a list or combo box.
+    virtual Status addItem(std::string_view text) = 0;
+};
+
+} // namespace morvane

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "hostmodel/hostcontrol.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+// One step of a member call: a member by name with its arguments.
+struct MemberCall
+{
+    std::string name;
+    std::vector<PropertyValue> args;
+};
+
+// A host form: its own properties and its controls by position.
+class HostForm
+{
+public:
+    virtual ~HostForm() = default;
+
+    // Exact number of controls.
+    virtual int controlCount() const = 0;
+    // Control i in the form's stable order; elements loaded at run time come
+    // after all others. Fails for i outside 0..count-1. The form owns it.
+    virtual Result<HostControl *> controlAt(int i) = 0;
+    // Names the defaults file.
+    virtual std::string formName() const = 0;
+
+    virtual Result<PropertyValue> getProperty(std::string_view name) const = 0;
+    virtual Status setProperty(std::string_view name, const PropertyValue &value) = 0;
+
+    // Adds element n to the array whose element 0 exists; fails when n is
+    // loaded already or the array is missing.
+    virtual Status loadElement(std::string_view arrayName, int n) = 0;
+    // Number of loaded elements of a control array.
+    virtual Result<int> elementCount(std::string_view arrayName) const = 0;
+
+    // Follows a chain of member calls from the form, e.g. {TDBGrid1(0), Add(0)},
+    // and returns the last result.
+    virtual Result<PropertyValue> callMember(std::span<const MemberCall> chain) = 0;
+
+    virtual Status showForm() = 0;
+    // Drops run-time changes; the next load starts from design values.
+    virtual Status unloadForm() = 0;
+    // Prints the form's image.
+    virtual Status printForm() = 0;
+};
+
+} // namespace morvane

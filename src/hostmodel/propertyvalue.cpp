@@ -1,0 +1,102 @@
+#include "hostmodel/propertyvalue.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace morvane {
+
+PropertyValue PropertyValue::integer(std::int64_t v)
+{
+    PropertyValue p;
+    p.m_kind = Kind::Integer;
+    p.m_int = v;
+    return p;
+}
+
+PropertyValue PropertyValue::floating(double v)
+{
+    PropertyValue p;
+    p.m_kind = Kind::Floating;
+    p.m_double = v;
+    return p;
+}
+
+PropertyValue PropertyValue::boolean(bool v)
+{
+    PropertyValue p;
+    p.m_kind = Kind::Boolean;
+    p.m_int = v ? 1 : 0;
+    return p;
+}
+
+PropertyValue PropertyValue::text(std::string v)
+{
+    PropertyValue p;
+    p.m_kind = Kind::Text;
+    p.m_text = std::move(v);
+    return p;
+}
+
+PropertyValue PropertyValue::object(PropertyValue defaultValue)
+{
+    PropertyValue p;
+    p.m_kind = Kind::Object;
+    p.m_default = std::make_shared<const PropertyValue>(std::move(defaultValue.defaultValue()));
+    return p;
+}
+
+const PropertyValue &PropertyValue::defaultValue() const noexcept
+{
+    return m_kind == Kind::Object ? *m_default : *this;
+}
+
+std::string formatNumber(double v)
+{
+    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.2e18)
+        return std::to_string(static_cast<std::int64_t>(v));
+    char buf[64];
+    // Shortest text that reads back to the same double.
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+std::string PropertyValue::toText() const
+{
+    switch (m_kind) {
+    case Kind::Empty:
+        return {};
+    case Kind::Integer:
+        return std::to_string(m_int);
+    case Kind::Floating:
+        return formatNumber(m_double);
+    case Kind::Boolean:
+        return m_int ? "True" : "False";
+    case Kind::Text:
+        return m_text;
+    case Kind::Object:
+        return m_default->toText();
+    }
+    return {};
+}
+
+bool operator==(const PropertyValue &a, const PropertyValue &b)
+{
+    if (a.m_kind != b.m_kind)
+        return false;
+    switch (a.m_kind) {
+    case PropertyValue::Kind::Empty:
+        return true;
+    case PropertyValue::Kind::Integer:
+    case PropertyValue::Kind::Boolean:
+        return a.m_int == b.m_int;
+    case PropertyValue::Kind::Floating:
+        return a.m_double == b.m_double;
+    case PropertyValue::Kind::Text:
+        return a.m_text == b.m_text;
+    case PropertyValue::Kind::Object:
+        return *a.m_default == *b.m_default;
+    }
+    return false;
+}
+
+} // namespace morvane

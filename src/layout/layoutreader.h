@@ -1,0 +1,32 @@
+#pragma once
+
+#include "hostmodel/hostform.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+struct DesignState;
+
+// Gives the bytes of a help list file by name, or nothing when it cannot be read.
+using HelpListSource = std::function<std::optional<std::string>(std::string_view name)>;
+
+// Help lists from files in the current directory.
+HelpListSource helpListsFromCurrentDirectory();
+
+// Applies a layout file's bytes to the form: header values, then each control
+// record, re-creating run-time controls. Tolerant: a value that cannot be
+// applied is skipped; nothing is reported. Leaves state.elementIndex at the
+// last value it set.
+void applyLayout(HostForm &form, std::string_view bytes, DesignState &state,
+                 const HelpListSource &helpLists);
+
+// Reads `path` and applies it with help lists from the current directory.
+// A missing or unreadable file applies nothing.
+void readLayoutFile(HostForm &form, const std::filesystem::path &path, DesignState &state);
+
+} // namespace morvane

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace morvane {
+
+// The library's few settings. Defaults need no configuration; a host changes
+// them through settings(), a person through the environment variables named.
+struct Settings
+{
+    // Encoding of every text file the library reads or writes
+    // (MORVANE_FILE_ENCODING): "System" (the locale's charset) or any name Qt
+    // knows, such as "UTF-8" or "Windows-1252".
+    std::string fileEncoding = "System";
+    // The directory that holds the master password file
+    // (MORVANE_WINDOWS_DIR); empty means the user's config directory for morvane.
+    std::filesystem::path windowsDirectory;
+    // First line of the master password file that grants open access
+    // (MORVANE_OPEN_ACCESS_MARKER).
+    std::string openAccessMarker = "nopwd";
+    // Ends the incorrect-password message (MORVANE_SUPPORT_CONTACT).
+    std::string supportContact = "your system administrator.";
+};
+
+// The process's settings, read from the environment on first use.
+Settings &settings();
+
+// settings().windowsDirectory, or the user's config directory for morvane
+// ($XDG_CONFIG_HOME/morvane, else ~/.config/morvane), made on demand.
+std::filesystem::path windowsDirectory();
+
+} // namespace morvane

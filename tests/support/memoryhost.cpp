@@ -1,0 +1,412 @@
+#include "support/memoryhost.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+
+namespace morvane::testing {
+
+namespace {
+
+// Text to number as a host assigns it: blanks around are allowed, nothing else.
+std::optional<double> parseNumber(std::string_view text)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
+        return std::nullopt;
+    return v;
+}
+
+Result<PropertyValue> convertScalar(PropertyValue::Kind kind, const PropertyValue &in)
+{
+    const PropertyValue &v = in.defaultValue();
+    using K = PropertyValue::Kind;
+    switch (kind) {
+    case K::Empty:
+    case K::Text:
+        return PropertyValue::text(v.toText());
+    case K::Boolean:
+        if (v.kind() == K::Boolean)
+            return v;
+        if (v.isNumber())
+            return PropertyValue::boolean(v.asFloating() != 0);
+        if (v.kind() == K::Text) {
+            if (v.asText() == "True")
+                return PropertyValue::boolean(true);
+            if (v.asText() == "False")
+                return PropertyValue::boolean(false);
+            if (auto n = parseNumber(v.asText()))
+                return PropertyValue::boolean(*n != 0);
+        }
+        return errors::typeMismatch();
+    case K::Integer:
+    case K::Floating: {
+        std::optional<double> n;
+        if (v.isNumber())
+            n = v.asFloating();
+        else if (v.kind() == K::Boolean)
+            n = v.asBoolean() ? -1 : 0;
+        else if (v.kind() == K::Text)
+            n = parseNumber(v.asText());
+        if (!n)
+            return errors::typeMismatch();
+        if (kind == K::Integer)
+            return PropertyValue::integer(static_cast<std::int64_t>(std::llround(*n)));
+        return PropertyValue::floating(*n);
+    }
+    case K::Object:
+        break;
+    }
+    return errors::typeMismatch();
+}
+
+Result<PropertyValue> readFrom(const PropertyMap &map, std::string_view name)
+{
+    auto it = map.find(name);
+    if (it == map.end())
+        return errors::noSuchProperty();
+    if (it->second.unreadable)
+        return HostError(errors::Unsupported, "Property is not available at run time");
+    return it->second.value;
+}
+
+Status writeTo(PropertyMap &map, std::string_view name, const PropertyValue &value)
+{
+    auto it = map.find(name);
+    if (it == map.end())
+        return errors::noSuchProperty();
+    if (it->second.readOnly)
+        return errors::readOnly();
+    auto converted = convertForSet(it->second.value, value);
+    if (!converted)
+        return converted.error();
+    it->second.value = std::move(converted).value();
+    return {};
+}
+
+const PropertyValue &emptyValue()
+{
+    static const PropertyValue empty;
+    return empty;
+}
+
+} // namespace
+
+Result<PropertyValue> convertForSet(const PropertyValue &current, const PropertyValue &value)
+{
+    if (current.kind() == PropertyValue::Kind::Object) {
+        auto inner = convertScalar(current.defaultValue().kind(), value);
+        if (!inner)
+            return inner.error();
+        return PropertyValue::object(std::move(inner).value());
+    }
+    return convertScalar(current.kind(), value);
+}
+
+MemoryControl::MemoryControl(std::string name, std::optional<int> index)
+    : m_name(std::move(name)), m_index(index)
+{
+    declare("Name", PropertyValue::text(m_name), true);
+    declare("Tag", PropertyValue::text(""));
+    if (m_index)
+        declare("Index", PropertyValue::integer(*m_index), true);
+}
+
+MemoryControl &MemoryControl::declare(std::string name, PropertyValue value, bool readOnly)
+{
+    m_properties[std::move(name)] = MemoryProperty{std::move(value), readOnly, false};
+    return *this;
+}
+
+MemoryControl &MemoryControl::declareUnreadable(std::string name)
+{
+    m_properties[std::move(name)] = MemoryProperty{{}, false, true};
+    return *this;
+}
+
+MemoryControl &MemoryControl::declareIndexed(std::string name, std::vector<PropertyValue> elements)
+{
+    m_indexed[std::move(name)] = std::move(elements);
+    return *this;
+}
+
+MemoryControl &MemoryControl::declareColumns(std::vector<PropertyMap> columns)
+{
+    m_hasColumns = true;
+    m_columns = std::move(columns);
+    return *this;
+}
+
+MemoryControl &MemoryControl::addColumn(PropertyMap column)
+{
+    m_hasColumns = true;
+    m_columns.push_back(std::move(column));
+    return *this;
+}
+
+Result<int> MemoryControl::controlIndex() const
+{
+    if (!m_index)
+        return errors::notAnArray();
+    return *m_index;
+}
+
+Result<PropertyValue> MemoryControl::getProperty(std::string_view name) const
+{
+    return readFrom(m_properties, name);
+}
+
+Status MemoryControl::setProperty(std::string_view name, const PropertyValue &value)
+{
+    return writeTo(m_properties, name, value);
+}
+
+Result<PropertyValue> MemoryControl::getIndexed(std::string_view name, int n) const
+{
+    auto it = m_indexed.find(name);
+    if (it == m_indexed.end())
+        return errors::noSuchProperty();
+    if (n < 0 || size_t(n) >= it->second.size())
+        return errors::outOfRange();
+    return it->second[size_t(n)];
+}
+
+Status MemoryControl::setIndexed(std::string_view name, int n, const PropertyValue &value)
+{
+    auto it = m_indexed.find(name);
+    if (it == m_indexed.end())
+        return errors::noSuchProperty();
+    if (n < 0 || size_t(n) >= it->second.size())
+        return errors::outOfRange();
+    auto converted = convertForSet(it->second[size_t(n)], value);
+    if (!converted)
+        return converted.error();
+    it->second[size_t(n)] = std::move(converted).value();
+    return {};
+}
+
+Result<PropertyValue> MemoryControl::getItemProperty(std::string_view collection, int n,
+                                                     std::string_view name) const
+{
+    if (collection != "Columns" || !m_hasColumns)
+        return errors::noSuchProperty();
+    if (n < 0 || size_t(n) >= m_columns.size())
+        return errors::outOfRange();
+    return readFrom(m_columns[size_t(n)], name);
+}
+
+Status MemoryControl::setItemProperty(std::string_view collection, int n, std::string_view name,
+                                      const PropertyValue &value)
+{
+    if (collection != "Columns" || !m_hasColumns)
+        return errors::noSuchProperty();
+    if (n < 0 || size_t(n) >= m_columns.size())
+        return errors::outOfRange();
+    return writeTo(m_columns[size_t(n)], name, value);
+}
+
+Status MemoryControl::moveControl(double left, std::optional<double> top,
+                                  std::optional<double> width, std::optional<double> height)
+{
+    const std::pair<const char *, std::optional<double>> moves[] = {
+        {"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}};
+    for (const auto &[name, v] : moves) {
+        if (!v)
+            continue;
+        if (auto s = setProperty(name, PropertyValue::floating(*v)); !s)
+            return s;
+    }
+    return {};
+}
+
+Status MemoryControl::addItem(std::string_view text)
+{
+    if (!m_properties.contains(std::string_view("ListCount")))
+        return errors::noSuchProperty();
+    m_items.emplace_back(text);
+    m_properties.find(std::string_view("ListCount"))->second.value =
+        PropertyValue::integer(std::int64_t(m_items.size()));
+    return {};
+}
+
+const PropertyValue &MemoryControl::value(std::string_view name) const
+{
+    auto it = m_properties.find(name);
+    return it == m_properties.end() ? emptyValue() : it->second.value;
+}
+
+const std::vector<PropertyValue> &MemoryControl::indexed(std::string_view name) const
+{
+    static const std::vector<PropertyValue> none;
+    auto it = m_indexed.find(name);
+    return it == m_indexed.end() ? none : it->second;
+}
+
+std::unique_ptr<MemoryControl> MemoryControl::cloneAs(int index) const
+{
+    auto copy = std::make_unique<MemoryControl>(*this);
+    copy->m_index = index;
+    copy->m_properties["Index"] = MemoryProperty{PropertyValue::integer(index), true, false};
+    copy->m_items.clear();
+    return copy;
+}
+
+MemoryForm::MemoryForm(std::string name) : m_name(std::move(name))
+{
+    using P = PropertyValue;
+    declare("Name", P::text(m_name), true);
+    declare("BackColor", P::integer(0));
+    declare("AutoRedraw", P::boolean(false));
+    declare("DrawMode", P::integer(13));
+    declare("DrawStyle", P::integer(0));
+    declare("DrawWidth", P::integer(1));
+    declare("FillColor", P::integer(0));
+    declare("FillStyle", P::integer(1));
+    declare("FontTransparent", P::boolean(true));
+    declare("Icon", P::object(P::integer(0)), true);
+    declare("WindowState", P::integer(0));
+    declare("Height", P::integer(3600));
+    declare("Width", P::integer(4800));
+    declare("Caption", P::text(m_name));
+    declare("HelpContextID", P::integer(0));
+    declare("Tag", P::text(""));
+    declare("Left", P::integer(0));
+    declare("Top", P::integer(0));
+    declare("MousePointer", P::integer(0));
+    declare("ForeColor", P::integer(0));
+}
+
+MemoryControl &MemoryForm::add(std::string name, std::optional<int> index)
+{
+    m_controls.push_back(std::make_unique<MemoryControl>(std::move(name), index));
+    return *m_controls.back();
+}
+
+MemoryForm &MemoryForm::declare(std::string name, PropertyValue value, bool readOnly)
+{
+    m_properties[std::move(name)] = MemoryProperty{std::move(value), readOnly, false};
+    return *this;
+}
+
+MemoryControl *MemoryForm::find(std::string_view name, std::optional<int> index)
+{
+    for (auto &c : m_controls) {
+        if (c->controlName() != name)
+            continue;
+        auto i = c->controlIndex();
+        if (!index || (i && *i == *index))
+            return c.get();
+    }
+    return nullptr;
+}
+
+const PropertyValue &MemoryForm::value(std::string_view name) const
+{
+    auto it = m_properties.find(name);
+    return it == m_properties.end() ? emptyValue() : it->second.value;
+}
+
+void MemoryForm::markDesigned()
+{
+    m_designed.clear();
+    for (const auto &c : m_controls)
+        m_designed.push_back(std::make_unique<MemoryControl>(*c));
+    m_designedProperties = m_properties;
+}
+
+Result<HostControl *> MemoryForm::controlAt(int i)
+{
+    if (i < 0 || i >= controlCount())
+        return errors::outOfRange();
+    return static_cast<HostControl *>(m_controls[size_t(i)].get());
+}
+
+Result<PropertyValue> MemoryForm::getProperty(std::string_view name) const
+{
+    return readFrom(m_properties, name);
+}
+
+Status MemoryForm::setProperty(std::string_view name, const PropertyValue &value)
+{
+    return writeTo(m_properties, name, value);
+}
+
+Status MemoryForm::loadElement(std::string_view arrayName, int n)
+{
+    MemoryControl *first = find(arrayName, 0);
+    if (!first)
+        return errors::notAnArray();
+    if (find(arrayName, n))
+        return errors::alreadyLoaded();
+    m_controls.push_back(first->cloneAs(n));
+    return {};
+}
+
+Result<int> MemoryForm::elementCount(std::string_view arrayName) const
+{
+    int count = 0;
+    bool array = false;
+    for (const auto &c : m_controls) {
+        if (c->controlName() == arrayName && c->controlIndex()) {
+            array = true;
+            ++count;
+        }
+    }
+    if (!array)
+        return errors::notAnArray();
+    return count;
+}
+
+// Understands the grid chain {Name(n), Add(k)}: inserts a column at k.
+Result<PropertyValue> MemoryForm::callMember(std::span<const MemberCall> chain)
+{
+    if (chain.empty())
+        return errors::noObject();
+    MemoryControl *target = find(chain[0].name);
+    if (!target)
+        return HostError(errors::NoSuchProperty, "Method or data member not found");
+    if (chain.size() == 1)
+        return PropertyValue::object(PropertyValue::text(target->controlName()));
+    const MemberCall &call = chain[1];
+    if (call.name != "Add" || !target->hasColumns() || call.args.size() != 1)
+        return errors::noSuchProperty();
+    const auto at = static_cast<size_t>(call.args[0].defaultValue().asFloating());
+    auto &columns = target->columns();
+    if (at > columns.size())
+        return errors::outOfRange();
+    PropertyMap column = columns.empty() ? PropertyMap{} : columns.front();
+    columns.insert(columns.begin() + std::ptrdiff_t(at), std::move(column));
+    return PropertyValue();
+}
+
+Status MemoryForm::showForm()
+{
+    ++shownCount;
+    return {};
+}
+
+Status MemoryForm::unloadForm()
+{
+    m_controls.clear();
+    for (const auto &c : m_designed)
+        m_controls.push_back(std::make_unique<MemoryControl>(*c));
+    m_properties = m_designedProperties;
+    return {};
+}
+
+Status MemoryForm::printForm()
+{
+    ++printedCount;
+    return {};
+}
+
+} // namespace morvane::testing

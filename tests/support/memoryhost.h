@@ -1,0 +1,117 @@
+#pragma once
+
+#include "hostmodel/hostform.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace morvane::testing {
+
+struct StringHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+// A declared property: its value fixes its type; a set converts to that type
+// as a host does ("True"/"False", digits with blanks) or fails.
+struct MemoryProperty
+{
+    PropertyValue value;
+    bool readOnly = false;
+    bool unreadable = false; // present but fails every read (a run-time-only property)
+};
+
+using PropertyMap = std::unordered_map<std::string, MemoryProperty, StringHash, std::equal_to<>>;
+
+// Converts `value` to the type of `current`, as a host does on assignment.
+Result<PropertyValue> convertForSet(const PropertyValue &current, const PropertyValue &value);
+
+// A control with exactly the properties a test declares.
+class MemoryControl : public HostControl
+{
+public:
+    MemoryControl(std::string name, std::optional<int> index = {});
+
+    MemoryControl &declare(std::string name, PropertyValue value, bool readOnly = false);
+    MemoryControl &declareUnreadable(std::string name);
+    MemoryControl &declareIndexed(std::string name, std::vector<PropertyValue> elements);
+    // A Columns sub-collection: one property map per column.
+    MemoryControl &declareColumns(std::vector<PropertyMap> columns);
+    MemoryControl &addColumn(PropertyMap column);
+
+    std::string controlName() const override { return m_name; }
+    Result<int> controlIndex() const override;
+    Result<PropertyValue> getProperty(std::string_view name) const override;
+    Status setProperty(std::string_view name, const PropertyValue &value) override;
+    Result<PropertyValue> getIndexed(std::string_view name, int n) const override;
+    Status setIndexed(std::string_view name, int n, const PropertyValue &value) override;
+    Result<PropertyValue> getItemProperty(std::string_view collection, int n,
+                                          std::string_view name) const override;
+    Status setItemProperty(std::string_view collection, int n, std::string_view name,
+                           const PropertyValue &value) override;
+    Status moveControl(double left, std::optional<double> top, std::optional<double> width,
+                       std::optional<double> height) override;
+    Status addItem(std::string_view text) override;
+
+    // Test access.
+    const PropertyValue &value(std::string_view name) const;
+    const std::vector<std::string> &items() const { return m_items; }
+    const std::vector<PropertyValue> &indexed(std::string_view name) const;
+    std::vector<PropertyMap> &columns() { return m_columns; }
+    bool hasColumns() const { return m_hasColumns; }
+    std::unique_ptr<MemoryControl> cloneAs(int index) const;
+
+private:
+    std::string m_name;
+    std::optional<int> m_index;
+    PropertyMap m_properties;
+    std::unordered_map<std::string, std::vector<PropertyValue>, StringHash, std::equal_to<>> m_indexed;
+    bool m_hasColumns = false;
+    std::vector<PropertyMap> m_columns;
+    std::vector<std::string> m_items;
+};
+
+// A form of MemoryControls. Its own properties are those of the header line
+// plus Caption, Name and MousePointer, all declared by default.
+class MemoryForm : public HostForm
+{
+public:
+    explicit MemoryForm(std::string name = "Form1");
+
+    MemoryControl &add(std::string name, std::optional<int> index = {});
+    MemoryForm &declare(std::string name, PropertyValue value, bool readOnly = false);
+    MemoryControl &control(int i) { return *m_controls.at(size_t(i)); }
+    MemoryControl *find(std::string_view name, std::optional<int> index = {});
+    const PropertyValue &value(std::string_view name) const;
+    // Takes the current controls as the design state that unloadForm restores.
+    void markDesigned();
+
+    int controlCount() const override { return int(m_controls.size()); }
+    Result<HostControl *> controlAt(int i) override;
+    std::string formName() const override { return m_name; }
+    Result<PropertyValue> getProperty(std::string_view name) const override;
+    Status setProperty(std::string_view name, const PropertyValue &value) override;
+    Status loadElement(std::string_view arrayName, int n) override;
+    Result<int> elementCount(std::string_view arrayName) const override;
+    Result<PropertyValue> callMember(std::span<const MemberCall> chain) override;
+    Status showForm() override;
+    Status unloadForm() override;
+    Status printForm() override;
+
+    int shownCount = 0;
+    int printedCount = 0;
+
+private:
+    std::string m_name;
+    PropertyMap m_properties;
+    std::vector<std::unique_ptr<MemoryControl>> m_controls;
+    std::vector<std::unique_ptr<MemoryControl>> m_designed;
+    PropertyMap m_designedProperties;
+};
+
+} // namespace morvane::testing
