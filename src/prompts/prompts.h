@@ -1,0 +1,48 @@
+#pragma once
+
+#include "hostmodel/result.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+// A file dialog as the library asks for it. The filter is written
+// "Description|pattern;pattern|Description|pattern".
+struct FileDialogRequest
+{
+    std::string title;
+    std::string fileName; // proposed name
+    std::string filter;
+    std::string directory;
+};
+
+// Every modal question the library asks. The designer binds it to Qt dialogs;
+// tests script it (ScriptedPrompts).
+class Prompts
+{
+public:
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~Prompts() = default;
+
+    virtual Answer messageBox(std::string_view text, std::string_view title = {},
+                              Buttons buttons = Buttons::Ok, Answer defaultButton = Answer::Ok) = 0;
+    // The typed text; empty text when cancelled.
+    virtual std::string inputBox(std::string_view prompt, std::string_view title = {},
+                                 std::string_view defaultText = {}) = 0;
+    // A colour as red + 256 * green + 65536 * blue; nothing when cancelled.
+    virtual std::optional<std::uint32_t> chooseColor(std::uint32_t initial) = 0;
+    // The chosen path; nothing when cancelled.
+    virtual std::optional<std::string> openFile(const FileDialogRequest &request) = 0;
+    virtual std::optional<std::string> saveFile(const FileDialogRequest &request) = 0;
+    // True when the user confirmed the printer setup.
+    virtual bool printerSetup() = 0;
+    // Starts a program from a command line without waiting for it.
+    virtual Status startProgram(std::string_view commandLine) = 0;
+};
+
+} // namespace morvane
