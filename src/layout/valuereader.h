@@ -6,22 +6,27 @@
 namespace morvane {
 
 // Reads a layout file one comma-separated value at a time, as the reader
-// takes them. The bytes stay owned by the caller. Lines end at LF, with an
-// optional CR before it; a NUL or any other byte is ordinary text.
+// takes them. The bytes stay owned by the caller. A line ends at LF, at CR LF
+// or at a lone CR; empty lines are passed over. A NUL or any other byte is
+// ordinary text.
 class ValueReader
 {
 public:
-    explicit ValueReader(std::string_view bytes) : m_bytes(bytes) {}
+    explicit ValueReader(std::string_view bytes);
 
+    // True when nothing but line ends is left.
     bool atEnd() const { return m_pos >= m_bytes.size(); }
-    // The next value: a quoted value runs to the next double quote (quotes
-    // dropped, blanks and one comma after it skipped); any other value runs
-    // to the next comma or line end, trimmed of blanks. At the end: empty.
+    // The next value: a quoted value runs to the next double quote, across
+    // line ends (quotes dropped, blanks and one comma or line end after it
+    // skipped); a quote that is never closed ends at its line end. Any other
+    // value runs to the next comma or line end, trimmed of blanks. At the end: empty.
     std::string_view readValue();
     // The rest of the current line, without its line end.
     std::string_view readLine();
 
 private:
+    void skipLineEnds();
+
     std::string_view m_bytes;
     size_t m_pos = 0;
 };

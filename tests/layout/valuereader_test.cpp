@@ -1,0 +1,92 @@
+#include "layout/valuereader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+std::vector<std::string> allValues(std::string_view bytes)
+{
+    std::vector<std::string> values;
+    ValueReader reader(bytes);
+    while (!reader.atEnd())
+        values.emplace_back(reader.readValue());
+    return values;
+}
+
+using Values = std::vector<std::string>;
+
+TEST(ValueReader, SplitsLinesIntoValues)
+{
+    using namespace std::string_literals;
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+        Values values;
+    } cases[] = {
+        {"header numbers lose their blanks", " 0 ,False, 1 ,\"\", 0 \r\n",
+            {"0", "False", "1", "", "0"}},
+        {"quoted value keeps comma and blanks", "\" a, b \",Caption\r\n", {" a, b ", "Caption"}},
+        {"blanks before and after quotes", "  \"q\"  ,Tag\r\n", {"q", "Tag"}},
+        {"quoted value spans a line end", "\"one\r\ntwo\",Caption\r\nEND_CONTROL\r\n",
+            {"one\r\ntwo", "Caption", "END_CONTROL"}},
+        {"unclosed quote ends at its line end", "\"open,Caption\r\nnext,Label\r\n",
+            {"open,Caption", "next", "Label"}},
+        {"text after a closing quote is the next value", "\"abc\"def,Tag", {"abc", "def", "Tag"}},
+        {"quoted value ends the line", "\"x\"\r\ny", {"x", "y"}},
+        {"LF alone ends a line", "a,b\nc\n", {"a", "b", "c"}},
+        {"CR alone ends a line", "a,b\rc\r", {"a", "b", "c"}},
+        {"empty lines are passed over", "a\r\n\r\n\n\rb\r\n\r\n", {"a", "b"}},
+        {"trailing comma gives an empty value", "a,\r\nb", {"a", "", "b"}},
+        {"empty values between commas", ",,x", {"", "", "x"}},
+        {"line of blanks is one empty value", "a\r\n   \r\nb", {"a", "", "b"}},
+        {"tabs are blanks", "\t7\t,Width", {"7", "Width"}},
+        {"NUL is ordinary text", "a\0b,c"s, {"a\0b"s, "c"}},
+        {"high bytes are ordinary text", "\xe9t\xe9,Caption", {"\xe9t\xe9", "Caption"}},
+        {"no line end at the end", "BEGIN Text1", {"BEGIN Text1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(allValues(c.bytes), c.values);
+    }
+}
+
+TEST(ValueReader, EndIsReachedWithTheLastValue)
+{
+    ValueReader reader("a,b\r\n\r\n");
+    EXPECT_FALSE(reader.atEnd());
+    EXPECT_EQ(reader.readValue(), "a");
+    EXPECT_FALSE(reader.atEnd());
+    EXPECT_EQ(reader.readValue(), "b");
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_EQ(reader.readValue(), "");
+    EXPECT_TRUE(reader.atEnd());
+
+    ValueReader empty("\r\n\n");
+    EXPECT_TRUE(empty.atEnd());
+}
+
+TEST(ValueReader, ReadsWholeLines)
+{
+    ValueReader reader("first, line\r\nsecond\rthird\n");
+    EXPECT_EQ(reader.readValue(), "first");
+    EXPECT_EQ(reader.readLine(), " line");
+    EXPECT_EQ(reader.readLine(), "second");
+    EXPECT_EQ(reader.readLine(), "third");
+    EXPECT_TRUE(reader.atEnd());
+}
+
+TEST(ValueReader, ValuesPointIntoTheCallersBytes)
+{
+    const std::string bytes = "\"abc\",Tag";
+    ValueReader reader(bytes);
+    const std::string_view v = reader.readValue();
+    EXPECT_EQ(v.data(), bytes.data() + 1);
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace morvane::testing {
+
+// The bytes of a file under tests/data, or an empty text when it is missing.
+std::string readTestData(std::string_view relativePath);
+
+// A readable line diff of two texts ("-" expected, "+" actual), CR shown as \r.
+std::string lineDiff(std::string_view expected, std::string_view actual);
+
+// Compares `actual` with the golden file tests/data/<relativePath> and fails
+// the current test with a line diff when they differ. With
+// MORVANE_UPDATE_GOLDEN=1 in the environment the golden file is rewritten.
+void expectMatchesGolden(std::string_view actual, std::string_view relativePath);
+
+} // namespace morvane::testing
