@@ -1,0 +1,69 @@
+#pragma once
+
+#include "hostmodel/result.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+namespace errors {
+inline constexpr int DeviceIo = 57;
+inline constexpr int DiskFull = 61;
+inline constexpr int PermissionDenied = 70;
+} // namespace errors
+
+// Every file the library writes goes through here. A file is never changed in
+// place: the new content goes to a temporary file beside it, is flushed to
+// disk, renamed over the target, and the directory is flushed, so a crash or
+// a full disk leaves either the old or the new file, never a mix. Errors carry
+// the classic numbers: 53 "File not found", 57 "Device I/O error",
+// 61 "Disk full", 70 "Permission denied", 75 "Path/File access error",
+// each followed by ": " and the path.
+//
+// The system calls are virtual so tests can fail them or end the process
+// at a chosen one; they follow the POSIX rule of -1 and errno on failure.
+class FileLayer
+{
+public:
+    virtual ~FileLayer() = default;
+
+    // The whole content of a file.
+    Result<std::string> readFile(const std::filesystem::path &path);
+    // How a written file's permissions are chosen.
+    enum class Permissions {
+        KeepExisting, // a new file gets the mode less the umask, a replaced one keeps its own
+        Exact, // the file always gets exactly the mode (a password file's 0600)
+    };
+    // Replaces (or creates) `path` with `bytes`. A target without any write
+    // permission is refused (70) and left alone. A stale temporary file left
+    // by a crashed write is removed first.
+    Status writeFile(const std::filesystem::path &path, std::string_view bytes,
+        unsigned mode = 0666, Permissions permissions = Permissions::KeepExisting);
+    // As writeFile with the content of `from`; fails with 53 when `from` is missing.
+    Status copyFile(const std::filesystem::path &from, const std::filesystem::path &to);
+    // Deletes a file and flushes its directory; fails with 53 when it is missing.
+    Status removeFile(const std::filesystem::path &path);
+
+    // The temporary file that writeFile uses for `path`.
+    static std::filesystem::path temporaryFor(const std::filesystem::path &path);
+
+protected:
+    Status syncDirectory(const std::filesystem::path &dir);
+
+    virtual int sysOpen(const char *path, int flags, unsigned mode);
+    virtual long sysWrite(int fd, const void *data, size_t size);
+    virtual int sysFsync(int fd);
+    virtual int sysClose(int fd);
+    virtual int sysRename(const char *from, const char *to);
+    virtual int sysUnlink(const char *path);
+};
+
+// The layer of plain system calls the library uses unless told otherwise.
+FileLayer &defaultFileLayer();
+
+// The error for a failed system call on `path`, from errno's value.
+HostError fileError(int errnoValue, const std::filesystem::path &path);
+
+} // namespace morvane
