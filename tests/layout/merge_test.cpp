@@ -1,40 +1,32 @@
 #include "layout/merge.h"
 
+#include "support/golden.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 using namespace morvane;
+using namespace morvane::testing;
 
 namespace {
 
-std::string readData(const std::string &name)
+std::string data(const std::string &name)
 {
-    std::ifstream in(std::string(MORVANE_TEST_DATA) + "/merge/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "missing test data " << name;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return readTestData("merge/" + name);
 }
 
-// The data files keep plain LF line ends; the files the library writes end
-// their lines with CR LF.
-std::string withCrLf(const std::string &text)
+// The data files end their lines with CR LF as the library writes them; the
+// merge also takes lone LF.
+std::string withoutCr(std::string text)
 {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
+    std::erase(text, '\r');
+    return text;
 }
 
 struct MergeCase
 {
     const char *name;
     const char *what;
+    friend void PrintTo(const MergeCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class MergeGolden : public ::testing::TestWithParam<MergeCase>
@@ -45,16 +37,15 @@ TEST_P(MergeGolden, MatchesExpectedDifferenceFile)
 {
     const MergeCase &c = GetParam();
     SCOPED_TRACE(c.what);
-    const std::string defaults = readData("base.def");
-    const std::string dump = readData(std::string(c.name) + ".dump");
-    const std::string expected = withCrLf(readData(std::string(c.name) + ".opt"));
+    const std::string defaults = data("base.def");
+    const std::string dump = data(std::string(c.name) + ".dump");
+    std::string out;
+    mergeLayouts(dump, defaults, out);
+    expectMatchesGolden(out, "merge/" + std::string(c.name) + ".opt");
 
-    for (bool crlf : {false, true}) {
-        SCOPED_TRACE(crlf ? "CR LF input" : "LF input");
-        std::string out;
-        mergeLayouts(crlf ? withCrLf(dump) : dump, crlf ? withCrLf(defaults) : defaults, out);
-        EXPECT_EQ(out, expected);
-    }
+    std::string fromLf;
+    mergeLayouts(withoutCr(dump), withoutCr(defaults), fromLf);
+    EXPECT_EQ(fromLf, out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Merge, MergeGolden,
@@ -70,26 +61,26 @@ INSTANTIATE_TEST_SUITE_P(Merge, MergeGolden,
 
 TEST(Merge, EmptyOrTruncatedDefaultsCopyEverything)
 {
-    const std::string dump = readData("created.dump");
+    const std::string dump = data("created.dump");
     for (const std::string defaults : {std::string(), std::string(" 0 ,False\n")}) {
         SCOPED_TRACE(defaults.empty() ? "empty defaults" : "header-only defaults");
         std::string out;
         mergeLayouts(dump, defaults, out);
-        EXPECT_EQ(out, withCrLf(dump));
+        EXPECT_EQ(out, dump);
     }
 }
 
 TEST(Merge, DumpEndingInsideARecordStopsThere)
 {
-    const std::string defaults = readData("base.def");
+    const std::string defaults = data("base.def");
     std::string dump = defaults.substr(0, defaults.find("\" 120 \",Left"));
     dump += "\" 999 \",Left"; // no closing line, no line end
     std::string out;
     mergeLayouts(dump, defaults, out);
     EXPECT_EQ(out,
-        withCrLf(defaults.substr(0, defaults.find('\n') + 1)
-            + "BEGIN Text1\nText1,Name\n\"\",Tag\n\" 0 \",Alignment\n"
-              "\" 999 \",Left\n"));
+        defaults.substr(0, defaults.find('\n') + 1)
+            + "BEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\n\" 0 \",Alignment\r\n"
+              "\" 999 \",Left\r\n");
 }
 
 } // namespace
