@@ -32,6 +32,38 @@ void ValueReader::skipLineEnds()
         ++m_pos;
 }
 
+size_t ValueReader::findLineEnd(size_t from, size_t limit) const
+{
+    while (from < limit && !isLineEnd(m_bytes[from]))
+        ++from;
+    return from;
+}
+
+// The quote that closes a value opened just before `from`, and the end of
+// the opening line. On the same line any quote closes it. A value running
+// over a line end (a caption of several lines) is closed only by a quote
+// that ends the value, followed by blanks and a comma or a line end; any
+// other quote belongs to a later value, so the opening quote was a stray one.
+// Each search stops at the next quote, so a file is scanned once over.
+ValueReader::Quote ValueReader::findClosingQuote(size_t from) const
+{
+    const char *data = m_bytes.data();
+    const size_t size = m_bytes.size();
+    const void *found = std::memchr(data + from, '"', size - from);
+    if (!found)
+        return {std::string_view::npos, findLineEnd(from, size)};
+    const size_t quote = size_t(static_cast<const char *>(found) - data);
+    const size_t lineEnd = findLineEnd(from, quote);
+    if (lineEnd == quote)
+        return {quote, lineEnd};
+    size_t after = quote + 1;
+    while (after < size && isBlank(data[after]))
+        ++after;
+    if (after == size || data[after] == ',' || isLineEnd(data[after]))
+        return {quote, lineEnd};
+    return {std::string_view::npos, lineEnd};
+}
+
 std::string_view ValueReader::readValue()
 {
     const size_t size = m_bytes.size();
@@ -41,11 +73,10 @@ std::string_view ValueReader::readValue()
         ++start;
 
     if (start < size && data[start] == '"') {
-        const void *close = std::memchr(data + start + 1, '"', size - start - 1);
-        if (close) {
-            const size_t end = size_t(static_cast<const char *>(close) - data);
-            const std::string_view value(data + start + 1, end - start - 1);
-            m_pos = end + 1;
+        const auto [close, lineEnd] = findClosingQuote(start + 1);
+        if (close != std::string_view::npos) {
+            const std::string_view value(data + start + 1, close - start - 1);
+            m_pos = close + 1;
             while (m_pos < size && isBlank(data[m_pos]))
                 ++m_pos;
             if (m_pos < size && data[m_pos] == ',')
@@ -56,13 +87,9 @@ std::string_view ValueReader::readValue()
         }
         // Never closed: the value is the rest of its line, so that one stray
         // quote does not swallow the records after it.
-        ++start;
-        size_t end = start;
-        while (end < size && !isLineEnd(data[end]))
-            ++end;
-        m_pos = end;
+        m_pos = lineEnd;
         skipLineEnds();
-        return std::string_view(data + start, end - start);
+        return std::string_view(data + start + 1, lineEnd - start - 1);
     }
 
     size_t end = start;
@@ -82,9 +109,7 @@ std::string_view ValueReader::readValue()
 std::string_view ValueReader::readLine()
 {
     const size_t start = m_pos;
-    size_t end = start;
-    while (end < m_bytes.size() && !isLineEnd(m_bytes[end]))
-        ++end;
+    const size_t end = findLineEnd(start, m_bytes.size());
     m_pos = end;
     skipLineEnds();
     return m_bytes.substr(start, end - start);

@@ -16,9 +16,10 @@ public:
 
     // True when nothing but line ends is left.
     bool atEnd() const { return m_pos >= m_bytes.size(); }
-    // The next value: a quoted value runs to the next double quote, across
-    // line ends (quotes dropped, blanks and one comma or line end after it
-    // skipped); a quote that is never closed ends at its line end. Any other
+    // The next value: a quoted value runs to the next double quote (quotes
+    // dropped, blanks and one comma or line end after it skipped), across
+    // line ends only to a quote that ends the value; a quote that is never
+    // closed ends at its line end. Any other
     // value runs to the next comma or line end, trimmed of blanks. At the end: empty.
     std::string_view readValue();
     // The rest of the current line, without its line end.
@@ -26,6 +27,13 @@ public:
 
 private:
     void skipLineEnds();
+    struct Quote
+    {
+        size_t close; // npos when the value is never closed
+        size_t lineEnd; // end of the line the value opened on
+    };
+    size_t findLineEnd(size_t from, size_t limit) const;
+    Quote findClosingQuote(size_t from) const;
 
     std::string_view m_bytes;
     size_t m_pos = 0;

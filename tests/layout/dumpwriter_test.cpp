@@ -3,6 +3,7 @@
 #include "activation/designstate.h"
 #include "support/golden.h"
 #include "support/memoryhost.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 

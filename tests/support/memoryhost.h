@@ -14,7 +14,10 @@ namespace morvane::testing {
 struct StringHash
 {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const noexcept
+    {
+        return std::hash<std::string_view> {}(s);
+    }
 };
 
 // A declared property: its value fixes its type; a set converts to that type
@@ -50,12 +53,12 @@ public:
     Status setProperty(std::string_view name, const PropertyValue &value) override;
     Result<PropertyValue> getIndexed(std::string_view name, int n) const override;
     Status setIndexed(std::string_view name, int n, const PropertyValue &value) override;
-    Result<PropertyValue> getItemProperty(std::string_view collection, int n,
-                                          std::string_view name) const override;
+    Result<PropertyValue> getItemProperty(
+        std::string_view collection, int n, std::string_view name) const override;
     Status setItemProperty(std::string_view collection, int n, std::string_view name,
-                           const PropertyValue &value) override;
+        const PropertyValue &value) override;
     Status moveControl(double left, std::optional<double> top, std::optional<double> width,
-                       std::optional<double> height) override;
+        std::optional<double> height) override;
     Status addItem(std::string_view text) override;
 
     // Test access.
@@ -70,7 +73,8 @@ private:
     std::string m_name;
     std::optional<int> m_index;
     PropertyMap m_properties;
-    std::unordered_map<std::string, std::vector<PropertyValue>, StringHash, std::equal_to<>> m_indexed;
+    std::unordered_map<std::string, std::vector<PropertyValue>, StringHash, std::equal_to<>>
+        m_indexed;
     bool m_hasColumns = false;
     std::vector<PropertyMap> m_columns;
     std::vector<std::string> m_items;

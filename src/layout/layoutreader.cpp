@@ -1,0 +1,536 @@
+#include "layout/layoutreader.h"
+
+#include "activation/designstate.h"
+#include "layout/valuereader.h"
+#include "layout/valuetext.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+
+namespace morvane {
+
+namespace {
+
+// How a label's value is set.
+enum class Apply : std::uint8_t {
+    Number, // the number of the value
+    Text, // the value as text
+    StarText, // Text: only a value beginning with "*", set without it
+    ColumnStarText // ColumnS().Text: only a value beginning with "*", set whole
+};
+
+// What a label names once its element number is taken out.
+enum class Target : std::uint8_t {
+    Property, // "Name"
+    Indexed, // "Name()": the indexed property at elementIndex
+    ColumnItem // "ColumnS().Name": the property of column elementIndex
+};
+
+// Labels whose value the writer gives as a text (a font by its name, a data
+// source by its name, a DDE "application|topic") are read back as text: set as
+// a number they would turn into "0" and lose what the file holds.
+constexpr std::string_view NumberLabels[]
+    = {"Action", "Alignment", "AllowSizing()", "BackColor", "BOFAction", "BorderStyle", "Col",
+        "Cols", "Columns()", "ColumnS().Alignment", "ColumnS().ColIndex", "ColumnS().DividerStyle",
+        "ColumnS().Left", "ColumnS().Top", "ColumnS().Width", "CopiesToPrinter", "DataField()",
+        "DataFiles", "DataMode", "DefaultValue()", "Destination", "DividerStyle()", "EOFAction",
+        "Font3D", "FontSize", "ForeColor", "Formulas", "GroupSortFields", "HeadLines", "Height",
+        "HelpContextID", "Interval", "Index", "LastErrorNumber", "Left", "LeftCol", "LinkMode",
+        "LinkTimeout", "MaxLength", "MouseIcon", "MousePointer", "Picture", "PrintFileType",
+        "RecordsetType", "ReportSource", "Row", "RowDividerStyle", "RowHeight", "Rows",
+        "ScrollBars", "SelBookmarks()", "SelEndCol", "SelStartCol", "SessionHandle", "SortFields",
+        "Style", "Tab", "TabHeight", "TabIndex", "TabMaxWidth", "TabOrientation", "TabPicture()",
+        "Tabs", "TabsPerRow", "Top", "VisibleCols", "VisibleRows", "Width", "WindowBorderStyle",
+        "WindowHeight", "WindowLeft", "WindowParentHandle", "WindowTop", "WindowWidth"};
+
+constexpr std::string_view TextLabels[] = {"AllowAddNew", "AllowDelete", "AllowRowSizing",
+    "AllowUpdate", "Bookmark", "BoundReportFooter", "BoundReportHeading", "Caption",
+    "ColumnHeaders", "ColumnS().AllowSizing", "ColumnS().Caption", "ColumnS().DataField",
+    "ColumnS().DefaultValue", "ColumnS().Locked", "ColumnS().NumberFormat", "ColumnS().Value",
+    "Connect", "DatabaseName", "DataField", "DataSource", "DragIcon", "Exclusive", "FirstRow",
+    "Font", "FontBold", "FontItalic", "FontName", "FontStrikethru", "FontUnderline",
+    "GroupSelectionFormula", "HeadFont", "LastErrorString", "LinkTopic", "Locked", "Password",
+    "PasswordChar", "PrintFileName", "ReadOnly", "RecordSelectors", "RecordSource",
+    "ReportFileName", "SelectionFormula", "ShowFocusRect", "Sorted", "Stretch", "TabCaption()",
+    "TabEnabled()", "TabStop", "TabVisible()", "UserName", "Value", "Visible", "WindowControlBox",
+    "WindowMaxButton", "WindowMinButton", "WindowTitle", "WordWrap"};
+
+// The control arrays whose elements a record can create, in the order tried.
+constexpr std::string_view CreationTable[] = {"Check1", "Check2", "Check3", "Combo1", "Combo2",
+    "Combo3", "Column1", "Column2", "Column3", "Command1", "Command2", "Command3", "CrystalReport1",
+    "CrystalReport2", "CrystalReport3", "Data1", "Data2", "Data3", "DBCombo1", "DBCombo2",
+    "DBCombo3", "DBGrid1", "DBGrid2", "DBGrid3", "Grid1", "Grid2", "Grid3", "Image1", "Image2",
+    "Image3", "Label1", "Label2", "Label3", "List1", "List2", "List3", "Option1", "Option2",
+    "Option3", "Picture1", "Picture2", "Picture3", "SSCheck1", "SSCheck2", "SSCheck3", "SSCommand1",
+    "SSCommand2", "SSCommand3", "SSTab1", "SSTab2", "SSTab3", "Text1", "Text2", "Text3", "TDBGrid1",
+    "TDBGrid2", "TDBGrid3"};
+
+constexpr std::string_view ColumnPrefix = "ColumnS().";
+
+struct LabelRule
+{
+    std::string_view label;
+    Apply apply;
+    Target target;
+    std::string_view property;
+};
+
+LabelRule makeRule(std::string_view label, Apply apply)
+{
+    if (label.starts_with(ColumnPrefix))
+        return {label, apply, Target::ColumnItem, label.substr(ColumnPrefix.size())};
+    if (label.ends_with("()"))
+        return {label, apply, Target::Indexed, label.substr(0, label.size() - 2)};
+    return {label, apply, Target::Property, label};
+}
+
+using RuleTable = std::array<LabelRule, std::size(NumberLabels) + std::size(TextLabels) + 2>;
+
+// The label table sorted once, looked up by binary search.
+const RuleTable &labelRules()
+{
+    static const RuleTable table = [] {
+        RuleTable t;
+        size_t i = 0;
+        for (std::string_view label : NumberLabels)
+            t[i++] = makeRule(label, Apply::Number);
+        for (std::string_view label : TextLabels)
+            t[i++] = makeRule(label, Apply::Text);
+        t[i++] = makeRule("Text", Apply::StarText);
+        t[i++] = makeRule("ColumnS().Text", Apply::ColumnStarText);
+        std::sort(t.begin(), t.end(),
+            [](const LabelRule &a, const LabelRule &b) { return a.label < b.label; });
+        return t;
+    }();
+    return table;
+}
+
+const LabelRule *findRule(std::string_view label)
+{
+    const RuleTable &t = labelRules();
+    auto it = std::lower_bound(t.begin(), t.end(), label,
+        [](const LabelRule &r, std::string_view l) { return r.label < l; });
+    return it != t.end() && it->label == label ? &*it : nullptr;
+}
+
+// An element number as the files give it: the number of a text, rounded
+// half to even; nothing when it does not fit 16 bits.
+std::optional<std::int16_t> elementNumberOf(std::string_view text)
+{
+    const double n = std::nearbyint(numberOf(text));
+    if (!(n >= std::numeric_limits<std::int16_t>::min()
+            && n <= std::numeric_limits<std::int16_t>::max()))
+        return std::nullopt;
+    return static_cast<std::int16_t>(n);
+}
+
+PropertyValue numberValue(double n)
+{
+    if (n == std::trunc(n) && std::fabs(n) < 9007199254740992.0)
+        return PropertyValue::integer(static_cast<std::int64_t>(n));
+    return PropertyValue::floating(n);
+}
+
+PropertyValue textValue(std::string_view text)
+{
+    return PropertyValue::text(std::string(text));
+}
+
+// Sets one (value, label) pair on a control; a failing set is skipped.
+void applyPair(
+    HostControl &control, std::string_view value, std::string_view label, DesignState &state)
+{
+    std::string_view key = label;
+    char reduced[64];
+    const size_t open = label.find('(');
+    if (open != std::string_view::npos && label.find(')') != std::string_view::npos) {
+        const auto element = elementNumberOf(label.substr(open + 1));
+        if (!element)
+            return;
+        state.elementIndex = *element;
+        const size_t close = label.find(')', open + 1);
+        if (close != std::string_view::npos) {
+            const size_t length = open + 1 + (label.size() - close);
+            if (length > sizeof reduced)
+                return; // longer than any label of the table
+            std::copy_n(label.data(), open + 1, reduced);
+            std::copy(label.begin() + std::ptrdiff_t(close), label.end(), reduced + open + 1);
+            key = std::string_view(reduced, length);
+        }
+    } else {
+        state.elementIndex = 0;
+    }
+
+    const LabelRule *rule = findRule(key);
+    if (!rule)
+        return;
+
+    PropertyValue v;
+    switch (rule->apply) {
+    case Apply::Number:
+        v = numberValue(numberOf(value));
+        break;
+    case Apply::Text:
+        v = textValue(value);
+        break;
+    case Apply::StarText:
+        if (!value.starts_with('*'))
+            return;
+        v = textValue(value.substr(1));
+        break;
+    case Apply::ColumnStarText:
+        if (!value.starts_with('*'))
+            return;
+        v = textValue(value);
+        break;
+    }
+    switch (rule->target) {
+    case Target::Property:
+        (void)control.setProperty(rule->property, v);
+        break;
+    case Target::Indexed:
+        (void)control.setIndexed(rule->property, state.elementIndex, v);
+        break;
+    case Target::ColumnItem:
+        (void)control.setItemProperty("Columns", state.elementIndex, rule->property, v);
+        break;
+    }
+}
+
+struct StringHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept
+    {
+        return std::hash<std::string_view> {}(s);
+    }
+};
+
+// Controls by name and element number, built once per reading so that a
+// record finds its control without walking the form; controls loaded during
+// the reading are added as they appear (they come after all others).
+class ControlIndex
+{
+public:
+    explicit ControlIndex(HostForm &form)
+        : m_form(form)
+    {
+    }
+
+    // The first control in form order with that name and, unless element is
+    // -1, that element number.
+    HostControl *find(std::string_view name, int element)
+    {
+        catchUp();
+        auto it = m_names.find(name);
+        if (it == m_names.end())
+            return nullptr;
+        int position = it->second.first;
+        if (element != -1) {
+            auto e = it->second.byElement.find(element);
+            if (e == it->second.byElement.end())
+                return nullptr;
+            position = e->second;
+        }
+        auto control = m_form.controlAt(position);
+        return control ? *control : nullptr;
+    }
+
+private:
+    struct Entry
+    {
+        int first = -1;
+        std::unordered_map<int, int> byElement;
+    };
+
+    void catchUp()
+    {
+        const int count = m_form.controlCount();
+        for (; m_known < count; ++m_known) {
+            auto control = m_form.controlAt(m_known);
+            if (!control || !*control)
+                continue;
+            Entry &entry = m_names[(*control)->controlName()];
+            if (entry.first < 0)
+                entry.first = m_known;
+            if (auto index = (*control)->controlIndex())
+                entry.byElement.emplace(*index, m_known);
+        }
+    }
+
+    HostForm &m_form;
+    int m_known = 0;
+    std::unordered_map<std::string, Entry, StringHash, std::equal_to<>> m_names;
+};
+
+// Appends each line of a help list to the control; a last line without its
+// line end counts, a final line end adds no empty line.
+void fillFromHelpList(HostControl &control, std::string_view bytes)
+{
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = pos;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        (void)control.addItem(bytes.substr(pos, end - pos));
+        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size()
+            && bytes[end + 1] == '\n')
+            ++end;
+        pos = end + 1;
+    }
+}
+
+// The help list named by a Tag beginning with "*": up to the first comma.
+std::string_view helpListName(std::string_view tag)
+{
+    tag.remove_prefix(1);
+    return tag.substr(0, tag.find(','));
+}
+
+class LayoutApplier
+{
+public:
+    LayoutApplier(
+        HostForm &form, std::string_view bytes, DesignState &state, const HelpListSource &helpLists)
+        : m_form(form)
+        , m_reader(bytes)
+        , m_state(state)
+        , m_helpLists(helpLists)
+        , m_controls(form)
+    {
+    }
+
+    void run()
+    {
+        if (applyHeader())
+            while (applyRecord()) { }
+    }
+
+private:
+    // Reads the next value; false when the file has no more (a read past the end).
+    bool next(std::string_view &value)
+    {
+        if (m_reader.atEnd())
+            return false;
+        value = m_reader.readValue();
+        return true;
+    }
+
+    std::string_view nextOrEmpty()
+    {
+        std::string_view v;
+        next(v);
+        return v;
+    }
+
+    // The form's values; false when the reading must stop.
+    bool applyHeader()
+    {
+        enum As { Number, Text, Ignored };
+        struct Slot
+        {
+            const char *name;
+            As as;
+        };
+        static constexpr Slot Guarded[] = {
+            {"BackColor", Number},
+            {"AutoRedraw", Text},
+            {"DrawMode", Number},
+            {"DrawStyle", Number},
+            {"DrawWidth", Number},
+            {"FillColor", Number},
+            {"FillStyle", Number},
+            {"FontTransparent", Text},
+        };
+        static constexpr Slot Tolerant[] = {
+            {"Icon", Ignored},
+            {"WindowState", Number},
+            {"Height", Number},
+            {"Width", Number},
+            {"Caption", Text},
+            {"HelpContextID", Number},
+            {"Tag", Text},
+            {"Left", Number},
+            {"Top", Number},
+        };
+        auto toValue = [](const Slot &slot, std::string_view text) {
+            return slot.as == Number ? numberValue(numberOf(text)) : textValue(text);
+        };
+
+        std::string_view value;
+        if (!next(value) || m_reader.atEnd())
+            return false;
+        bool first = true;
+        for (const Slot &slot : Guarded) {
+            if (!first && !next(value))
+                return false;
+            first = false;
+            if (!m_form.setProperty(slot.name, toValue(slot, value)))
+                return false;
+        }
+        for (const Slot &slot : Tolerant) {
+            if (!next(value))
+                continue;
+            if (slot.as != Ignored)
+                (void)m_form.setProperty(slot.name, toValue(slot, value));
+        }
+        return true;
+    }
+
+    void applyTabMarker(std::string_view tag)
+    {
+        const size_t p = tag.find("Tab");
+        if (p == std::string_view::npos || p < 2)
+            return; // the container's name would start before the text
+        const std::string_view container = tag.substr(p - 2, 6);
+        std::string_view pageText = p + 5 < tag.size() ? tag.substr(p + 5, 2) : std::string_view();
+        char page[2];
+        size_t length = 0;
+        for (char c : pageText)
+            if (c != ')')
+                page[length++] = c;
+        if (HostControl *tabs = m_controls.find(container, -1))
+            (void)tabs->setProperty("Tab", numberValue(numberOf(std::string_view(page, length))));
+    }
+
+    void createElements(std::string_view arrayName, std::string_view indexValue)
+    {
+        if (numberOf(indexValue) == 0)
+            return;
+        const auto n = elementNumberOf(indexValue);
+        if (!n)
+            return;
+        for (std::string_view name : CreationTable)
+            if (arrayName.starts_with(name))
+                (void)m_form.loadElement(name, *n);
+    }
+
+    void fillHelpList(HostControl &control)
+    {
+        const auto tag = control.getProperty("Tag");
+        if (!tag)
+            return;
+        const std::string text = tag->toText();
+        if (!text.starts_with('*'))
+            return;
+        const std::string_view name = helpListName(text);
+        if (name.empty() || !m_helpLists)
+            return;
+        if (const auto bytes = m_helpLists(name))
+            fillFromHelpList(control, *bytes);
+    }
+
+    // One record; false at the end of the file.
+    bool applyRecord()
+    {
+        std::string_view tagText;
+        int element = -1;
+        std::optional<std::pair<std::string_view, std::string_view>> pending;
+
+        std::string_view value;
+        if (!next(value) || m_reader.atEnd())
+            return false;
+        if (value.find("BEGIN") == std::string_view::npos)
+            return true;
+        const std::string_view recordName = nextOrEmpty();
+        if (nextOrEmpty() != "Name")
+            return true;
+        if (const std::string_view tag = nextOrEmpty(); !tag.empty())
+            tagText = tag;
+        if (tagText.find("Tab") != std::string_view::npos)
+            applyTabMarker(tagText);
+        (void)nextOrEmpty(); // the word Tag
+
+        bool elementValid = true;
+        if (const size_t p = tagText.find("create"); p != std::string_view::npos) {
+            const std::string_view arrayName
+                = p + 7 < tagText.size() ? tagText.substr(p + 7, 15) : std::string_view();
+            const std::string_view indexValue = nextOrEmpty();
+            const std::string_view label = nextOrEmpty();
+            if (const auto n = elementNumberOf(indexValue))
+                element = *n;
+            else
+                elementValid = false; // no element can carry that number
+            pending.emplace(indexValue, label);
+            if (label == "Index" && elementValid)
+                createElements(arrayName, indexValue);
+        }
+
+        HostControl *control = elementValid ? m_controls.find(recordName, element) : nullptr;
+        if (control) {
+            (void)control->setProperty("Tag", textValue(tagText));
+            fillHelpList(*control);
+            if (pending)
+                applyPair(*control, pending->first, pending->second, m_state);
+        }
+        while (next(value)) {
+            if (value == "END_CONTROL")
+                return true;
+            const std::string_view label = nextOrEmpty();
+            // No label is called END_CONTROL: seen in a label's place, a damaged
+            // line has shifted the pairs, and the record ends here all the same.
+            if (label == "END_CONTROL")
+                return true;
+            if (control)
+                applyPair(*control, value, label, m_state);
+        }
+        return false;
+    }
+
+    HostForm &m_form;
+    ValueReader m_reader;
+    DesignState &m_state;
+    const HelpListSource &m_helpLists;
+    ControlIndex m_controls;
+};
+
+std::optional<std::string> readRegularFile(const std::filesystem::path &path)
+{
+    // Only regular files: a name that points at a device or a pipe must not
+    // block the reading.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return std::move(bytes).str();
+}
+
+} // namespace
+
+HelpListSource helpListsFromCurrentDirectory()
+{
+    return [](std::string_view name) -> std::optional<std::string> {
+        if (name.empty() || name.find('\0') != std::string_view::npos)
+            return std::nullopt;
+        return readRegularFile(std::filesystem::path(std::string(name)));
+    };
+}
+
+void applyLayout(
+    HostForm &form, std::string_view bytes, DesignState &state, const HelpListSource &helpLists)
+{
+    LayoutApplier(form, bytes, state, helpLists).run();
+}
+
+void readLayoutFile(HostForm &form, const std::filesystem::path &path, DesignState &state)
+{
+    if (const auto bytes = readRegularFile(path))
+        applyLayout(form, *bytes, state, helpListsFromCurrentDirectory());
+}
+
+} // namespace morvane

@@ -1,0 +1,366 @@
+#include "layout/layoutreader.h"
+
+#include "activation/designstate.h"
+#include "layout/dumpwriter.h"
+#include "support/layoutfuzz.h"
+#include "support/memoryhost.h"
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+using testing::MemoryControl;
+using testing::MemoryForm;
+using P = PropertyValue;
+
+const std::string Header
+    = " 255 ,True, 13 , 0 , 1 , 0 , 1 ,True, 0 , 0 , 3600 , 4800 ,\"Form1\", 0 ,\"\", 0 , 0 \r\n";
+
+class LayoutReader : public ::testing::Test
+{
+protected:
+    void SetUp() override { form = testing::makeSampleForm(); }
+
+    void apply(const std::string &bytes)
+    {
+        state.lastControlIndex = form->controlCount() - 1;
+        applyLayout(*form, bytes, state, [this](std::string_view name) {
+            auto it = helpLists.find(std::string(name));
+            return it == helpLists.end() ? std::nullopt : std::optional<std::string>(it->second);
+        });
+    }
+
+    MemoryControl &control(std::string_view name, std::optional<int> index = {})
+    {
+        MemoryControl *c = form->find(name, index);
+        EXPECT_NE(c, nullptr) << name;
+        return *c;
+    }
+
+    std::unique_ptr<MemoryForm> form;
+    DesignState state;
+    std::map<std::string, std::string> helpLists;
+};
+
+TEST_F(LayoutReader, HeaderOnlyAppliesTheFormValues)
+{
+    apply(" 255 ,True, 12 , 1 , 3 , 65280 , 0 ,False, 77 , 2 , 4000 , 5000 ,\"A, B\", 9 ,"
+          "\"t\", 120 ,-60 \r\n");
+    const std::map<std::string, PropertyValue> expected = {
+        {"BackColor", P::integer(255)}, {"AutoRedraw", P::boolean(true)},
+        {"DrawMode", P::integer(12)}, {"DrawStyle", P::integer(1)}, {"DrawWidth", P::integer(3)},
+        {"FillColor", P::integer(65280)}, {"FillStyle", P::integer(0)},
+        {"FontTransparent", P::boolean(false)}, {"WindowState", P::integer(2)},
+        {"Height", P::integer(4000)}, {"Width", P::integer(5000)}, {"Caption", P::text("A, B")},
+        {"HelpContextID", P::integer(9)}, {"Tag", P::text("t")}, {"Left", P::integer(120)},
+        {"Top", P::integer(-60)}, {"Icon", P::object(P::integer(0))}, // value 9 is read and ignored
+    };
+    for (const auto &[name, value] : expected) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(form->value(name), value);
+    }
+}
+
+TEST_F(LayoutReader, TheFirstEightHeaderValuesGuardTheReading)
+{
+    const std::string record = "BEGIN Label2\r\nLabel2,Name\r\n\"\",Tag\r\n\"New\",Caption\r\n"
+                               "END_CONTROL\r\n";
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+        int backColor;
+        int drawMode;
+        int height;
+        const char *caption;
+    } cases[] = {
+        {"whole header", Header + record, 255, 13, 3600, "New"},
+        {"bad second value stops after the first",
+            " 255 ,Maybe, 12 , 0 , 1 , 0 , 1 ,True, 0 , 0 , 99 , 4800 ,\"F\", 0 ,\"\", 0 , 0 \r\n"
+                + record,
+            255, 13, 3600, "Plain"},
+        {"file ends inside the guarded values", " 255 ,True, 12 , 0 \r\n", 255, 12, 3600, "Plain"},
+        {"a single value is not applied", " 255 \r\n", 0, 13, 3600, "Plain"},
+        {"empty file", "", 0, 13, 3600, "Plain"},
+        {"later failures are skipped",
+            " 255 ,True, 13 , 0 , 1 , 0 , 1 ,True, 0 ,x, 99 ,y,\"F\", 0 ,\"\", 0 , 0 \r\n" + record,
+            255, 13, 99, "New"},
+        {"file ends inside the tolerant values", " 255 ,True, 13 , 0 , 1 , 0 , 1 ,True, 0 , 0 , 99",
+            255, 13, 99, "Plain"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        apply(c.bytes);
+        EXPECT_EQ(form->value("BackColor"), P::integer(c.backColor));
+        EXPECT_EQ(form->value("DrawMode"), P::integer(c.drawMode));
+        EXPECT_EQ(form->value("Height"), P::integer(c.height));
+        EXPECT_EQ(control("Label2").value("Caption"), P::text(c.caption));
+    }
+}
+
+TEST_F(LayoutReader, ReadOnlyGuardedValueStopsTheReading)
+{
+    form->declare("DrawStyle", P::integer(0), true);
+    apply(" 255 ,True, 12 , 1 , 3 , 0 , 1 ,True, 0 , 0 , 99 , 4800 ,\"F\", 0 ,\"\", 0 , 0 \r\n");
+    EXPECT_EQ(form->value("DrawMode"), P::integer(12));
+    EXPECT_EQ(form->value("DrawWidth"), P::integer(1)) << "nothing after the failure";
+    EXPECT_EQ(form->value("Height"), P::integer(3600));
+}
+
+TEST_F(LayoutReader, LabelsAreSetByTheirGroup)
+{
+    const struct
+    {
+        const char *name;
+        const char *line;
+        const char *control;
+        const char *property;
+        PropertyValue expected;
+    } cases[] = {
+        {"number", "\" 600 \",Left", "Label2", "Left", P::integer(600)},
+        {"number with blanks inside", "\" 1 2 0 \",Top", "Label2", "Top", P::integer(120)},
+        {"hexadecimal", "\"&HFF\",BackColor", "Label2", "BackColor", P::integer(255)},
+        {"octal", "\"&O17\",ForeColor", "Label2", "ForeColor", P::integer(15)},
+        {"number prefix only", "\"12pt\",Width", "Label2", "Width", P::integer(12)},
+        {"no number is 0", "\"wide\",Height", "Label2", "Height", P::integer(0)},
+        {"fraction", "\" 9.75 \",FontSize", "Label2", "FontSize", P::floating(9.75)},
+        {"text keeps commas", "\"A, B\",Caption", "Label2", "Caption", P::text("A, B")},
+        {"text to boolean", "\"True\",FontBold", "Label2", "FontBold", P::boolean(true)},
+        {"link topic stays text", "\"Excel|Sheet1\",LinkTopic", "Label2", "LinkTopic",
+            P::text("Excel|Sheet1")},
+        {"Text with asterisk loses it", "\"*Hello\",Text", "Combo1", "Text", P::text("Hello")},
+        {"Text without asterisk is not applied", "\"Hello\",Text", "Combo1", "Text", P::text("")},
+        {"label in other case is ignored", "\"Other\",caption", "Label2", "Caption",
+            P::text("Plain")},
+        {"unknown label is ignored", "\" 5 \",Frobnicate", "Label2", "Frobnicate", P()},
+        {"read-only property is skipped", "\"True\",Sorted", "Combo1", "Sorted", P::boolean(false)},
+        {"value the host refuses is skipped", "\"maybe\",Visible", "Label2", "Visible",
+            P::boolean(true)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        form->find("Label2")->declare("LinkTopic", P::text(""));
+        apply(Header + "BEGIN " + c.control + "\r\n" + c.control + ",Name\r\n\"\",Tag\r\n" + c.line
+            + "\r\nEND_CONTROL\r\n");
+        EXPECT_EQ(control(c.control).value(c.property), c.expected);
+    }
+}
+
+TEST_F(LayoutReader, ElementLabelsReachColumnsAndTabPages)
+{
+    apply(Header
+        + "BEGIN DBGrid1\r\nDBGrid1,Name\r\n\"\",Tag\r\n"
+          "\"Name\",ColumnS( 2 ).Caption\r\n"
+          "\" 1500 \",ColumnS( 1 ).Width\r\n"
+          "\"*typed\",ColumnS( 0 ).Text\r\n"
+          "\"plain\",ColumnS( 1 ).Text\r\n"
+          "\" 5 \",Columns(Cycle)\r\n"
+          "\" 2 \",Alignment(Cycle)\r\n"
+          "\" 1 \",ColumnS( 9 ).Width\r\n"
+          "END_CONTROL\r\n"
+          "BEGIN SSTab1\r\nSSTab1,Name\r\n\"\",Tag\r\n"
+          "\"Second\",TabCaption( 1 )\r\n"
+          "\"False\",TabEnabled(2)\r\n"
+          "\" 2 \",Tab\r\n"
+          "END_CONTROL\r\n");
+    MemoryControl &grid = control("DBGrid1");
+    EXPECT_EQ(grid.columns()[2]["Caption"].value, P::text("Name"));
+    EXPECT_EQ(grid.columns()[1]["Width"].value, P::floating(1500));
+    EXPECT_EQ(grid.columns()[0]["Text"].value, P::text("*typed")) << "kept whole, asterisk too";
+    EXPECT_EQ(grid.columns()[1]["Text"].value, P::text(""));
+    EXPECT_EQ(grid.indexed("Columns")[0], P::integer(5)) << "Columns(Cycle) is element 0, a number";
+    MemoryControl &tabs = control("SSTab1");
+    EXPECT_EQ(tabs.indexed("TabCaption")[1], P::text("Second"));
+    EXPECT_EQ(tabs.indexed("TabEnabled")[2], P::boolean(false));
+    EXPECT_EQ(tabs.value("Tab"), P::integer(2));
+    EXPECT_EQ(state.elementIndex, 0) << "the last label without parentheses set it to 0";
+
+    apply(Header + "BEGIN SSTab1\r\nSSTab1,Name\r\n\"\",Tag\r\n\"C\",TabCaption( 2 )\r\n");
+    EXPECT_EQ(state.elementIndex, 2) << "left at the last value set";
+}
+
+TEST_F(LayoutReader, RecordsFindTheirControls)
+{
+    form->add("Text1", 1).declare("Caption", P::text(""));
+    apply(Header
+        + "BEGIN Missing\r\nMissing,Name\r\n\"\",Tag\r\n\"x\",Caption\r\nEND_CONTROL\r\n"
+          "BEGIN Label2\r\nLabel2,Name\r\n\"\",Tag\r\n\"found\",Caption\r\nEND_CONTROL\r\n"
+          // An array element without creation marker goes to the first of its name.
+          "BEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\n 1 ,Index\r\n\" 999 \",Width\r\n"
+          "END_CONTROL\r\n");
+    EXPECT_EQ(control("Label2").value("Caption"), P::text("found"));
+    EXPECT_EQ(control("Text1", 0).value("Width"), P::integer(999));
+    EXPECT_EQ(control("Text1", 1).value("Width"), P());
+}
+
+TEST_F(LayoutReader, SkippedRecordsAreSearchedForBegin)
+{
+    // The first record's name line is broken, so its lines are searched for a
+    // record start. A caption holding BEGIN is taken as one; the record start
+    // that follows is then read as its name check and lost.
+    const struct
+    {
+        const char *caption;
+        bool applied;
+    } cases[] = {{"BEGIN here", false}, {"Plain words", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        SetUp();
+        apply(Header + "BEGIN Label2\r\nLabel2,Nom\r\n\"" + c.caption
+            + "\",Caption\r\n"
+              "BEGIN Label2\r\nLabel2,Name\r\n\"\",Tag\r\n\" 777 \",Left\r\nEND_CONTROL\r\n");
+        EXPECT_EQ(control("Label2").value("Left"), P::integer(c.applied ? 777 : 120));
+        EXPECT_EQ(control("Label2").value("Caption"), P::text("Plain"));
+    }
+}
+
+TEST_F(LayoutReader, CreationMarkersLoadElements)
+{
+    const std::string created = Header
+        + "BEGIN Text1\r\nText1,Name\r\n\",create.Text1\",Tag\r\n"
+          " 3 ,Index\r\n\" 4321 \",Left\r\nEND_CONTROL\r\n";
+    apply(created);
+    ASSERT_EQ(form->controlCount(), 8);
+    MemoryControl &element = control("Text1", 3);
+    EXPECT_EQ(element.value("Left"), P::integer(4321));
+    EXPECT_EQ(element.value("Tag"), P::text(",create.Text1"));
+    EXPECT_EQ(control("Text1", 0).value("Left"), P::integer(120));
+
+    // Reading again: the element exists, so nothing is loaded and the record
+    // is applied to it once more.
+    element.declare("Left", P::integer(0));
+    apply(created);
+    EXPECT_EQ(form->controlCount(), 8);
+    EXPECT_EQ(control("Text1", 3).value("Left"), P::integer(4321));
+}
+
+TEST_F(LayoutReader, CreationMarkerCases)
+{
+    const struct
+    {
+        const char *name;
+        const char *tag;
+        const char *indexLine;
+        int controls;
+        const char *array;
+        int element;
+    } cases[] = {
+        {"index 0 loads nothing, lines go to element 0", ",create.Text1", " 0 ,Index", 7, "Text1",
+            0},
+        {"prefix of the table name", ",create.Label1xyz", " 2 ,Index", 8, "Label1", 2},
+        {"array not in the table", ",create.Text9", " 2 ,Index", 7, "Text9", 2},
+        {"table name but no element 0 on the form", ",create.Option1", " 2 ,Index", 7, "Option1",
+            2},
+        {"label other than Index loads nothing", ",create.Text1", " 2 ,Left", 7, "Text1", 2},
+        {"element number beyond 16 bits", ",create.Text1", " 70000 ,Index", 7, "Text1", 0},
+        {"rounded half to even", ",create.Check1", " 2.5 ,Index", 8, "Check1", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        apply(Header + "BEGIN " + c.array + "\r\n" + c.array + ",Name\r\n\"" + c.tag + "\",Tag\r\n"
+            + c.indexLine + "\r\n\"*made\",Text\r\n\" 77 \",Top\r\nEND_CONTROL\r\n");
+        EXPECT_EQ(form->controlCount(), c.controls);
+        if (MemoryControl *target = form->find(c.array, c.element);
+            target && std::string_view(c.name) != "element number beyond 16 bits")
+            EXPECT_EQ(target->value("Top"), P::integer(77));
+        if (std::string_view(c.name) == "element number beyond 16 bits")
+            EXPECT_EQ(control("Text1", 0).value("Top"), P::integer(240)) << "no element matches";
+    }
+}
+
+TEST_F(LayoutReader, TabMarkerSelectsThePage)
+{
+    const struct
+    {
+        const char *tag;
+        int tab;
+    } cases[] = {
+        {"SSTab1(2)", 2},
+        {"SSTab1(12)", 12},
+        {"*list.txt,SSTab1(1)", 1},
+        {"xSSTab1(1)", 1}, // the name is taken from two before "Tab"
+        {"STab1(1)", 0}, // too little before "Tab": no container
+        {"Tab(1)", 0},
+        {"SSTab1", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tag);
+        SetUp();
+        apply(Header + "BEGIN Label2\r\nLabel2,Name\r\n\"" + c.tag + "\",Tag\r\nEND_CONTROL\r\n");
+        EXPECT_EQ(control("SSTab1").value("Tab"), P::integer(c.tab));
+        EXPECT_EQ(control("Label2").value("Tag"), P::text(c.tag));
+    }
+}
+
+TEST_F(LayoutReader, HelpListsFillTheList)
+{
+    helpLists["colours.txt"] = "Red\r\nGreen\nBlue\r\rBlack";
+    helpLists["empty.txt"] = "";
+    const std::string bytes = Header
+        + "BEGIN Combo1\r\nCombo1,Name\r\n\"*colours.txt,more\",Tag\r\n"
+          "END_CONTROL\r\n";
+    apply(bytes);
+    const std::vector<std::string> once = {"Red", "Green", "Blue", "", "Black"};
+    EXPECT_EQ(control("Combo1").items(), once);
+    apply(bytes);
+    EXPECT_EQ(control("Combo1").items().size(), 10u) << "a second reading appends again";
+
+    for (const char *tag : {"*missing.txt", "*empty.txt", "*", "*,x", "colours.txt"}) {
+        SCOPED_TRACE(tag);
+        SetUp();
+        apply(Header + "BEGIN Combo1\r\nCombo1,Name\r\n\"" + tag
+            + "\",Tag\r\n\"*typed\",Text\r\nEND_CONTROL\r\n");
+        EXPECT_TRUE(control("Combo1").items().empty());
+        EXPECT_EQ(control("Combo1").value("Text"), P::text("typed")) << "reading goes on";
+    }
+}
+
+// A layout written from a changed form and applied to a fresh one gives it
+// back: the writer and the reader agree on every label both know.
+TEST_F(LayoutReader, FullDumpReadsBack)
+{
+    MemoryForm &changed = *form;
+    changed.declare("Caption", P::text("Orders, 2026"));
+    changed.declare("BackColor", P::integer(0x00FF00));
+    control("Label1", 0)
+        .declare("Caption", P::text("Customer, name"))
+        .declare("Left", P::integer(-74880));
+    control("Text1", 0).declare("Text", P::text("*typed")).declare("FontSize", P::floating(12.5));
+    control("DBGrid1", 0).columns()[1]["Width"].value = P::floating(2222.5);
+    control("DBGrid1", 0).columns()[2]["Caption"].value = P::text("Total");
+    control("SSTab1").declare("Tab", P::integer(2));
+    ASSERT_TRUE(control("SSTab1").setIndexed("TabCaption", 1, P::text("Second page")));
+    ASSERT_TRUE(changed.loadElement("Check1", 4));
+    control("Check1", 4).declare("Tag", P::text(",create.Check1")).declare("Top", P::integer(4444));
+
+    state.lastControlIndex = changed.controlCount() - 1;
+    std::string written;
+    writeFullDump(changed, state, written);
+
+    auto fresh = testing::makeSampleForm();
+    std::swap(form, fresh);
+    apply(written);
+    state.lastControlIndex = form->controlCount() - 1;
+    std::string reread;
+    writeFullDump(*form, state, reread);
+    // The one difference: a typed Text comes back without its asterisk, so it
+    // is not written again.
+    std::string expected = written;
+    const std::string typed = "\"*typed\",Text\r\n";
+    ASSERT_NE(expected.find(typed), std::string::npos);
+    expected.erase(expected.find(typed), typed.size());
+    EXPECT_EQ(reread, expected);
+    EXPECT_EQ(control("Text1", 0).value("Text"), P::text("typed"));
+}
+
+} // namespace
+} // namespace morvane
