@@ -58,15 +58,19 @@ std::optional<HostError> copyOver(const fs::path &from, const fs::path &to)
         return error;
     fs::path temporary = to;
     temporary += ".tmp~";
-    if (auto error = writeWhole(temporary, text)) {
+    const auto discardTemporary = [&temporary] {
         std::error_code ec;
-        fs::remove(temporary, ec);
+        if (fs::is_regular_file(temporary, ec))
+            fs::remove(temporary, ec);
+    };
+    if (auto error = writeWhole(temporary, text)) {
+        discardTemporary();
         return error;
     }
     std::error_code ec;
     fs::rename(temporary, to, ec);
     if (ec) {
-        fs::remove(temporary, ec);
+        discardTemporary();
         return HostError(errors::PathAccess, PathAccessText);
     }
     return std::nullopt;
