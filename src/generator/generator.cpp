@@ -1,10 +1,8 @@
 #include "generator/generator.h"
 
-#include "hostmodel/hosterror.h"
+#include "layout/filelayer.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace morvane {
@@ -14,9 +12,6 @@ namespace fs = std::filesystem;
 namespace detail {
 namespace {
 
-constexpr const char *FileNotFoundText = "File not found";
-constexpr const char *PathAccessText = "Path/File access error";
-
 bool equalNoCase(const std::string &a, const std::string &b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -25,91 +20,46 @@ bool equalNoCase(const std::string &a, const std::string &b)
     });
 }
 
-std::optional<HostError> readWhole(const fs::path &path, std::string &text)
-{
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        return HostError(errors::FileNotFound, FileNotFoundText);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return HostError(errors::PathAccess, PathAccessText);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return HostError(errors::PathAccess, PathAccessText);
-    return std::nullopt;
-}
-
-std::optional<HostError> writeWhole(const fs::path &path, const std::string &text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), std::streamsize(text.size()));
-    out.close();
-    if (!out)
-        return HostError(errors::PathAccess, PathAccessText);
-    return std::nullopt;
-}
-
-// Copies a file over another through a file beside the target and a rename,
-// so that the target is either the old or the new file, never half of one.
-std::optional<HostError> copyOver(const fs::path &from, const fs::path &to)
-{
-    std::string text;
-    if (auto error = readWhole(from, text))
-        return error;
-    fs::path temporary = to;
-    temporary += ".tmp~";
-    const auto discardTemporary = [&temporary] {
-        std::error_code ec;
-        if (fs::is_regular_file(temporary, ec))
-            fs::remove(temporary, ec);
-    };
-    if (auto error = writeWhole(temporary, text)) {
-        discardTemporary();
-        return error;
-    }
-    std::error_code ec;
-    fs::rename(temporary, to, ec);
-    if (ec) {
-        discardTemporary();
-        return HostError(errors::PathAccess, PathAccessText);
-    }
-    return std::nullopt;
-}
-
+// The run's failure message names the error without the file's path, which
+// the file layer appends after ": ".
 GeneratorOutcome failed(const HostError &error)
 {
-    return {GeneratorOutcome::End::Failed, sourceBuildFailure(error.number(), error.description())};
+    std::string_view text = error.description();
+    text = text.substr(0, text.find(": "));
+    return {GeneratorOutcome::End::Failed, sourceBuildFailure(error.number(), text)};
 }
 
 GeneratorOutcome run(const GeneratorRequest &request, Prompts &prompts, const Clock &clock)
 {
+    FileLayer &files = request.files ? *request.files : defaultFileLayer();
     std::error_code ec;
     const fs::path directory = request.directory.empty() ? fs::current_path(ec) : request.directory;
     const std::string descriptionName
         = request.descriptionFile.empty() ? std::string("Output.prn") : request.descriptionFile;
 
-    std::string description;
-    if (auto error = readWhole(findFileNoCase(directory, descriptionName), description))
-        return failed(*error);
-    std::string templateText;
-    if (auto error = readWhole(findFileNoCase(directory, request.templateFile), templateText))
-        return failed(*error);
+    Result<std::string> description = files.readFile(findFileNoCase(directory, descriptionName));
+    if (!description)
+        return failed(description.error());
+    Result<std::string> templateText
+        = files.readFile(findFileNoCase(directory, request.templateFile));
+    if (!templateText)
+        return failed(templateText.error());
     const fs::path newFile = findFileNoCase(directory, "Morvane.new");
-    if (auto error = writeWhole(newFile, {}))
-        return failed(*error);
+    if (Status created = files.writeFile(newFile, {}); !created)
+        return failed(created.error());
 
     SourceMergeResult merged = mergeSource(
-        {description, templateText, descriptionName, request.setMousePointer}, prompts, clock);
-    if (auto error = writeWhole(newFile, merged.output))
-        return failed(*error);
+        {*description, *templateText, descriptionName, request.setMousePointer}, prompts, clock);
+    if (Status written = files.writeFile(newFile, merged.output); !written)
+        return failed(written.error());
     if (!merged.outcome.completed())
         return merged.outcome;
 
     const fs::path result = findFileNoCase(directory, "Morvane.FRM");
-    if (auto error = copyOver(result, findFileNoCase(directory, "Morvane.bak")))
-        return failed(*error);
-    if (auto error = copyOver(newFile, result))
-        return failed(*error);
+    if (Status backup = files.copyFile(result, findFileNoCase(directory, "Morvane.bak")); !backup)
+        return failed(backup.error());
+    if (Status replaced = files.copyFile(newFile, result); !replaced)
+        return failed(replaced.error());
     return merged.outcome;
 }
 

@@ -10,6 +10,8 @@
 
 namespace morvane {
 
+class FileLayer;
+
 // One run of the source generator as the designer's "Apply" button starts it.
 struct GeneratorRequest
 {
@@ -22,12 +24,15 @@ struct GeneratorRequest
     std::filesystem::path directory;
     // Receives the mouse pointer the run wants (11 busy, 0 default); may be empty.
     std::function<void(int)> setMousePointer;
+    // Reads and writes every file; null means defaultFileLayer().
+    FileLayer *files = nullptr;
 };
 
 // Reads both files, creates Morvane.new empty, asks the force and object-kind
 // questions, merges, and saves what was merged to Morvane.new. After a complete
 // run copies Morvane.FRM to Morvane.bak and Morvane.new to Morvane.FRM. Shows
-// the outcome's message, if any, as a message box with an OK button.
+// the outcome's message, if any, as a message box with an OK button. Every
+// file is replaced through a temporary file and a rename.
 // The fixed names match existing files without regard to letter case.
 GeneratorOutcome generateSource(
     const GeneratorRequest &request, Prompts &prompts, const Clock &clock);

@@ -2,13 +2,13 @@
 #include "prompts/scriptedprompts.h"
 
 #include "generatortestutil.h"
+#include "support/filetesting.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
-
-#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -24,27 +24,18 @@ class GeneratorRun : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path()
-            / (std::string("morvane-generator-") + info->name() + "-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
         m_template = crlf(templateLines());
         m_description = crlf(descriptionLines({"Level Integer"}));
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
-    void put(const std::string &name, const std::string &bytes)
-    {
-        writeBytes((m_dir / name).string(), bytes);
-    }
-    std::string get(const std::string &name) const { return readBytes((m_dir / name).string()); }
+    void put(const std::string &name, const std::string &bytes) { writeBytes(m_dir / name, bytes); }
+    std::string get(const std::string &name) const { return readBytes(m_dir / name); }
     bool has(const std::string &name) const { return fs::exists(m_dir / name); }
     std::set<std::string> names() const
     {
         std::set<std::string> result;
-        for (const auto &entry : fs::directory_iterator(m_dir))
-            result.insert(entry.path().filename().string());
+        for (const auto &[name, bytes] : snapshot(m_dir))
+            result.insert(name);
         return result;
     }
 
@@ -52,7 +43,7 @@ protected:
         const std::string &description, const std::string &templ, Answer force = Answer::No)
     {
         m_prompts.answer(force).answer(Answer::No);
-        return generateSource({description, templ, m_dir, {}}, m_prompts, testClock);
+        return generateSource({description, templ, m_dir, {}, &m_files}, m_prompts, testClock);
     }
     // The message boxes after the two questions.
     std::vector<std::string> shownAfterQuestions() const
@@ -62,7 +53,9 @@ protected:
         return messages;
     }
 
-    fs::path m_dir;
+    TempDir m_temp;
+    const fs::path &m_dir = m_temp.path();
+    FaultyFileLayer m_files;
     std::string m_template;
     std::string m_description;
     ScriptedPrompts m_prompts;
@@ -185,11 +178,13 @@ TEST_F(GeneratorRun, FailedReplacementKeepsTheOldTemplate)
 {
     put("Output.prn", m_description);
     put("Morvane.FRM", m_template);
-    // A folder where the replacement is staged makes the copy fail.
-    fs::create_directory(m_dir / "Morvane.FRM.tmp~");
+    // Renames: Morvane.new created, Morvane.new written, the backup, then the
+    // replacement of Morvane.FRM, which fails.
+    m_files.failAt(FaultyFileLayer::Call::Rename, EACCES, 4);
     const GeneratorOutcome outcome = run("Output.prn", "Morvane.FRM");
     EXPECT_EQ(outcome.end, GeneratorOutcome::End::Failed);
-    EXPECT_EQ(outcome.message, " 75Path/File access error Occurred during source build.");
+    EXPECT_EQ(outcome.message, " 70Permission denied Occurred during source build.");
+    EXPECT_EQ(shownAfterQuestions(), std::vector<std::string> {outcome.message});
     EXPECT_EQ(get("Morvane.FRM"), m_template);
     EXPECT_EQ(get("Morvane.bak"), m_template);
 }

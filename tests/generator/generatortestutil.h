@@ -2,31 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace morvane::testing {
-
-inline std::string generatorData(const std::string &name)
-{
-    return std::string(MORVANE_TEST_DATA) + "/generator/" + name;
-}
-
-inline std::string readBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeBytes(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Lines joined with CR LF after each, as the generator writes them.
 inline std::string crlf(const std::vector<std::string> &lines)
@@ -47,48 +27,6 @@ inline std::vector<std::string> crlfLines(const std::string &text)
     if (start < text.size())
         lines.push_back(text.substr(start) + "<no CR LF>");
     return lines;
-}
-
-inline std::string escaped(const std::string &line)
-{
-    std::string out;
-    for (char c : line) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-    return out;
-}
-
-// Compares with a golden file in tests/data/generator and prints the first
-// difference with some context. MORVANE_UPDATE_GOLDEN=1 rewrites the file.
-inline void expectGolden(const std::string &actual, const std::string &goldenName)
-{
-    const std::string path = generatorData(goldenName);
-    if (std::getenv("MORVANE_UPDATE_GOLDEN")) {
-        writeBytes(path, actual);
-        return;
-    }
-    const std::string expected = readBytes(path);
-    if (actual == expected)
-        return;
-    const auto want = crlfLines(expected);
-    const auto got = crlfLines(actual);
-    std::size_t first = 0;
-    while (first < want.size() && first < got.size() && want[first] == got[first])
-        ++first;
-    std::ostringstream diff;
-    diff << goldenName << " differs from line " << first + 1 << ":\n";
-    for (std::size_t i = first; i < first + 4; ++i) {
-        if (i < want.size())
-            diff << "- " << escaped(want[i]) << "\n";
-        if (i < got.size())
-            diff << "+ " << escaped(got[i]) << "\n";
-    }
-    ADD_FAILURE() << diff.str();
 }
 
 // Names the section each output line stands in ("TRY", "SAVE", ...; "" outside)

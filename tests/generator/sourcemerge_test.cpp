@@ -3,6 +3,7 @@
 #include "prompts/scriptedprompts.h"
 
 #include "generatortestutil.h"
+#include "support/golden.h"
 
 #include <gtest/gtest.h>
 
@@ -87,10 +88,10 @@ TEST(SourceMergeGolden, EverySectionAndLineFormat)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.golden);
-        const Merged merged = runMerge(readBytes(generatorData(c.description)),
-            readBytes(generatorData(c.templ)), c.force, c.programmable);
+        const Merged merged = runMerge(readTestData(std::string("generator/") + c.description),
+            readTestData(std::string("generator/") + c.templ), c.force, c.programmable);
         EXPECT_EQ(merged.end(), GeneratorOutcome::End::Completed) << merged.message();
-        expectGolden(merged.output(), c.golden);
+        expectMatchesGolden(merged.output(), std::string("generator/") + c.golden);
     }
 }
 
@@ -481,7 +482,7 @@ TEST(SourceMerge, AnyInputEnds)
         return result;
     };
     const std::string fullTemplate = crlf(templateLines());
-    const std::string fullDescription = readBytes(generatorData("kivgrid.prn"));
+    const std::string fullDescription = readTestData("generator/kivgrid.prn");
     for (int round = 0; round < 400; ++round) {
         std::string description = text(random() % 200);
         if (round % 3 == 0) {
@@ -517,7 +518,7 @@ TEST(SourceText, SplitsLinesAtCarriageReturns)
         {"a\r\n\n\nb\r\n", {"a", "\n\nb"}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(escaped(c.text));
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
         const auto lines = splitSourceLines(c.text);
         EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), c.lines);
     }
@@ -540,7 +541,7 @@ TEST(SourceText, WordsSkipBlanksAndLeadingLineFeeds)
         {"\n", {}, ""},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(escaped(c.line));
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.line)));
         std::vector<std::string> words;
         std::size_t pos = 0;
         while (auto word = nextSourceWord(c.line, pos))
