@@ -1,0 +1,12 @@
+#pragma once
+
+namespace morvane {
+
+class Prompts;
+
+// The prompts the designer window asks its modal questions through; nullptr
+// (the default) means Qt's dialogs. Tests and unattended hosts set their own.
+// The designer does not own them.
+void setDesignerPrompts(Prompts *prompts);
+
+} // namespace morvane

@@ -1,0 +1,42 @@
+#include "designer/designer.h"
+
+#include "activation/designstate.h"
+#include "activation/kivrun.h"
+#include "designer/designerwindow.h"
+#include "designer/qtprompts.h"
+
+#include <QApplication>
+
+namespace morvane {
+
+namespace {
+
+Prompts *g_prompts = nullptr;
+
+Status runDesignerWindow(DesignState &state)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return HostError(429, "The designer window needs a QApplication");
+    QtPrompts qtPrompts;
+    DesignerWindow window(state, g_prompts ? *g_prompts : qtPrompts);
+    qtPrompts.setParent(&window);
+    window.load();
+    window.exec();
+    return {};
+}
+
+// Show finds the window through this seam as soon as the library is loaded,
+// whether a host links it or opens it at run time.
+[[maybe_unused]] const bool g_registered = [] {
+    setDesignerWindowRunner(&runDesignerWindow);
+    return true;
+}();
+
+} // namespace
+
+void setDesignerPrompts(Prompts *prompts)
+{
+    g_prompts = prompts;
+}
+
+} // namespace morvane

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "designer/propertycatalogue.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+struct DesignState;
+
+// The control selector's entry for the control at `position`: its name, the
+// non-empty DataField, Caption, Text and Tag in brackets, " (Invisible)" for a
+// hidden control, then the position with its sign blank.
+std::string selectorEntry(const HostControl &control, int position);
+// The form's own entry: its name, a blank and the number of controls.
+std::string formSelectorEntry(const HostForm &form);
+// The position an entry addresses: the number after its last blank, so that
+// every position of a form is reachable; -1 when there is none.
+int selectorPosition(std::string_view entry);
+
+// One listed row of the property grid.
+struct GridRow
+{
+    std::string_view name;
+    std::string value;
+    std::string_view description;
+    std::string_view type;
+};
+
+// What a grid fill shows besides its rows: the element index controls with
+// the captions of the last row that asked for them, "Add Column to Grid", and
+// the "Combo Box Edit" row with its "Edit Help" button.
+struct GridFill
+{
+    std::vector<GridRow> rows;
+    bool indexControls = false;
+    std::string_view increaseCaption, decreaseCaption, indexLabel;
+    bool addColumn = false;
+    bool comboEdit = false;
+};
+
+// Reads every catalogue entry once from the chosen object (the control at
+// state.selectedControlIndex, or the form when it equals the number of
+// controls) and lists the entries it answers, in catalogue order. Records the
+// DataBaseName and RecordSource it reads in state.currentDatabase and
+// state.currentRecordSource. Unanswered entries are left out silently.
+GridFill fillGrid(HostForm &form, DesignState &state);
+
+// The text the grid shows for a row that opens the help-list editor.
+inline constexpr std::string_view ComboEditRow = "Combo Box Edit";
+
+} // namespace morvane

@@ -1,0 +1,187 @@
+#include "designer/qtprompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QProcess>
+
+namespace morvane {
+
+namespace {
+
+QString qs(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// A message box without a title of its own shows the application's name.
+QString titleOr(std::string_view title)
+{
+    return title.empty() ? QApplication::applicationDisplayName() : qs(title);
+}
+
+QMessageBox::StandardButton qtButton(Prompts::Answer a)
+{
+    switch (a) {
+    case Prompts::Answer::Ok:
+        return QMessageBox::Ok;
+    case Prompts::Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Prompts::Answer::Yes:
+        return QMessageBox::Yes;
+    case Prompts::Answer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QString fileDialogFilter(const FileDialogRequest &request)
+{
+    return qtNameFilters(request.filter).join(QStringLiteral(";;"));
+}
+
+QString fileDialogStart(const FileDialogRequest &request)
+{
+    if (request.directory.empty())
+        return qs(request.fileName);
+    return qs(request.directory) + QLatin1Char('/') + qs(request.fileName);
+}
+
+} // namespace
+
+QStringList qtNameFilters(std::string_view filter)
+{
+    const QStringList parts = qs(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        const QString patterns = parts[i + 1]
+                                     .split(QLatin1Char(';'), Qt::SkipEmptyParts)
+                                     .replaceInStrings(QStringLiteral(" "), QString())
+                                     .join(QLatin1Char(' '));
+        // Qt reads the patterns from the last parentheses, so a description
+        // that already shows them keeps its text without them.
+        if (const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+            open > 0 && description.endsWith(QLatin1Char(')')))
+            description = description.left(open).trimmed();
+        filters << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return filters;
+}
+
+QStringList splitCommandLine(std::string_view commandLine)
+{
+    QStringList words;
+    QString word;
+    bool quoted = false, inWord = false;
+    for (const QChar c : qs(commandLine)) {
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c.isSpace() && !quoted) {
+            if (inWord)
+                words << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words << word;
+    return words;
+}
+
+Prompts::Answer QtPrompts::messageBox(
+    std::string_view text, std::string_view title, Buttons buttons, Answer defaultButton)
+{
+    QMessageBox::StandardButtons qtButtons = QMessageBox::Ok;
+    switch (buttons) {
+    case Buttons::Ok:
+        break;
+    case Buttons::OkCancel:
+        qtButtons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case Buttons::YesNo:
+        qtButtons = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case Buttons::YesNoCancel:
+        qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    }
+    QMessageBox box(QMessageBox::NoIcon, titleOr(title), qs(text), qtButtons, m_parent);
+    box.setDefaultButton(qtButton(defaultButton));
+    switch (box.exec()) {
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Ok;
+    }
+}
+
+std::string QtPrompts::inputBox(
+    std::string_view prompt, std::string_view title, std::string_view defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(
+        m_parent, titleOr(title), qs(prompt), QLineEdit::Normal, qs(defaultText), &ok);
+    return ok ? text.toStdString() : std::string();
+}
+
+std::optional<std::uint32_t> QtPrompts::chooseColor(std::uint32_t initial)
+{
+    const QColor start(
+        int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
+    const QColor chosen = QColorDialog::getColor(start, m_parent);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return std::uint32_t(chosen.red()) | std::uint32_t(chosen.green()) << 8
+        | std::uint32_t(chosen.blue()) << 16;
+}
+
+std::optional<std::string> QtPrompts::openFile(const FileDialogRequest &request)
+{
+    const QString file = QFileDialog::getOpenFileName(
+        m_parent, qs(request.title), fileDialogStart(request), fileDialogFilter(request));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file.toStdString();
+}
+
+std::optional<std::string> QtPrompts::saveFile(const FileDialogRequest &request)
+{
+    const QString file = QFileDialog::getSaveFileName(
+        m_parent, qs(request.title), fileDialogStart(request), fileDialogFilter(request));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file.toStdString();
+}
+
+bool QtPrompts::printerSetup()
+{
+    QPrinter printer;
+    QPageSetupDialog dialog(&printer, m_parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+Status QtPrompts::startProgram(std::string_view commandLine)
+{
+    QStringList words = splitCommandLine(commandLine);
+    if (words.isEmpty())
+        return HostError(errors::FileNotFound, "File not found");
+    const QString program = words.takeFirst();
+    if (!QProcess::startDetached(program, words))
+        return HostError(errors::FileNotFound, "File not found: " + program.toStdString());
+    return {};
+}
+
+} // namespace morvane
