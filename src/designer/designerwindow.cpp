@@ -767,7 +767,7 @@ void DesignerWindow::selectObject()
             QString::fromLatin1(fill.indexLabel.data(), qsizetype(fill.indexLabel.size())));
         {
             const QSignalBlocker block(m_indexBox);
-            m_indexBox->setText(QString::number(m_state.elementIndex));
+            m_indexBox->setText(signedDecimal(m_state.elementIndex));
         }
         for (QWidget *w : {static_cast<QWidget *>(m_increase), static_cast<QWidget *>(m_decrease),
                  static_cast<QWidget *>(m_indexBox), static_cast<QWidget *>(m_indexLabel)})

@@ -91,7 +91,7 @@ GridFill fillGrid(HostForm &form, DesignState &state)
         if (!formChosen && entry.name == "RecordSource")
             state.currentRecordSource = *text;
 
-        if (entry.name.ends_with("(Cycle)")) {
+        if (entry.name.find("(Cycle)") != std::string_view::npos) {
             fill.indexControls = true;
             fill.increaseCaption = "Increase Index";
             fill.decreaseCaption = "Decrease Index";
