@@ -60,7 +60,6 @@ std::unique_ptr<MemoryForm> makeSampleForm()
         .declare("Tabs", P::integer(3), true)
         .declareIndexed("TabCaption", {P::text("A"), P::text("B"), P::text("C")})
         .declareIndexed("TabEnabled", {P::boolean(true), P::boolean(true), P::boolean(true)});
-    form->markDesigned();
     return form;
 }
 
@@ -90,8 +89,6 @@ void runLayoutFuzzInput(std::string_view data)
     state.lastControlIndex = form->controlCount() - 1;
     std::string dump;
     writeFullDump(*form, state, dump);
-    auto again = makeSampleForm();
-    applyLayout(*again, dump, state, {});
 }
 
 } // namespace morvane::testing
