@@ -1,0 +1,397 @@
+#include "qthost/datacontrol.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaProperty>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QToolButton>
+
+namespace morvane {
+
+namespace {
+
+QToolButton *navigationButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setAutoRaise(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// The control-array name of a widget: objectName less "_" + Index.
+QString controlNameOf(const QWidget *w)
+{
+    QString name = w->objectName();
+    const QVariant index = w->property("Index");
+    const QString suffix = QStringLiteral("_%1").arg(index.toInt());
+    if (index.isValid() && name.endsWith(suffix))
+        name.chop(suffix.size());
+    return name;
+}
+
+// The property a bound control shows a field in: Qt's user property (a line
+// edit's text, a check box's checked state, a combo box's current text),
+// a text edit's plain text, or a label's text.
+QMetaProperty valueProperty(const QWidget *w)
+{
+    const QMetaObject *meta = w->metaObject();
+    if (const int plain = meta->indexOfProperty("plainText"); plain >= 0)
+        return meta->property(plain);
+    if (const QMetaProperty user = meta->userProperty(); user.isValid())
+        return user;
+    const int text = meta->indexOfProperty("text");
+    return text >= 0 ? meta->property(text) : QMetaProperty();
+}
+
+} // namespace
+
+struct DataControl::Records
+{
+    std::vector<QSqlRecord> rows;
+    std::vector<QVariant> rowIds; // the rows' rowid when the source is a table
+};
+
+DataControl::DataControl(QWidget *parent)
+    : QWidget(parent)
+    , m_records(std::make_unique<Records>())
+{
+    m_connection = QStringLiteral("morvane-data-%1").arg(quintptr(this), 0, 16);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_first = navigationButton(this, "qt_data_first", QStringLiteral("|<"));
+    m_previous = navigationButton(this, "qt_data_previous", QStringLiteral("<"));
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("qt_data_caption"));
+    m_caption->setFrameShape(QFrame::Panel);
+    m_caption->setFrameShadow(QFrame::Sunken);
+    m_caption->setIndent(4);
+    m_next = navigationButton(this, "qt_data_next", QStringLiteral(">"));
+    m_last = navigationButton(this, "qt_data_last", QStringLiteral(">|"));
+    layout->addWidget(m_first);
+    layout->addWidget(m_previous);
+    layout->addWidget(m_caption, 1);
+    layout->addWidget(m_next);
+    layout->addWidget(m_last);
+    QObject::connect(m_first, &QToolButton::clicked, this, [this] { moveFirst(); });
+    QObject::connect(m_previous, &QToolButton::clicked, this, [this] { movePrevious(); });
+    QObject::connect(m_next, &QToolButton::clicked, this, [this] { moveNext(); });
+    QObject::connect(m_last, &QToolButton::clicked, this, [this] { moveLast(); });
+}
+
+DataControl::~DataControl()
+{
+    close();
+}
+
+void DataControl::setDatabaseName(const QString &name)
+{
+    if (name == m_databaseName)
+        return;
+    m_databaseName = name;
+    close();
+}
+
+void DataControl::setRecordSource(const QString &source)
+{
+    if (source == m_recordSource)
+        return;
+    m_recordSource = source;
+    close();
+}
+
+void DataControl::setRecordsetType(int type)
+{
+    m_recordsetType = qBound(0, type, 2);
+}
+
+void DataControl::setExclusive(bool on)
+{
+    if (on == m_exclusive)
+        return;
+    m_exclusive = on;
+    close();
+}
+
+void DataControl::setReadOnly(bool on)
+{
+    if (on == m_readOnly)
+        return;
+    m_readOnly = on;
+    close();
+}
+
+void DataControl::setEofAction(int action)
+{
+    m_eofAction = qBound(0, action, 2);
+}
+
+void DataControl::setBofAction(int action)
+{
+    m_bofAction = qBound(0, action, 1);
+}
+
+QString DataControl::caption() const
+{
+    return m_caption->text();
+}
+
+void DataControl::setCaption(const QString &caption)
+{
+    m_caption->setText(caption);
+}
+
+bool DataControl::fail(const QString &message)
+{
+    m_lastError = message;
+    return false;
+}
+
+// A RecordSource that is not a SELECT names a table; it must be one of the
+// database's tables and is quoted as an identifier, so no text of it is ever
+// read as SQL.
+QString DataControl::sourceQuery(QString *table)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const QString source = m_recordSource.trimmed();
+    if (source.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+        && (source.size() == 6 || source.at(6).isSpace())) {
+        table->clear();
+        return source;
+    }
+    if (!db.tables().contains(source))
+        return {};
+    *table = source;
+    return QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid")
+        .arg(db.driver()->escapeIdentifier(source, QSqlDriver::TableName));
+}
+
+bool DataControl::refresh()
+{
+    close();
+    m_lastError.clear();
+    if (m_databaseName.isEmpty())
+        return fail(tr("No database name"));
+    if (!QFileInfo::exists(m_databaseName))
+        return fail(tr("Couldn't find file '%1'.").arg(m_databaseName));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(m_databaseName);
+        if (m_readOnly || m_recordsetType == 2)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open())
+            return fail(db.lastError().text());
+        m_open = true;
+        if (m_exclusive)
+            QSqlQuery(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), db).exec();
+        QString table;
+        const QString sql = sourceQuery(&table);
+        if (sql.isEmpty())
+            return fail(tr("No such table: '%1'").arg(m_recordSource));
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(sql))
+            return fail(query.lastError().text());
+        m_table = table;
+        while (query.next()) {
+            QSqlRecord record = query.record();
+            if (!m_table.isEmpty()) {
+                m_records->rowIds.push_back(record.value(0));
+                record.remove(0);
+            }
+            m_records->rows.push_back(record);
+        }
+    }
+    m_position = 0;
+    fillControls();
+    return true;
+}
+
+void DataControl::close()
+{
+    m_records->rows.clear();
+    m_records->rowIds.clear();
+    m_table.clear();
+    m_position = -1;
+    if (m_open || QSqlDatabase::contains(m_connection)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+    m_open = false;
+}
+
+int DataControl::recordCount() const
+{
+    return int(m_records->rows.size());
+}
+
+QSqlRecord DataControl::currentRecord() const
+{
+    if (m_position < 0 || m_position >= recordCount())
+        return {};
+    return m_records->rows[size_t(m_position)];
+}
+
+void DataControl::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_open && !m_databaseName.isEmpty() && !m_recordSource.isEmpty())
+        refresh();
+}
+
+std::vector<QWidget *> DataControl::boundControls() const
+{
+    std::vector<QWidget *> out;
+    const QString me = controlNameOf(this);
+    for (QWidget *w : window()->findChildren<QWidget *>()) {
+        const QVariant source = w->property("DataSource");
+        if (source.isValid() && source.toString() == me
+            && !w->property("DataField").toString().isEmpty())
+            out.push_back(w);
+    }
+    return out;
+}
+
+void DataControl::fillControls()
+{
+    const QSqlRecord record = currentRecord();
+    for (QWidget *w : boundControls()) {
+        const QString field = w->property("DataField").toString();
+        const QMetaProperty prop = valueProperty(w);
+        if (!prop.isValid())
+            continue;
+        QVariant value = record.isEmpty() ? QVariant() : record.value(field);
+        if (prop.metaType().id() == QMetaType::Bool)
+            value = value.isNull() ? false : value.toBool();
+        else if (prop.metaType().id() == QMetaType::QString)
+            value = value.isNull() ? QString() : value.toString();
+        else if (value.isNull() || !value.convert(prop.metaType()))
+            value = QVariant(prop.metaType());
+        prop.write(w, value);
+    }
+}
+
+bool DataControl::updateRecord()
+{
+    if (m_position < 0 || m_position >= recordCount())
+        return true;
+    if (m_readOnly || m_recordsetType == 2 || m_table.isEmpty())
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlDriver *driver = db.driver();
+    QSqlRecord &record = m_records->rows[size_t(m_position)];
+    for (QWidget *w : boundControls()) {
+        const QString field = w->property("DataField").toString();
+        const QMetaProperty prop = valueProperty(w);
+        const int column = record.indexOf(field);
+        if (!prop.isValid() || column < 0)
+            continue;
+        QVariant shown = prop.read(w);
+        if (shown.metaType().id() == QMetaType::Bool)
+            shown = shown.toBool() ? 1 : 0;
+        const QVariant stored = record.value(column);
+        if (shown.toString() == stored.toString() && shown.isNull() == stored.isNull())
+            continue;
+        if (stored.isNull() && shown.toString().isEmpty())
+            continue;
+        QSqlQuery update(db);
+        update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                           .arg(driver->escapeIdentifier(m_table, QSqlDriver::TableName),
+                               driver->escapeIdentifier(field, QSqlDriver::FieldName)));
+        update.addBindValue(shown);
+        update.addBindValue(m_records->rowIds[size_t(m_position)]);
+        if (!update.exec())
+            return fail(update.lastError().text());
+        record.setValue(column, shown);
+    }
+    return true;
+}
+
+bool DataControl::moveTo(int position)
+{
+    if (!m_open && !refresh())
+        return false;
+    if (!updateRecord())
+        return false;
+    m_position = position;
+    fillControls();
+    return true;
+}
+
+bool DataControl::addNew()
+{
+    if (m_readOnly || m_recordsetType == 2 || m_table.isEmpty())
+        return moveTo(recordCount());
+    if (!updateRecord())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery insert(db);
+    if (!insert.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES")
+                         .arg(db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName))))
+        return fail(insert.lastError().text());
+    QSqlQuery select(db);
+    select.prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?")
+                       .arg(db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName)));
+    select.addBindValue(insert.lastInsertId());
+    if (!select.exec() || !select.next())
+        return fail(select.lastError().text());
+    QSqlRecord record = select.record();
+    m_records->rowIds.push_back(record.value(0));
+    record.remove(0);
+    m_records->rows.push_back(record);
+    m_position = recordCount() - 1;
+    fillControls();
+    return true;
+}
+
+bool DataControl::moveFirst()
+{
+    if (!m_open && !refresh())
+        return false;
+    return moveTo(recordCount() > 0 ? 0 : -1);
+}
+
+bool DataControl::moveLast()
+{
+    if (!m_open && !refresh())
+        return false;
+    return moveTo(recordCount() - 1);
+}
+
+bool DataControl::moveNext()
+{
+    if (!m_open && !refresh())
+        return false;
+    if (m_position + 1 < recordCount())
+        return moveTo(m_position + 1);
+    switch (m_eofAction) {
+    case 2:
+        return addNew();
+    case 1:
+        return moveTo(recordCount());
+    default:
+        return moveTo(std::max(recordCount() - 1, 0));
+    }
+}
+
+bool DataControl::movePrevious()
+{
+    if (!m_open && !refresh())
+        return false;
+    if (m_position > 0)
+        return moveTo(std::min(m_position - 1, recordCount() - 1));
+    return moveTo(m_bofAction == 1 ? -1 : std::min(0, recordCount() - 1));
+}
+
+} // namespace morvane

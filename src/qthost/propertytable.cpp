@@ -1,0 +1,1764 @@
+#include "qthost/propertytable_p.h"
+
+#include "qthost/datacontrol.h"
+#include "qthost/fileencoding.h"
+#include "qthost/picturehandles_p.h"
+#include "qthost/qthostform.h"
+#include "qthost/qtunits.h"
+
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <charconv>
+#include <cmath>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace morvane::detail {
+
+namespace {
+
+using P = PropertyValue;
+
+constexpr std::uint32_t bit(WidgetKind k)
+{
+    return 1u << unsigned(k);
+}
+template <typename... K> constexpr std::uint32_t kinds(K... k)
+{
+    return (bit(k) | ...);
+}
+using K = WidgetKind;
+constexpr std::uint32_t AllControls = ((1u << KindCount) - 1) & ~bit(K::Form);
+constexpr std::uint32_t Everything = (1u << KindCount) - 1;
+constexpr std::uint32_t TextKinds
+    = kinds(K::Label, K::Button, K::CheckBox, K::OptionButton, K::GroupBox, K::LineEdit,
+        K::TextEdit, K::ComboBox, K::ListBox, K::SpinBox, K::TabStrip, K::Grid, K::Data, K::Form);
+constexpr std::uint32_t Bindable
+    = kinds(K::Label, K::LineEdit, K::TextEdit, K::CheckBox, K::ComboBox, K::ListBox, K::SpinBox);
+constexpr std::uint32_t Focusable = AllControls & ~kinds(K::Label, K::Frame, K::GroupBox);
+
+// ---- conversions ------------------------------------------------------------
+
+std::string_view trimmed(std::string_view t)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!t.empty() && blank(t.front()))
+        t.remove_prefix(1);
+    while (!t.empty() && blank(t.back()))
+        t.remove_suffix(1);
+    return t;
+}
+
+// A whole text as a number: blanks around, a sign, decimal or &H / &O digits.
+std::optional<double> parseNumber(std::string_view text)
+{
+    text = trimmed(text);
+    if (text.size() > 2 && text[0] == '&'
+        && (text[1] == 'H' || text[1] == 'h' || text[1] == 'O' || text[1] == 'o')) {
+        const int base = (text[1] == 'H' || text[1] == 'h') ? 16 : 8;
+        std::string_view digits = text.substr(2);
+        if (!digits.empty() && digits.back() == '&')
+            digits.remove_suffix(1);
+        std::uint64_t v = 0;
+        auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, base);
+        if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
+            return std::nullopt;
+        return double(v);
+    }
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
+        return std::nullopt;
+    return v;
+}
+
+Result<int> intFrom(const P &value)
+{
+    auto n = numberFrom(value);
+    if (!n)
+        return errors::typeMismatch();
+    if (!(*n >= -2147483648.0 && *n <= 2147483647.0))
+        return HostError(6, "Overflow");
+    return int(std::lround(*n));
+}
+
+Result<bool> boolFrom(const P &value)
+{
+    auto b = booleanFrom(value);
+    if (!b)
+        return errors::typeMismatch();
+    return *b;
+}
+
+P integer(std::int64_t v)
+{
+    return P::integer(v);
+}
+
+P number(double v)
+{
+    return v == std::trunc(v) && std::fabs(v) < 1e15 ? P::integer(std::int64_t(v)) : P::floating(v);
+}
+
+// ---- kinds ------------------------------------------------------------------
+
+struct KindRule
+{
+    const QMetaObject *meta;
+    WidgetKind kind;
+};
+
+WidgetKind computeKind(const QMetaObject *meta)
+{
+    // Most derived first: a check box is also a button, a table a frame.
+    static const KindRule rules[] = {
+        {&DataControl::staticMetaObject, K::Data},
+        {&QCheckBox::staticMetaObject, K::CheckBox},
+        {&QRadioButton::staticMetaObject, K::OptionButton},
+        {&QAbstractButton::staticMetaObject, K::Button},
+        {&QLabel::staticMetaObject, K::Label},
+        {&QGroupBox::staticMetaObject, K::GroupBox},
+        {&QLineEdit::staticMetaObject, K::LineEdit},
+        {&QTextEdit::staticMetaObject, K::TextEdit},
+        {&QPlainTextEdit::staticMetaObject, K::TextEdit},
+        {&QComboBox::staticMetaObject, K::ComboBox},
+        {&QListWidget::staticMetaObject, K::ListBox},
+        {&QScrollBar::staticMetaObject, K::ScrollBar},
+        {&QAbstractSlider::staticMetaObject, K::Slider},
+        {&QAbstractSpinBox::staticMetaObject, K::SpinBox},
+        {&QTabWidget::staticMetaObject, K::TabStrip},
+        {&QTableWidget::staticMetaObject, K::Grid},
+        {&QFrame::staticMetaObject, K::Frame},
+    };
+    for (const auto &rule : rules) {
+        if (meta->inherits(rule.meta))
+            return rule.kind;
+    }
+    return K::Other;
+}
+
+// ---- geometry ---------------------------------------------------------------
+
+enum class Edge { Left, Top, Width, Height };
+
+int edgeOf(const QRect &r, Edge e)
+{
+    switch (e) {
+    case Edge::Left:
+        return r.x();
+    case Edge::Top:
+        return r.y();
+    case Edge::Width:
+        return r.width();
+    case Edge::Height:
+        return r.height();
+    }
+    return 0;
+}
+
+template <Edge E> Result<P> getEdge(const Access &a)
+{
+    // A window's position is its frame's, as move() takes it; a child's is
+    // relative to its parent.
+    QRect r = a.w->geometry();
+    if (a.w->isWindow())
+        r.moveTopLeft(a.w->pos());
+    return integer(pixelsToTwips(edgeOf(r, E), logicalDpi(a.w)));
+}
+
+template <Edge E> Status setEdge(const Access &a, const P &v)
+{
+    auto n = numberFrom(v);
+    if (!n)
+        return errors::typeMismatch();
+    if (!std::isfinite(*n) || std::fabs(*n) > 1e9)
+        return HostError(6, "Overflow");
+    const int px = twipsToPixels(*n, logicalDpi(a.w));
+    if ((E == Edge::Width || E == Edge::Height) && px < 0)
+        return errors::invalidValue();
+    if (a.w->isWindow()) {
+        if constexpr (E == Edge::Left)
+            a.w->move(px, a.w->pos().y());
+        else if constexpr (E == Edge::Top)
+            a.w->move(a.w->pos().x(), px);
+        else if constexpr (E == Edge::Width)
+            a.w->resize(px, a.w->height());
+        else
+            a.w->resize(a.w->width(), px);
+        return {};
+    }
+    QRect r = a.w->geometry();
+    if constexpr (E == Edge::Left)
+        r.moveLeft(px);
+    else if constexpr (E == Edge::Top)
+        r.moveTop(px);
+    else if constexpr (E == Edge::Width)
+        r.setWidth(px);
+    else
+        r.setHeight(px);
+    a.w->setGeometry(r);
+    return {};
+}
+
+// ---- flags ------------------------------------------------------------------
+
+Result<P> getVisible(const Access &a)
+{
+    // The control's own flag, not whether it shows now (a hidden parent or
+    // tab page does not make it invisible).
+    return P::boolean(!a.w->isHidden());
+}
+Status setVisible(const Access &a, const P &v)
+{
+    auto b = boolFrom(v);
+    if (!b)
+        return b.error();
+    a.w->setVisible(*b);
+    return {};
+}
+
+Result<P> getEnabled(const Access &a)
+{
+    return P::boolean(!a.w->testAttribute(Qt::WA_ForceDisabled));
+}
+Status setEnabled(const Access &a, const P &v)
+{
+    auto b = boolFrom(v);
+    if (!b)
+        return b.error();
+    a.w->setEnabled(*b);
+    return {};
+}
+
+Result<P> getTabStop(const Access &a)
+{
+    return P::boolean((a.w->focusPolicy() & Qt::TabFocus) != 0);
+}
+Status setTabStop(const Access &a, const P &v)
+{
+    auto b = boolFrom(v);
+    if (!b)
+        return b.error();
+    const int policy = a.w->focusPolicy();
+    a.w->setFocusPolicy(Qt::FocusPolicy(*b ? (policy | Qt::TabFocus) : (policy & ~Qt::TabFocus)));
+    return {};
+}
+
+Result<P> getTabIndex(const Access &a)
+{
+    return integer(a.form->tabIndexOf(a.w));
+}
+Status setTabIndex(const Access &a, const P &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    return a.form->setTabIndex(a.w, *n);
+}
+
+// ---- values kept as dynamic properties --------------------------------------
+
+Result<P> getDynamicText(const Access &a)
+{
+    return textValue(a.w->property(a.entry->key).toString());
+}
+Status setDynamicText(const Access &a, const P &v)
+{
+    a.w->setProperty(a.entry->key, textFrom(v));
+    return {};
+}
+
+// DataSource names a data control; a number is no name.
+Status setDataSource(const Access &a, const P &v)
+{
+    if (v.defaultValue().kind() != P::Kind::Text)
+        return errors::typeMismatch();
+    return setDynamicText(a, v);
+}
+
+Result<P> getDynamicNumber(const Access &a)
+{
+    const QVariant v = a.w->property(a.entry->key);
+    return number(v.isValid() ? v.toDouble() : a.entry->fallback);
+}
+Status setDynamicNumber(const Access &a, const P &v)
+{
+    auto n = numberFrom(v);
+    if (!n)
+        return errors::typeMismatch();
+    a.w->setProperty(a.entry->key,
+        *n == std::trunc(*n) && std::fabs(*n) < 2e9 ? QVariant(int(*n)) : QVariant(*n));
+    return {};
+}
+
+Result<P> getDynamicBoolean(const Access &a)
+{
+    const QVariant v = a.w->property(a.entry->key);
+    return P::boolean(v.isValid() ? v.toBool() : a.entry->fallback != 0);
+}
+Status setDynamicBoolean(const Access &a, const P &v)
+{
+    auto b = boolFrom(v);
+    if (!b)
+        return b.error();
+    a.w->setProperty(a.entry->key, *b);
+    return {};
+}
+
+Result<P> getName(const Access &a)
+{
+    QString name = a.w->objectName();
+    const QVariant index = a.w->property("Index");
+    const QString suffix = QStringLiteral("_%1").arg(index.toInt());
+    if (index.isValid() && name.endsWith(suffix))
+        name.chop(suffix.size());
+    return textValue(name);
+}
+
+Result<P> getIndex(const Access &a)
+{
+    const QVariant index = a.w->property("Index");
+    if (!index.isValid())
+        return errors::notAnArray();
+    return integer(index.toInt());
+}
+
+// ---- colours and fonts ------------------------------------------------------
+
+template <bool Back> Result<P> getColor(const Access &a)
+{
+    const auto role = Back ? a.w->backgroundRole() : a.w->foregroundRole();
+    return integer(colorToNumber(a.w->palette().color(role)));
+}
+
+template <bool Back> Status setColor(const Access &a, const P &v)
+{
+    auto n = numberFrom(v);
+    if (!n)
+        return errors::typeMismatch();
+    auto color = numberToColor(*n);
+    if (!color)
+        return errors::invalidValue();
+    QPalette pal = a.w->palette();
+    const auto role = Back ? a.w->backgroundRole() : a.w->foregroundRole();
+    // Every colour group, so the colour reads back the same whether the
+    // widget is active, inactive or disabled.
+    pal.setColor(role, *color);
+    if (Back && role == QPalette::Window)
+        a.w->setAutoFillBackground(true);
+    a.w->setPalette(pal);
+    return {};
+}
+
+Result<P> getFont(const Access &a)
+{
+    return P::object(textValue(a.w->font().family()));
+}
+Status setFontFamily(const Access &a, const P &v)
+{
+    const P &d = v.defaultValue();
+    if (d.kind() != P::Kind::Text || trimmed(d.asText()).empty())
+        return errors::typeMismatch();
+    QFont f = a.w->font();
+    f.setFamily(textFrom(d));
+    a.w->setFont(f);
+    return {};
+}
+Result<P> getFontName(const Access &a)
+{
+    return textValue(a.w->font().family());
+}
+
+Result<P> getFontSize(const Access &a)
+{
+    const QFont f = a.w->font();
+    double points = f.pointSizeF();
+    if (points <= 0)
+        points = f.pixelSize() * 72.0 / logicalDpi(a.w);
+    return number(points);
+}
+Status setFontSize(const Access &a, const P &v)
+{
+    auto n = numberFrom(v);
+    if (!n)
+        return errors::typeMismatch();
+    if (!(*n > 0 && *n <= 2160))
+        return errors::invalidValue();
+    QFont f = a.w->font();
+    f.setPointSizeF(*n);
+    a.w->setFont(f);
+    return {};
+}
+
+using FontFlagGet = bool (QFont::*)() const;
+using FontFlagSet = void (QFont::*)(bool);
+template <FontFlagGet G> Result<P> getFontFlag(const Access &a)
+{
+    return P::boolean((a.w->font().*G)());
+}
+template <FontFlagSet S> Status setFontFlag(const Access &a, const P &v)
+{
+    auto b = boolFrom(v);
+    if (!b)
+        return b.error();
+    QFont f = a.w->font();
+    (f.*S)(*b);
+    a.w->setFont(f);
+    return {};
+}
+
+Result<P> getMousePointer(const Access &a)
+{
+    return mousePointer(a.w);
+}
+Status setMousePointerEntry(const Access &a, const P &v)
+{
+    return setMousePointer(a.w, v);
+}
+
+// ---- drag mode --------------------------------------------------------------
+
+Result<P> getDragMode(const Access &a)
+{
+    return integer(a.w->property("DragMode").toInt());
+}
+Status setDragMode(const Access &a, const P &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    if (*n != 0 && *n != 1)
+        return errors::invalidValue();
+    armDrag(a.w, *n == 1);
+    return {};
+}
+
+// ---- captions and texts -----------------------------------------------------
+
+Result<P> getCaption(const Access &a)
+{
+    QWidget *w = a.w;
+    switch (a.kind) {
+    case K::Form:
+        break;
+    case K::Label:
+        return textValue(static_cast<QLabel *>(w)->text());
+    case K::Button:
+    case K::CheckBox:
+    case K::OptionButton:
+        return textValue(static_cast<QAbstractButton *>(w)->text());
+    case K::GroupBox:
+        return textValue(static_cast<QGroupBox *>(w)->title());
+    case K::TabStrip: {
+        auto *t = static_cast<QTabWidget *>(w);
+        return textValue(t->tabText(t->currentIndex()));
+    }
+    case K::Data:
+        return textValue(static_cast<DataControl *>(w)->caption());
+    default:
+        break;
+    }
+    return textValue(w->windowTitle());
+}
+
+Status setCaption(const Access &a, const P &v)
+{
+    QWidget *w = a.w;
+    const QString text = textFrom(v);
+    switch (a.kind) {
+    case K::Label:
+        static_cast<QLabel *>(w)->setText(text);
+        return {};
+    case K::Button:
+    case K::CheckBox:
+    case K::OptionButton:
+        static_cast<QAbstractButton *>(w)->setText(text);
+        return {};
+    case K::GroupBox:
+        static_cast<QGroupBox *>(w)->setTitle(text);
+        return {};
+    case K::TabStrip: {
+        auto *t = static_cast<QTabWidget *>(w);
+        if (t->currentIndex() < 0)
+            return errors::outOfRange();
+        t->setTabText(t->currentIndex(), text);
+        return {};
+    }
+    case K::Data:
+        static_cast<DataControl *>(w)->setCaption(text);
+        return {};
+    default:
+        break;
+    }
+    w->setWindowTitle(text);
+    return {};
+}
+
+Result<P> getText(const Access &a)
+{
+    QWidget *w = a.w;
+    switch (a.kind) {
+    case K::LineEdit:
+        return textValue(static_cast<QLineEdit *>(w)->text());
+    case K::TextEdit:
+        if (auto *t = qobject_cast<QTextEdit *>(w))
+            return textValue(t->toPlainText());
+        return textValue(static_cast<QPlainTextEdit *>(w)->toPlainText());
+    case K::ComboBox:
+        return textValue(static_cast<QComboBox *>(w)->currentText());
+    case K::ListBox: {
+        auto *item = static_cast<QListWidget *>(w)->currentItem();
+        return textValue(item ? item->text() : QString());
+    }
+    default:
+        break;
+    }
+    return errors::noSuchProperty();
+}
+
+Status setText(const Access &a, const P &v)
+{
+    QWidget *w = a.w;
+    const QString text = textFrom(v);
+    switch (a.kind) {
+    case K::LineEdit:
+        static_cast<QLineEdit *>(w)->setText(text);
+        return {};
+    case K::TextEdit:
+        if (auto *t = qobject_cast<QTextEdit *>(w))
+            t->setPlainText(text);
+        else
+            static_cast<QPlainTextEdit *>(w)->setPlainText(text);
+        return {};
+    case K::ComboBox: {
+        auto *c = static_cast<QComboBox *>(w);
+        if (c->isEditable()) {
+            c->setEditText(text);
+            return {};
+        }
+        // A drop-down list only takes a text of its list.
+        const int i = c->findText(text);
+        if (i < 0)
+            return errors::readOnly();
+        c->setCurrentIndex(i);
+        return {};
+    }
+    case K::ListBox: {
+        auto *l = static_cast<QListWidget *>(w);
+        const auto found = l->findItems(text, Qt::MatchExactly);
+        if (found.isEmpty())
+            return errors::invalidValue();
+        l->setCurrentItem(found.front());
+        return {};
+    }
+    default:
+        break;
+    }
+    return errors::noSuchProperty();
+}
+
+// ---- alignment, borders, edit flags -----------------------------------------
+
+// 0 left, 1 right, 2 centre.
+constexpr Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+
+int alignmentNumber(Qt::Alignment al)
+{
+    if (al & Qt::AlignRight)
+        return 1;
+    if (al & Qt::AlignHCenter)
+        return 2;
+    return 0;
+}
+
+Result<P> getAlignment(const Access &a)
+{
+    QWidget *w = a.w;
+    switch (a.kind) {
+    case K::Label:
+        return integer(alignmentNumber(static_cast<QLabel *>(w)->alignment()));
+    case K::LineEdit:
+        return integer(alignmentNumber(static_cast<QLineEdit *>(w)->alignment()));
+    default:
+        // Check box and option button: 1 puts the box on the right.
+        return integer(w->layoutDirection() == Qt::RightToLeft ? 1 : 0);
+    }
+}
+
+Status setAlignment(const Access &a, const P &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    QWidget *w = a.w;
+    const auto kind = a.kind;
+    const int limit = (kind == K::Label || kind == K::LineEdit) ? 2 : 1;
+    if (*n < 0 || *n > limit)
+        return errors::invalidValue();
+    switch (kind) {
+    case K::Label: {
+        auto *l = static_cast<QLabel *>(w);
+        l->setAlignment((l->alignment() & Qt::AlignVertical_Mask) | alignments[*n]);
+        return {};
+    }
+    case K::LineEdit: {
+        auto *e = static_cast<QLineEdit *>(w);
+        e->setAlignment((e->alignment() & Qt::AlignVertical_Mask) | alignments[*n]);
+        return {};
+    }
+    default:
+        w->setLayoutDirection(*n == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+        return {};
+    }
+}
+
+// 0 none, 1 fixed single.
+Result<P> getBorderStyle(const Access &a)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(a.w))
+        return integer(e->hasFrame() ? 1 : 0);
+    return integer(static_cast<QFrame *>(a.w)->frameShape() == QFrame::NoFrame ? 0 : 1);
+}
+Status setBorderStyle(const Access &a, const P &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    if (*n != 0 && *n != 1)
+        return errors::invalidValue();
+    if (auto *e = qobject_cast<QLineEdit *>(a.w)) {
+        e->setFrame(*n == 1);
+        return {};
+    }
+    auto *f = static_cast<QFrame *>(a.w);
+    if (*n == 0)
+        f->setFrameShape(QFrame::NoFrame);
+    else if (f->frameShape() == QFrame::NoFrame)
+        f->setFrameShape(QFrame::Box);
+    return {};
+}
+
+QLineEdit *lineEditOf(QWidget *w)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e;
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->lineEdit();
+    return nullptr;
+}
+
+Result<P> getLocked(const Access &a)
+{
+    if (auto *e = lineEditOf(a.w))
+        return P::boolean(e->isReadOnly());
+    if (auto *t = qobject_cast<QTextEdit *>(a.w))
+        return P::boolean(t->isReadOnly());
+    if (auto *t = qobject_cast<QPlainTextEdit *>(a.w))
+        return P::boolean(t->isReadOnly());
+    // A drop-down list cannot be typed into.
+    return P::boolean(true);
+}
+Status setLocked(const Access &a, const P &v)
+{
+    auto b = boolFrom(v);
+    if (!b)
+        return b.error();
+    if (auto *e = lineEditOf(a.w))
+        e->setReadOnly(*b);
+    else if (auto *t = qobject_cast<QTextEdit *>(a.w))
+        t->setReadOnly(*b);
+    else if (auto *t = qobject_cast<QPlainTextEdit *>(a.w))
+        t->setReadOnly(*b);
+    else
+        return errors::readOnly();
+    return {};
+}
+
+// 0 means no limit; Qt's own "no limit" is 32767.
+Result<P> getMaxLength(const Access &a)
+{
+    const int n = static_cast<QLineEdit *>(a.w)->maxLength();
+    return integer(n >= 32767 ? 0 : n);
+}
+Status setMaxLength(const Access &a, const P &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    if (*n < 0)
+        return errors::invalidValue();
+    static_cast<QLineEdit *>(a.w)->setMaxLength(*n == 0 ? 32767 : *n);
+    return {};
+}
+
+Result<P> getPasswordChar(const Access &a)
+{
+    auto *e = static_cast<QLineEdit *>(a.w);
+    if (e->echoMode() != QLineEdit::Password)
+        return textValue(QString());
+    const QVariant ch = e->property("PasswordChar");
+    return textValue(ch.isValid() ? ch.toString() : QStringLiteral("*"));
+}
+Status setPasswordChar(const Access &a, const P &v)
+{
+    auto *e = static_cast<QLineEdit *>(a.w);
+    const QString ch = textFrom(v).left(1);
+    // Qt draws its own mask character; the chosen one is kept to read back.
+    e->setProperty("PasswordChar", ch);
+    e->setEchoMode(ch.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+    return {};
+}
+
+Result<P> getWordWrap(const Access &a)
+{
+    return P::boolean(static_cast<QLabel *>(a.w)->wordWrap());
+}
+Status setWordWrap(const Access &a, const P &v)
+{
+    auto b = boolFrom(v);
+    if (!b)
+        return b.error();
+    static_cast<QLabel *>(a.w)->setWordWrap(*b);
+    return {};
+}
+
+// ---- values -----------------------------------------------------------------
+
+Result<P> getValue(const Access &a)
+{
+    QWidget *w = a.w;
+    switch (a.kind) {
+    case K::CheckBox: // 0 unchecked, 1 checked, 2 grayed
+    {
+        const auto state = static_cast<QCheckBox *>(w)->checkState();
+        return integer(state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0);
+    }
+    case K::OptionButton:
+        return P::boolean(static_cast<QRadioButton *>(w)->isChecked());
+    case K::ScrollBar:
+    case K::Slider:
+        return integer(static_cast<QAbstractSlider *>(w)->value());
+    default:
+        break;
+    }
+    if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
+        return number(d->value());
+    if (auto *s = qobject_cast<QSpinBox *>(w))
+        return integer(s->value());
+    return errors::noSuchProperty();
+}
+
+Status setValue(const Access &a, const P &v)
+{
+    QWidget *w = a.w;
+    switch (a.kind) {
+    case K::CheckBox: {
+        auto n = intFrom(v);
+        if (!n)
+            return n.error();
+        if (*n < 0 || *n > 2)
+            return errors::invalidValue();
+        auto *c = static_cast<QCheckBox *>(w);
+        if (*n == 2)
+            c->setTristate(true);
+        c->setCheckState(*n == 1 ? Qt::Checked : *n == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        return {};
+    }
+    case K::OptionButton: {
+        auto b = boolFrom(v);
+        if (!b)
+            return b.error();
+        static_cast<QRadioButton *>(w)->setChecked(*b);
+        return {};
+    }
+    case K::ScrollBar:
+    case K::Slider: {
+        auto n = intFrom(v);
+        if (!n)
+            return n.error();
+        auto *s = static_cast<QAbstractSlider *>(w);
+        if (*n < s->minimum() || *n > s->maximum())
+            return errors::invalidValue();
+        s->setValue(*n);
+        return {};
+    }
+    default:
+        break;
+    }
+    auto n = numberFrom(v);
+    if (!n)
+        return errors::typeMismatch();
+    if (auto *d = qobject_cast<QDoubleSpinBox *>(w)) {
+        if (*n < d->minimum() || *n > d->maximum())
+            return errors::invalidValue();
+        d->setValue(*n);
+        return {};
+    }
+    if (auto *s = qobject_cast<QSpinBox *>(w)) {
+        if (*n < s->minimum() || *n > s->maximum())
+            return errors::invalidValue();
+        s->setValue(int(std::lround(*n)));
+        return {};
+    }
+    return errors::noSuchProperty();
+}
+
+// ---- combo and list boxes ---------------------------------------------------
+
+// Combo box Style: 0 drop-down combo, 1 simple combo, 2 drop-down list.
+Result<P> getStyle(const Access &a)
+{
+    auto *c = static_cast<QComboBox *>(a.w);
+    if (!c->isEditable())
+        return integer(2);
+    return integer(c->property("Style").toInt() == 1 ? 1 : 0);
+}
+Status setStyle(const Access &a, const P &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    if (*n < 0 || *n > 2)
+        return errors::invalidValue();
+    auto *c = static_cast<QComboBox *>(a.w);
+    c->setEditable(*n != 2);
+    c->setProperty("Style", *n);
+    return {};
+}
+
+Result<P> getSorted(const Access &a)
+{
+    if (auto *l = qobject_cast<QListWidget *>(a.w))
+        return P::boolean(l->isSortingEnabled());
+    return P::boolean(a.w->property("Sorted").toBool());
+}
+Status setSorted(const Access &a, const P &v)
+{
+    auto b = boolFrom(v);
+    if (!b)
+        return b.error();
+    if (auto *l = qobject_cast<QListWidget *>(a.w)) {
+        l->setSortingEnabled(*b);
+        if (*b)
+            l->sortItems();
+        return {};
+    }
+    auto *c = static_cast<QComboBox *>(a.w);
+    c->setProperty("Sorted", *b);
+    if (*b)
+        c->model()->sort(0);
+    return {};
+}
+
+Result<P> getListCount(const Access &a)
+{
+    if (auto *l = qobject_cast<QListWidget *>(a.w))
+        return integer(l->count());
+    return integer(static_cast<QComboBox *>(a.w)->count());
+}
+
+// ---- pictures ---------------------------------------------------------------
+
+Result<P> getPicture(const Access &a)
+{
+    QPixmap pixmap;
+    if (auto *l = qobject_cast<QLabel *>(a.w))
+        pixmap = l->pixmap();
+    else if (auto *b = qobject_cast<QAbstractButton *>(a.w))
+        pixmap = b->icon().pixmap(b->iconSize());
+    return P::object(integer(pictureHandle(pixmap)));
+}
+Status setPicture(const Access &a, const P &v)
+{
+    auto pixmap = pictureFrom(v);
+    if (!pixmap)
+        return pixmap.error();
+    if (auto *l = qobject_cast<QLabel *>(a.w)) {
+        l->setPixmap(*pixmap);
+        return {};
+    }
+    auto *b = static_cast<QAbstractButton *>(a.w);
+    b->setIcon(pixmap->isNull() ? QIcon() : QIcon(*pixmap));
+    if (!pixmap->isNull())
+        b->setIconSize(pixmap->size());
+    return {};
+}
+
+Result<P> getIcon(const Access &a)
+{
+    const QIcon icon = a.w->windowIcon();
+    const auto sizes = icon.availableSizes();
+    return P::object(integer(pictureHandle(
+        icon.isNull() ? QPixmap() : icon.pixmap(sizes.isEmpty() ? QSize(32, 32) : sizes.front()))));
+}
+
+// ---- the form window --------------------------------------------------------
+
+Result<P> getWindowState(const Access &a)
+{
+    const auto s = a.w->windowState();
+    return integer(s & Qt::WindowMinimized ? 1 : s & Qt::WindowMaximized ? 2 : 0);
+}
+Status setWindowState(const Access &a, const P &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    static constexpr Qt::WindowState states[]
+        = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
+    if (*n < 0 || *n > 2)
+        return errors::invalidValue();
+    a.w->setWindowState(states[*n]);
+    return {};
+}
+
+// ---- the tab strip ----------------------------------------------------------
+
+QTabWidget *tabs(const Access &a)
+{
+    return static_cast<QTabWidget *>(a.w);
+}
+
+Result<P> getTab(const Access &a)
+{
+    return integer(tabs(a)->currentIndex());
+}
+Status setTab(const Access &a, const P &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    if (*n < 0 || *n >= tabs(a)->count())
+        return errors::invalidValue();
+    tabs(a)->setCurrentIndex(*n);
+    return {};
+}
+
+Result<P> getTabs(const Access &a)
+{
+    return integer(tabs(a)->count());
+}
+Status setTabs(const Access &a, const P &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    QTabWidget *t = tabs(a);
+    if (*n < 1)
+        return errors::invalidValue();
+    // Pages that hold controls are never dropped.
+    for (int i = *n; i < t->count(); ++i) {
+        if (!t->widget(i)->findChildren<QWidget *>().isEmpty())
+            return errors::invalidValue();
+    }
+    while (t->count() > *n) {
+        QWidget *page = t->widget(t->count() - 1);
+        t->removeTab(t->count() - 1);
+        page->deleteLater();
+    }
+    while (t->count() < *n)
+        t->addTab(new QWidget, QStringLiteral("Tab %1").arg(t->count()));
+    return {};
+}
+
+// 0 top, 1 bottom, 2 left, 3 right: the order of QTabWidget::TabPosition.
+Result<P> getTabOrientation(const Access &a)
+{
+    return integer(int(tabs(a)->tabPosition()));
+}
+Status setTabOrientation(const Access &a, const P &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    if (*n < 0 || *n > 3)
+        return errors::invalidValue();
+    tabs(a)->setTabPosition(QTabWidget::TabPosition(*n));
+    return {};
+}
+
+Result<P> getTabHeight(const Access &a)
+{
+    const QVariant stored = a.w->property("TabHeight");
+    if (stored.isValid())
+        return number(stored.toDouble());
+    return integer(pixelsToTwips(tabs(a)->tabBar()->sizeHint().height(), logicalDpi(a.w)));
+}
+Status setTabHeight(const Access &a, const P &v)
+{
+    auto n = numberFrom(v);
+    if (!n)
+        return errors::typeMismatch();
+    const int px = twipsToPixels(*n, logicalDpi(a.w));
+    if (px < 1 || px > 2000)
+        return errors::invalidValue();
+    a.w->setProperty("TabHeight", *n);
+    tabs(a)->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; }").arg(px));
+    return {};
+}
+
+Status checkTab(const Access &a, int n)
+{
+    return n >= 0 && n < tabs(a)->count() ? Status() : Status(errors::outOfRange());
+}
+
+Result<P> getTabCaption(const Access &a, int n)
+{
+    if (auto s = checkTab(a, n); !s)
+        return s.error();
+    return textValue(tabs(a)->tabText(n));
+}
+Status setTabCaption(const Access &a, int n, const P &v)
+{
+    if (auto s = checkTab(a, n); !s)
+        return s;
+    tabs(a)->setTabText(n, textFrom(v));
+    return {};
+}
+Result<P> getTabEnabled(const Access &a, int n)
+{
+    if (auto s = checkTab(a, n); !s)
+        return s.error();
+    return P::boolean(tabs(a)->isTabEnabled(n));
+}
+Status setTabEnabled(const Access &a, int n, const P &v)
+{
+    if (auto s = checkTab(a, n); !s)
+        return s;
+    auto b = boolFrom(v);
+    if (!b)
+        return b.error();
+    tabs(a)->setTabEnabled(n, *b);
+    return {};
+}
+Result<P> getTabVisible(const Access &a, int n)
+{
+    if (auto s = checkTab(a, n); !s)
+        return s.error();
+    return P::boolean(tabs(a)->isTabVisible(n));
+}
+Status setTabVisible(const Access &a, int n, const P &v)
+{
+    if (auto s = checkTab(a, n); !s)
+        return s;
+    auto b = boolFrom(v);
+    if (!b)
+        return b.error();
+    tabs(a)->setTabVisible(n, *b);
+    return {};
+}
+Result<P> getTabPicture(const Access &a, int n)
+{
+    if (auto s = checkTab(a, n); !s)
+        return s.error();
+    const QIcon icon = tabs(a)->tabIcon(n);
+    const QSize size = tabs(a)->iconSize();
+    return P::object(integer(pictureHandle(icon.isNull() ? QPixmap() : icon.pixmap(size))));
+}
+Status setTabPicture(const Access &a, int n, const P &v)
+{
+    if (auto s = checkTab(a, n); !s)
+        return s;
+    auto pixmap = pictureFrom(v);
+    if (!pixmap)
+        return pixmap.error();
+    if (!pixmap->isNull())
+        tabs(a)->setIconSize(pixmap->size());
+    tabs(a)->setTabIcon(n, pixmap->isNull() ? QIcon() : QIcon(*pixmap));
+    return {};
+}
+
+// ---- the grid ---------------------------------------------------------------
+
+QTableWidget *grid(const Access &a)
+{
+    return static_cast<QTableWidget *>(a.w);
+}
+
+template <int (QTableWidget::*Get)() const> Result<P> getGridNumber(const Access &a)
+{
+    return integer((grid(a)->*Get)());
+}
+
+Status setCols(const Access &a, const P &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    if (*n < 0 || *n > 100000)
+        return errors::invalidValue();
+    grid(a)->setColumnCount(*n);
+    return {};
+}
+Status setRows(const Access &a, const P &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    if (*n < 0 || *n > 10000000)
+        return errors::invalidValue();
+    grid(a)->setRowCount(*n);
+    return {};
+}
+Status setCol(const Access &a, const P &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    QTableWidget *g = grid(a);
+    if (*n < 0 || *n >= g->columnCount())
+        return errors::invalidValue();
+    g->setCurrentCell(std::max(g->currentRow(), 0), *n);
+    return {};
+}
+Status setRow(const Access &a, const P &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    QTableWidget *g = grid(a);
+    if (*n < 0 || *n >= g->rowCount())
+        return errors::invalidValue();
+    g->setCurrentCell(*n, std::max(g->currentColumn(), 0));
+    return {};
+}
+
+// Column settings Qt has no place for live on the column's header item.
+enum ColumnRole : int {
+    AlignmentRole = Qt::UserRole + 1,
+    DataFieldRole,
+    LockedRole,
+    NumberFormatRole,
+    DefaultValueRole,
+};
+
+Status checkColumn(const Access &a, int n)
+{
+    return n >= 0 && n < grid(a)->columnCount() ? Status() : Status(errors::outOfRange());
+}
+
+QTableWidgetItem *header(const Access &a, int n)
+{
+    QTableWidget *g = grid(a);
+    QTableWidgetItem *h = g->horizontalHeaderItem(n);
+    if (!h) {
+        h = new QTableWidgetItem(QString::number(n + 1));
+        g->setHorizontalHeaderItem(n, h);
+    }
+    return h;
+}
+
+QTableWidgetItem *currentCell(const Access &a, int column, bool create)
+{
+    QTableWidget *g = grid(a);
+    const int row = g->currentRow() >= 0 ? g->currentRow() : 0;
+    if (row >= g->rowCount())
+        return nullptr;
+    QTableWidgetItem *item = g->item(row, column);
+    if (!item && create) {
+        item = new QTableWidgetItem;
+        g->setItem(row, column, item);
+    }
+    return item;
+}
+
+#define MORVANE_COLUMN_CHECK(a, n)                                                                 \
+    if (auto s = checkColumn(a, n); !s)                                                            \
+    return s.error()
+
+Result<P> getColumnCaption(const Access &a, int n)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    QTableWidgetItem *h = grid(a)->horizontalHeaderItem(n);
+    return textValue(h ? h->text() : QString::number(n + 1));
+}
+Status setColumnCaption(const Access &a, int n, const P &v)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    header(a, n)->setText(textFrom(v));
+    return {};
+}
+Result<P> getColumnWidth(const Access &a, int n)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    return integer(pixelsToTwips(grid(a)->columnWidth(n), logicalDpi(a.w)));
+}
+Status setColumnWidth(const Access &a, int n, const P &v)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    auto width = numberFrom(v);
+    if (!width)
+        return errors::typeMismatch();
+    const int px = twipsToPixels(*width, logicalDpi(a.w));
+    if (px < 0 || px > 100000)
+        return errors::invalidValue();
+    grid(a)->setColumnWidth(n, px);
+    return {};
+}
+Result<P> getColumnVisible(const Access &a, int n)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    return P::boolean(!grid(a)->isColumnHidden(n));
+}
+Status setColumnVisible(const Access &a, int n, const P &v)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    auto b = boolFrom(v);
+    if (!b)
+        return b.error();
+    grid(a)->setColumnHidden(n, !*b);
+    return {};
+}
+Result<P> getColumnAlignment(const Access &a, int n)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    QTableWidgetItem *h = grid(a)->horizontalHeaderItem(n);
+    // 0 left, 1 right, 2 centre, 3 general (text left, numbers right).
+    return integer(h ? h->data(AlignmentRole).toInt() : 0);
+}
+Status setColumnAlignment(const Access &a, int n, const P &v)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    auto al = intFrom(v);
+    if (!al)
+        return al.error();
+    if (*al < 0 || *al > 3)
+        return errors::invalidValue();
+    header(a, n)->setData(AlignmentRole, *al);
+    QTableWidget *g = grid(a);
+    const Qt::Alignment cellAlignment
+        = (*al == 3 ? Qt::AlignLeft : alignments[*al]) | Qt::AlignVCenter;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        if (QTableWidgetItem *item = g->item(r, n))
+            item->setTextAlignment(cellAlignment);
+    }
+    return {};
+}
+
+template <int Role> Result<P> getColumnText(const Access &a, int n)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    QTableWidgetItem *h = grid(a)->horizontalHeaderItem(n);
+    return textValue(h ? h->data(Role).toString() : QString());
+}
+template <int Role> Status setColumnText(const Access &a, int n, const P &v)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    header(a, n)->setData(Role, textFrom(v));
+    return {};
+}
+
+Result<P> getColumnLocked(const Access &a, int n)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    QTableWidgetItem *h = grid(a)->horizontalHeaderItem(n);
+    return P::boolean(h && h->data(LockedRole).toBool());
+}
+Status setColumnLocked(const Access &a, int n, const P &v)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    auto b = boolFrom(v);
+    if (!b)
+        return b.error();
+    header(a, n)->setData(LockedRole, *b);
+    QTableWidget *g = grid(a);
+    for (int r = 0; r < g->rowCount(); ++r) {
+        if (QTableWidgetItem *item = g->item(r, n))
+            item->setFlags(
+                *b ? item->flags() & ~Qt::ItemIsEditable : item->flags() | Qt::ItemIsEditable);
+    }
+    return {};
+}
+Result<P> getColumnLeft(const Access &a, int n)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    return integer(pixelsToTwips(grid(a)->horizontalHeader()->sectionPosition(n), logicalDpi(a.w)));
+}
+Result<P> getColIndex(const Access &a, int n)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    return integer(n);
+}
+Result<P> getColumnValue(const Access &a, int n)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    QTableWidgetItem *item = currentCell(a, n, false);
+    return textValue(item ? item->text() : QString());
+}
+Status setColumnValue(const Access &a, int n, const P &v)
+{
+    MORVANE_COLUMN_CHECK(a, n);
+    QTableWidgetItem *item = currentCell(a, n, true);
+    if (!item)
+        return errors::invalidValue();
+    item->setText(textFrom(v));
+    return {};
+}
+// A column shows itself by its value.
+Result<P> getColumnObject(const Access &a, int n)
+{
+    auto v = getColumnValue(a, n);
+    if (!v)
+        return v.error();
+    return P::object(std::move(v).value());
+}
+
+#undef MORVANE_COLUMN_CHECK
+
+// ---- the tables -------------------------------------------------------------
+
+const PropertyEntry propertyTable[] = {
+    {"Name", Everything, getName, nullptr},
+    {"Index", AllControls, getIndex, nullptr},
+    {"Left", Everything, getEdge<Edge::Left>, setEdge<Edge::Left>},
+    {"Top", Everything, getEdge<Edge::Top>, setEdge<Edge::Top>},
+    {"Width", Everything, getEdge<Edge::Width>, setEdge<Edge::Width>},
+    {"Height", Everything, getEdge<Edge::Height>, setEdge<Edge::Height>},
+    {"Visible", Everything, getVisible, setVisible},
+    {"Enabled", Everything, getEnabled, setEnabled},
+    {"Tag", Everything, getDynamicText, setDynamicText, "Tag"},
+    {"DataField", Bindable, getDynamicText, setDynamicText, "DataField"},
+    {"DataSource", Bindable | bit(K::Grid), getDynamicText, setDataSource, "DataSource"},
+    {"TabIndex", AllControls, getTabIndex, setTabIndex},
+    {"TabStop", Focusable, getTabStop, setTabStop},
+    {"MousePointer", Everything, getMousePointer, setMousePointerEntry},
+    {"DragMode", AllControls, getDragMode, setDragMode},
+    {"BackColor", Everything & ~kinds(K::ScrollBar, K::Slider), getColor<true>, setColor<true>},
+    {"ForeColor", Everything & ~kinds(K::ScrollBar, K::Slider), getColor<false>, setColor<false>},
+    {"Font", TextKinds, getFont, setFontFamily},
+    {"FontName", TextKinds, getFontName, setFontFamily},
+    {"FontSize", TextKinds, getFontSize, setFontSize},
+    {"FontBold", TextKinds, getFontFlag<&QFont::bold>, setFontFlag<&QFont::setBold>},
+    {"FontItalic", TextKinds, getFontFlag<&QFont::italic>, setFontFlag<&QFont::setItalic>},
+    {"FontUnderline", TextKinds, getFontFlag<&QFont::underline>, setFontFlag<&QFont::setUnderline>},
+    {"FontStrikethru", TextKinds, getFontFlag<&QFont::strikeOut>,
+        setFontFlag<&QFont::setStrikeOut>},
+    {"Caption",
+        kinds(K::Form, K::Label, K::Button, K::CheckBox, K::OptionButton, K::GroupBox, K::TabStrip,
+            K::Data),
+        getCaption, setCaption},
+    {"Text", kinds(K::LineEdit, K::TextEdit, K::ComboBox, K::ListBox), getText, setText},
+    {"Alignment", kinds(K::Label, K::LineEdit, K::CheckBox, K::OptionButton), getAlignment,
+        setAlignment},
+    {"BorderStyle", kinds(K::Label, K::Frame, K::LineEdit, K::TextEdit, K::ListBox, K::Grid),
+        getBorderStyle, setBorderStyle},
+    {"Locked", kinds(K::LineEdit, K::TextEdit, K::ComboBox), getLocked, setLocked},
+    {"MaxLength", bit(K::LineEdit), getMaxLength, setMaxLength},
+    {"PasswordChar", bit(K::LineEdit), getPasswordChar, setPasswordChar},
+    {"WordWrap", bit(K::Label), getWordWrap, setWordWrap},
+    {"Value", kinds(K::CheckBox, K::OptionButton, K::ScrollBar, K::Slider, K::SpinBox), getValue,
+        setValue},
+    {"Style", bit(K::ComboBox), getStyle, setStyle},
+    {"Sorted", kinds(K::ComboBox, K::ListBox), getSorted, setSorted},
+    {"ListCount", kinds(K::ComboBox, K::ListBox), getListCount, nullptr},
+    {"Picture", kinds(K::Label, K::Button), getPicture, setPicture},
+    // The form's header values; those Qt has no place for are the form's own.
+    {"Icon", bit(K::Form), getIcon, nullptr},
+    {"WindowState", bit(K::Form), getWindowState, setWindowState},
+    {"AutoRedraw", bit(K::Form), getDynamicBoolean, setDynamicBoolean, "AutoRedraw", 0},
+    {"DrawMode", bit(K::Form), getDynamicNumber, setDynamicNumber, "DrawMode", 13},
+    {"DrawStyle", bit(K::Form), getDynamicNumber, setDynamicNumber, "DrawStyle", 0},
+    {"DrawWidth", bit(K::Form), getDynamicNumber, setDynamicNumber, "DrawWidth", 1},
+    {"FillColor", bit(K::Form), getDynamicNumber, setDynamicNumber, "FillColor", 0},
+    {"FillStyle", bit(K::Form), getDynamicNumber, setDynamicNumber, "FillStyle", 1},
+    {"FontTransparent", bit(K::Form), getDynamicBoolean, setDynamicBoolean, "FontTransparent", 1},
+    {"HelpContextID", bit(K::Form), getDynamicNumber, setDynamicNumber, "HelpContextID", 0},
+    // The tab strip.
+    {"Tab", bit(K::TabStrip), getTab, setTab},
+    {"Tabs", bit(K::TabStrip), getTabs, setTabs},
+    {"TabOrientation", bit(K::TabStrip), getTabOrientation, setTabOrientation},
+    {"TabHeight", bit(K::TabStrip), getTabHeight, setTabHeight},
+    // The grid.
+    {"Cols", bit(K::Grid), getGridNumber<&QTableWidget::columnCount>, setCols},
+    {"Rows", bit(K::Grid), getGridNumber<&QTableWidget::rowCount>, setRows},
+    {"Col", bit(K::Grid), getGridNumber<&QTableWidget::currentColumn>, setCol},
+    {"Row", bit(K::Grid), getGridNumber<&QTableWidget::currentRow>, setRow},
+};
+
+const IndexedEntry indexedTable[] = {
+    {"TabCaption", bit(K::TabStrip), getTabCaption, setTabCaption},
+    {"TabEnabled", bit(K::TabStrip), getTabEnabled, setTabEnabled},
+    {"TabVisible", bit(K::TabStrip), getTabVisible, setTabVisible},
+    {"TabPicture", bit(K::TabStrip), getTabPicture, setTabPicture},
+    {"Columns", bit(K::Grid), getColumnObject, setColumnValue},
+};
+
+const IndexedEntry columnTable[] = {
+    {"Caption", bit(K::Grid), getColumnCaption, setColumnCaption},
+    {"Width", bit(K::Grid), getColumnWidth, setColumnWidth},
+    {"Visible", bit(K::Grid), getColumnVisible, setColumnVisible},
+    {"Alignment", bit(K::Grid), getColumnAlignment, setColumnAlignment},
+    {"DataField", bit(K::Grid), getColumnText<DataFieldRole>, setColumnText<DataFieldRole>},
+    {"Locked", bit(K::Grid), getColumnLocked, setColumnLocked},
+    {"NumberFormat", bit(K::Grid), getColumnText<NumberFormatRole>,
+        setColumnText<NumberFormatRole>},
+    {"DefaultValue", bit(K::Grid), getColumnText<DefaultValueRole>,
+        setColumnText<DefaultValueRole>},
+    {"Left", bit(K::Grid), getColumnLeft, nullptr},
+    {"ColIndex", bit(K::Grid), getColIndex, nullptr},
+    {"Value", bit(K::Grid), getColumnValue, setColumnValue},
+    {"Text", bit(K::Grid), getColumnValue, setColumnValue},
+};
+
+struct NameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept
+    {
+        return std::hash<std::string_view> {}(s);
+    }
+};
+
+template <typename Entry>
+using EntryMap = std::unordered_map<std::string_view, const Entry *, NameHash, std::equal_to<>>;
+
+// Per kind, name -> entry: one hash look-up finds a property or its absence.
+template <typename Entry, size_t N> std::vector<EntryMap<Entry>> indexTable(const Entry (&table)[N])
+{
+    std::vector<EntryMap<Entry>> maps(KindCount);
+    for (const Entry &e : table) {
+        for (int k = 0; k < KindCount; ++k) {
+            if (e.kinds & (1u << k))
+                maps[size_t(k)].emplace(e.name, &e);
+        }
+    }
+    return maps;
+}
+
+const std::vector<EntryMap<PropertyEntry>> &propertyMaps()
+{
+    static const auto maps = indexTable(propertyTable);
+    return maps;
+}
+const std::vector<EntryMap<IndexedEntry>> &indexedMaps()
+{
+    static const auto maps = indexTable(indexedTable);
+    return maps;
+}
+
+template <typename Entry>
+const Entry *lookUp(
+    const std::vector<EntryMap<Entry>> &maps, WidgetKind kind, std::string_view name)
+{
+    const auto &map = maps[size_t(kind)];
+    auto it = map.find(name);
+    return it == map.end() ? nullptr : it->second;
+}
+
+// ---- the widget's own Qt properties -----------------------------------------
+
+struct MetaKey
+{
+    const QMetaObject *meta;
+    std::string name;
+    bool operator==(const MetaKey &) const = default;
+};
+struct MetaKeyView
+{
+    const QMetaObject *meta;
+    std::string_view name;
+};
+struct MetaKeyHash
+{
+    using is_transparent = void;
+    size_t operator()(const MetaKey &k) const noexcept { return hash(k.meta, k.name); }
+    size_t operator()(const MetaKeyView &k) const noexcept { return hash(k.meta, k.name); }
+    static size_t hash(const QMetaObject *m, std::string_view n) noexcept
+    {
+        return std::hash<std::string_view> {}(n) ^ (std::hash<const void *> {}(m) << 1);
+    }
+};
+struct MetaKeyEq
+{
+    using is_transparent = void;
+    template <typename A, typename B> bool operator()(const A &a, const B &b) const noexcept
+    {
+        return a.meta == b.meta && std::string_view(a.name) == std::string_view(b.name);
+    }
+};
+
+// The property index of a name in a class, -1 when it has none: looked up
+// once per class and name, as the writer probes the same names control after control.
+int metaPropertyIndex(const QMetaObject *meta, std::string_view name)
+{
+    static std::unordered_map<MetaKey, int, MetaKeyHash, MetaKeyEq> cache;
+    auto it = cache.find(MetaKeyView {meta, name});
+    if (it != cache.end())
+        return it->second;
+    const std::string key(name);
+    const int index = meta->indexOfProperty(key.c_str());
+    cache.emplace(MetaKey {meta, key}, index);
+    return index;
+}
+
+Result<P> fromVariant(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return P::boolean(v.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return integer(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return number(v.toDouble());
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QChar:
+        return textValue(v.toString());
+    case QMetaType::QColor:
+        return integer(colorToNumber(v.value<QColor>()));
+    case QMetaType::QFont:
+        return P::object(textValue(v.value<QFont>().family()));
+    default:
+        break;
+    }
+    if (v.metaType().flags() & QMetaType::IsEnumeration)
+        return integer(v.toLongLong());
+    if (v.canConvert<QString>())
+        return textValue(v.toString());
+    return errors::typeMismatch();
+}
+
+Result<QVariant> toVariant(QMetaType type, const P &value)
+{
+    switch (type.id()) {
+    case QMetaType::Bool: {
+        auto b = boolFrom(value);
+        if (!b)
+            return b.error();
+        return QVariant(*b);
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        auto n = numberFrom(value);
+        if (!n)
+            return errors::typeMismatch();
+        QVariant v(type.id() == QMetaType::Double || type.id() == QMetaType::Float
+                ? QVariant(*n)
+                : QVariant(qlonglong(std::llround(*n))));
+        if (!v.convert(type))
+            return errors::invalidValue();
+        return v;
+    }
+    case QMetaType::QString:
+        return QVariant(textFrom(value));
+    case QMetaType::QColor: {
+        auto n = numberFrom(value);
+        if (!n)
+            return errors::typeMismatch();
+        auto c = numberToColor(*n);
+        if (!c)
+            return errors::invalidValue();
+        return QVariant(*c);
+    }
+    default:
+        break;
+    }
+    if (type.flags() & QMetaType::IsEnumeration) {
+        auto n = numberFrom(value);
+        if (!n)
+            return errors::typeMismatch();
+        QVariant v(int(std::lround(*n)));
+        if (!v.convert(type))
+            return errors::invalidValue();
+        return v;
+    }
+    QVariant v(textFrom(value));
+    if (!v.convert(type))
+        return errors::typeMismatch();
+    return v;
+}
+
+QByteArray dynamicName(QWidget *w, std::string_view name)
+{
+    const QList<QByteArray> names = w->dynamicPropertyNames();
+    for (const QByteArray &n : names) {
+        if (std::string_view(n.constData(), size_t(n.size())) == name)
+            return n;
+    }
+    return {};
+}
+
+} // namespace
+
+WidgetKind kindOf(const QMetaObject *meta)
+{
+    static std::unordered_map<const QMetaObject *, WidgetKind> cache;
+    auto it = cache.find(meta);
+    if (it != cache.end())
+        return it->second;
+    const WidgetKind kind = computeKind(meta);
+    cache.emplace(meta, kind);
+    return kind;
+}
+
+const PropertyEntry *findProperty(WidgetKind kind, std::string_view name)
+{
+    return lookUp(propertyMaps(), kind, name);
+}
+
+const IndexedEntry *findIndexed(WidgetKind kind, std::string_view name)
+{
+    return lookUp(indexedMaps(), kind, name);
+}
+
+const IndexedEntry *findColumnProperty(std::string_view name)
+{
+    static const auto maps = indexTable(columnTable);
+    return lookUp(maps, K::Grid, name);
+}
+
+void forEachPropertyEntry(WidgetKind kind, void (*f)(const PropertyEntry &, void *), void *ctx)
+{
+    for (const PropertyEntry &e : propertyTable) {
+        if (e.kinds & bit(kind))
+            f(e, ctx);
+    }
+}
+
+void forEachIndexedEntry(WidgetKind kind, void (*f)(const IndexedEntry &, void *), void *ctx)
+{
+    for (const IndexedEntry &e : indexedTable) {
+        if (e.kinds & bit(kind))
+            f(e, ctx);
+    }
+}
+
+void forEachColumnEntry(void (*f)(const IndexedEntry &, void *), void *ctx)
+{
+    for (const IndexedEntry &e : columnTable)
+        f(e, ctx);
+}
+
+Result<PropertyValue> getQtProperty(QWidget *w, std::string_view name)
+{
+    const QMetaObject *meta = w->metaObject();
+    const int index = metaPropertyIndex(meta, name);
+    if (index >= 0) {
+        const QMetaProperty prop = meta->property(index);
+        if (!prop.isReadable())
+            return errors::noSuchProperty();
+        return fromVariant(prop.read(w));
+    }
+    const QByteArray dyn = dynamicName(w, name);
+    if (dyn.isEmpty())
+        return errors::noSuchProperty();
+    return fromVariant(w->property(dyn.constData()));
+}
+
+Status setQtProperty(QWidget *w, std::string_view name, const PropertyValue &value)
+{
+    const QMetaObject *meta = w->metaObject();
+    const int index = metaPropertyIndex(meta, name);
+    if (index >= 0) {
+        const QMetaProperty prop = meta->property(index);
+        if (!prop.isWritable())
+            return errors::readOnly();
+        auto v = toVariant(prop.metaType(), value);
+        if (!v)
+            return v.error();
+        if (!prop.write(w, *v))
+            return errors::invalidValue();
+        return {};
+    }
+    const QByteArray dyn = dynamicName(w, name);
+    if (dyn.isEmpty())
+        return errors::noSuchProperty();
+    const QVariant current = w->property(dyn.constData());
+    auto v = toVariant(current.metaType(), value);
+    if (!v)
+        return v.error();
+    w->setProperty(dyn.constData(), *v);
+    return {};
+}
+
+std::optional<double> numberFrom(const PropertyValue &value)
+{
+    const P &v = value.defaultValue();
+    switch (v.kind()) {
+    case P::Kind::Integer:
+    case P::Kind::Floating:
+        return v.asFloating();
+    case P::Kind::Boolean:
+        return v.asBoolean() ? -1.0 : 0.0;
+    case P::Kind::Text:
+        return parseNumber(v.asText());
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> booleanFrom(const PropertyValue &value)
+{
+    const P &v = value.defaultValue();
+    switch (v.kind()) {
+    case P::Kind::Boolean:
+        return v.asBoolean();
+    case P::Kind::Integer:
+    case P::Kind::Floating:
+        return v.asFloating() != 0;
+    case P::Kind::Text: {
+        const QString t = QString::fromUtf8(trimmed(v.asText()));
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return false;
+        if (auto n = parseNumber(v.asText()))
+            return *n != 0;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+QString textFrom(const PropertyValue &value)
+{
+    const P &v = value.defaultValue();
+    if (v.kind() == P::Kind::Text)
+        return fromFileBytes(v.asText());
+    return QString::fromStdString(v.toText());
+}
+
+PropertyValue textValue(const QString &text)
+{
+    return P::text(toFileBytes(text));
+}
+
+} // namespace morvane::detail

@@ -1,0 +1,110 @@
+#pragma once
+
+// Not part of the API: the one table that maps the files' property names onto
+// Qt widgets, used by QtHostForm and QtHostControl.
+
+#include "hostmodel/propertyvalue.h"
+#include "hostmodel/result.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+class QWidget;
+class QMetaObject;
+
+namespace morvane {
+class QtHostForm;
+}
+
+namespace morvane::detail {
+
+// What a widget is to the table. The form window is a kind of its own.
+enum class WidgetKind : std::uint8_t {
+    Form,
+    Label,
+    Button,
+    CheckBox,
+    OptionButton,
+    GroupBox,
+    LineEdit,
+    TextEdit,
+    ComboBox,
+    ListBox,
+    ScrollBar,
+    Slider,
+    SpinBox,
+    TabStrip,
+    Grid,
+    Data,
+    Frame,
+    Other,
+};
+inline constexpr int KindCount = int(WidgetKind::Other) + 1;
+
+// The kind of a widget class, decided once per class.
+WidgetKind kindOf(const QMetaObject *meta);
+
+struct PropertyEntry;
+struct Access
+{
+    QWidget *w;
+    QtHostForm *form;
+    const PropertyEntry *entry;
+    WidgetKind kind;
+};
+
+using Getter = Result<PropertyValue> (*)(const Access &);
+using Setter = Status (*)(const Access &, const PropertyValue &);
+using IndexedGetter = Result<PropertyValue> (*)(const Access &, int n);
+using IndexedSetter = Status (*)(const Access &, int n, const PropertyValue &);
+
+// A property by name for some kinds of widget. A null setter: read-only.
+// `key` and `fallback` serve entries kept as dynamic properties.
+struct PropertyEntry
+{
+    const char *name;
+    std::uint32_t kinds;
+    Getter get;
+    Setter set;
+    const char *key = nullptr;
+    double fallback = 0;
+};
+
+struct IndexedEntry
+{
+    const char *name;
+    std::uint32_t kinds;
+    IndexedGetter get;
+    IndexedSetter set;
+};
+
+// Finds the entry for a simple, an indexed or a grid column property; null when
+// the table has none for that kind.
+const PropertyEntry *findProperty(WidgetKind kind, std::string_view name);
+const IndexedEntry *findIndexed(WidgetKind kind, std::string_view name);
+const IndexedEntry *findColumnProperty(std::string_view name);
+
+// Every entry for a kind, in table order (for snapshots).
+void forEachPropertyEntry(WidgetKind kind, void (*f)(const PropertyEntry &, void *), void *ctx);
+void forEachIndexedEntry(WidgetKind kind, void (*f)(const IndexedEntry &, void *), void *ctx);
+void forEachColumnEntry(void (*f)(const IndexedEntry &, void *), void *ctx);
+
+// The widget's own Qt property of that name (declared, or dynamic and present).
+Result<PropertyValue> getQtProperty(QWidget *w, std::string_view name);
+Status setQtProperty(QWidget *w, std::string_view name, const PropertyValue &value);
+
+// Conversions as a host makes them on assignment.
+std::optional<double> numberFrom(const PropertyValue &value);
+std::optional<bool> booleanFrom(const PropertyValue &value);
+QString textFrom(const PropertyValue &value);
+PropertyValue textValue(const QString &text);
+
+// The cursor numbers (MousePointer) and the automatic drag of DragMode 1.
+Status setMousePointer(QWidget *w, const PropertyValue &value);
+Result<PropertyValue> mousePointer(QWidget *w);
+void armDrag(QWidget *w, bool on);
+
+} // namespace morvane::detail

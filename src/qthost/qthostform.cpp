@@ -1,0 +1,839 @@
+#include "qthost/qthostform.h"
+
+#include "qthost/datacontrol.h"
+#include "qthost/fileencoding.h"
+#include "qthost/propertytable_p.h"
+#include "qthost/qtunits.h"
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaProperty>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace morvane {
+
+using detail::WidgetKind;
+using P = PropertyValue;
+
+namespace detail {
+
+// The focus chain among the form's controls, rebuilt when it no longer
+// matches the widgets' own chain.
+struct FocusOrder
+{
+    std::vector<QWidget *> chain;
+    std::unordered_map<QWidget *, int> position;
+};
+
+} // namespace detail
+
+namespace {
+
+// ---- which widgets are controls ---------------------------------------------
+
+bool isPlainWidget(const QWidget *w)
+{
+    return w->metaObject() == &QWidget::staticMetaObject;
+}
+
+// Containers whose children are controls of the form too.
+bool holdsControls(const QWidget *w)
+{
+    switch (detail::kindOf(w->metaObject())) {
+    case WidgetKind::GroupBox:
+    case WidgetKind::Other:
+        return true;
+    case WidgetKind::Frame:
+        return !qobject_cast<const QAbstractScrollArea *>(w)
+            || qobject_cast<const QScrollArea *>(w);
+    default:
+        return false;
+    }
+}
+
+// ---- widget creation for loadElement ----------------------------------------
+
+using Factory = QtHostForm::WidgetFactory;
+
+std::unordered_map<QByteArray, Factory> &factories()
+{
+    static std::unordered_map<QByteArray, Factory> map = [] {
+        std::unordered_map<QByteArray, Factory> m;
+        auto add = [&m]<typename T>(T *) {
+            m.emplace(T::staticMetaObject.className(), [](QWidget *p) { return new T(p); });
+        };
+        add(static_cast<QLabel *>(nullptr));
+        add(static_cast<QPushButton *>(nullptr));
+        add(static_cast<QCheckBox *>(nullptr));
+        add(static_cast<QRadioButton *>(nullptr));
+        add(static_cast<QGroupBox *>(nullptr));
+        add(static_cast<QFrame *>(nullptr));
+        add(static_cast<QLineEdit *>(nullptr));
+        add(static_cast<QTextEdit *>(nullptr));
+        add(static_cast<QPlainTextEdit *>(nullptr));
+        add(static_cast<QComboBox *>(nullptr));
+        add(static_cast<QListWidget *>(nullptr));
+        add(static_cast<QSpinBox *>(nullptr));
+        add(static_cast<QDoubleSpinBox *>(nullptr));
+        add(static_cast<QSlider *>(nullptr));
+        add(static_cast<QScrollBar *>(nullptr));
+        add(static_cast<QTabWidget *>(nullptr));
+        add(static_cast<QTableWidget *>(nullptr));
+        add(static_cast<DataControl *>(nullptr));
+        add(static_cast<QWidget *>(nullptr));
+        return m;
+    }();
+    return map;
+}
+
+QWidget *createLike(const QWidget *model, QWidget *parent)
+{
+    const QMetaObject *meta = model->metaObject();
+    auto it = factories().find(QByteArray(meta->className()));
+    if (it != factories().end())
+        return it->second(parent);
+    QObject *made = meta->newInstance(Q_ARG(QWidget *, parent));
+    if (auto *w = qobject_cast<QWidget *>(made))
+        return w;
+    delete made;
+    return nullptr;
+}
+
+// Class and properties of element 0: every stored, designable Qt property
+// (palette, font and cursor only when element 0 has its own), its dynamic
+// properties, and the columns or pages of a grid or tab strip.
+void copyProperties(const QWidget *from, QWidget *to)
+{
+    const QMetaObject *meta = from->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty prop = meta->property(i);
+        const std::string_view name = prop.name();
+        if (!prop.isWritable() || !prop.isStored() || !prop.isDesignable() || name == "objectName")
+            continue;
+        if ((name == "palette" && !from->testAttribute(Qt::WA_SetPalette))
+            || (name == "font" && !from->testAttribute(Qt::WA_SetFont))
+            || (name == "cursor" && !from->testAttribute(Qt::WA_SetCursor)))
+            continue;
+        prop.write(to, prop.read(from));
+    }
+    for (const QByteArray &name : from->dynamicPropertyNames())
+        to->setProperty(name.constData(), from->property(name.constData()));
+
+    if (auto *g = qobject_cast<const QTableWidget *>(from)) {
+        auto *copy = static_cast<QTableWidget *>(to);
+        copy->setColumnCount(g->columnCount());
+        for (int c = 0; c < g->columnCount(); ++c) {
+            if (const QTableWidgetItem *h = g->horizontalHeaderItem(c))
+                copy->setHorizontalHeaderItem(c, h->clone());
+            copy->setColumnWidth(c, g->columnWidth(c));
+            copy->setColumnHidden(c, g->isColumnHidden(c));
+        }
+    } else if (auto *t = qobject_cast<const QTabWidget *>(from)) {
+        auto *copy = static_cast<QTabWidget *>(to);
+        for (int i = 0; i < t->count(); ++i)
+            copy->addTab(new QWidget, t->tabIcon(i), t->tabText(i));
+        copy->setCurrentIndex(t->currentIndex());
+    }
+}
+
+QString arraySuffix(int n)
+{
+    return QStringLiteral("_%1").arg(n);
+}
+
+class FormHolder : public QObject
+{
+public:
+    FormHolder(QWidget *form)
+        : QObject(form)
+        , host(std::make_unique<QtHostForm>(form))
+    {
+        setObjectName(QStringLiteral("qt_morvane_host"));
+    }
+    std::unique_ptr<QtHostForm> host;
+};
+
+QString &printOutputFile()
+{
+    static QString file;
+    return file;
+}
+
+} // namespace
+
+// ---- the control's design values --------------------------------------------
+
+struct QtHostControl::Snapshot
+{
+    struct Item
+    {
+        const detail::PropertyEntry *entry;
+        P value;
+    };
+    struct Element
+    {
+        const detail::IndexedEntry *entry;
+        int n;
+        P value;
+    };
+    std::vector<Item> simple;
+    std::vector<Element> indexed;
+    std::vector<Element> columns;
+    std::vector<std::pair<std::string, P>> qtProperties;
+    std::optional<QStringList> items;
+};
+
+QtHostControl::QtHostControl(QtHostForm &form, QWidget *widget)
+    : m_form(form)
+    , m_widget(widget)
+    , m_kind(detail::kindOf(widget->metaObject()))
+{
+    detail::Access access {widget, &form, nullptr, m_kind};
+    if (auto name = detail::findProperty(WidgetKind::Other, "Name")->get(access))
+        m_name = name->asText();
+    const QVariant index = widget->property("Index");
+    if (index.isValid())
+        m_index = index.toInt();
+}
+
+QtHostControl::~QtHostControl() = default;
+
+void QtHostControl::keepDesignValues()
+{
+    if (m_design || !m_widget)
+        return;
+    m_design = std::make_unique<Snapshot>();
+    struct Ctx
+    {
+        QtHostControl *self;
+        detail::Access access;
+    } ctx {this, {m_widget.data(), &m_form, nullptr, m_kind}};
+
+    detail::forEachPropertyEntry(
+        m_kind,
+        [](const detail::PropertyEntry &e, void *p) {
+            auto &c = *static_cast<Ctx *>(p);
+            // The focus order is the form's, not the control's own.
+            if (!e.set || std::string_view(e.name) == "TabIndex"
+                || std::string_view(e.name) == "Font")
+                return;
+            c.access.entry = &e;
+            if (auto v = e.get(c.access))
+                c.self->m_design->simple.push_back({&e, std::move(v).value()});
+        },
+        &ctx);
+    detail::forEachIndexedEntry(
+        m_kind,
+        [](const detail::IndexedEntry &e, void *p) {
+            auto &c = *static_cast<Ctx *>(p);
+            if (!e.set)
+                return;
+            for (int n = 0;; ++n) {
+                auto v = e.get(c.access, n);
+                if (!v)
+                    break;
+                c.self->m_design->indexed.push_back({&e, n, std::move(v).value()});
+            }
+        },
+        &ctx);
+    if (m_kind == WidgetKind::Grid) {
+        detail::forEachColumnEntry(
+            [](const detail::IndexedEntry &e, void *p) {
+                auto &c = *static_cast<Ctx *>(p);
+                if (!e.set)
+                    return;
+                for (int n = 0;; ++n) {
+                    auto v = e.get(c.access, n);
+                    if (!v)
+                        break;
+                    c.self->m_design->columns.push_back({&e, n, std::move(v).value()});
+                }
+            },
+            &ctx);
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(m_widget)) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        m_design->items = items;
+    } else if (auto *list = qobject_cast<QListWidget *>(m_widget)) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->item(i)->text();
+        m_design->items = items;
+    }
+}
+
+void QtHostControl::restoreDesignValues()
+{
+    if (!m_design || !m_widget)
+        return;
+    detail::Access access {m_widget.data(), &m_form, nullptr, m_kind};
+    if (m_design->items) {
+        if (auto *combo = qobject_cast<QComboBox *>(m_widget)) {
+            combo->clear();
+            combo->addItems(*m_design->items);
+        } else if (auto *list = qobject_cast<QListWidget *>(m_widget)) {
+            list->clear();
+            list->addItems(*m_design->items);
+        }
+    }
+    for (const auto &item : m_design->simple) {
+        access.entry = item.entry;
+        (void)item.entry->set(access, item.value);
+    }
+    for (const auto &e : m_design->indexed)
+        (void)e.entry->set(access, e.n, e.value);
+    for (const auto &e : m_design->columns)
+        (void)e.entry->set(access, e.n, e.value);
+    for (const auto &[name, value] : m_design->qtProperties)
+        (void)detail::setQtProperty(m_widget, name, value);
+    m_design.reset();
+}
+
+// ---- HostControl ------------------------------------------------------------
+
+Result<int> QtHostControl::controlIndex() const
+{
+    if (!m_index)
+        return errors::notAnArray();
+    return *m_index;
+}
+
+Result<PropertyValue> QtHostControl::getProperty(std::string_view name) const
+{
+    QWidget *w = m_widget.data();
+    if (!w)
+        return errors::noObject();
+    if (const detail::PropertyEntry *e = detail::findProperty(m_kind, name))
+        return e->get({w, &m_form, e, m_kind});
+    return detail::getQtProperty(w, name);
+}
+
+Status QtHostControl::setProperty(std::string_view name, const PropertyValue &value)
+{
+    QWidget *w = m_widget.data();
+    if (!w)
+        return errors::noObject();
+    if (const detail::PropertyEntry *e = detail::findProperty(m_kind, name)) {
+        if (!e->set)
+            return errors::readOnly();
+        keepDesignValues();
+        return e->set({w, &m_form, e, m_kind}, value);
+    }
+    auto old = detail::getQtProperty(w, name);
+    if (!old)
+        return old.error();
+    keepDesignValues();
+    auto s = detail::setQtProperty(w, name, value);
+    if (s) {
+        auto &kept = m_design->qtProperties;
+        if (std::none_of(kept.begin(), kept.end(), [&](const auto &p) { return p.first == name; }))
+            kept.emplace_back(std::string(name), std::move(old).value());
+    }
+    return s;
+}
+
+Result<PropertyValue> QtHostControl::getIndexed(std::string_view name, int n) const
+{
+    QWidget *w = m_widget.data();
+    if (!w)
+        return errors::noObject();
+    const detail::IndexedEntry *e = detail::findIndexed(m_kind, name);
+    if (!e)
+        return errors::noSuchProperty();
+    return e->get({w, &m_form, nullptr, m_kind}, n);
+}
+
+Status QtHostControl::setIndexed(std::string_view name, int n, const PropertyValue &value)
+{
+    QWidget *w = m_widget.data();
+    if (!w)
+        return errors::noObject();
+    const detail::IndexedEntry *e = detail::findIndexed(m_kind, name);
+    if (!e)
+        return errors::noSuchProperty();
+    if (!e->set)
+        return errors::readOnly();
+    keepDesignValues();
+    return e->set({w, &m_form, nullptr, m_kind}, n, value);
+}
+
+Result<PropertyValue> QtHostControl::getItemProperty(
+    std::string_view collection, int n, std::string_view name) const
+{
+    QWidget *w = m_widget.data();
+    if (!w)
+        return errors::noObject();
+    const detail::IndexedEntry *e = nullptr;
+    if (m_kind == WidgetKind::Grid && collection == "Columns")
+        e = detail::findColumnProperty(name);
+    if (!e)
+        return errors::noSuchProperty();
+    return e->get({w, &m_form, nullptr, m_kind}, n);
+}
+
+Status QtHostControl::setItemProperty(
+    std::string_view collection, int n, std::string_view name, const PropertyValue &value)
+{
+    QWidget *w = m_widget.data();
+    if (!w)
+        return errors::noObject();
+    const detail::IndexedEntry *e = nullptr;
+    if (m_kind == WidgetKind::Grid && collection == "Columns")
+        e = detail::findColumnProperty(name);
+    if (!e)
+        return errors::noSuchProperty();
+    if (!e->set)
+        return errors::readOnly();
+    keepDesignValues();
+    return e->set({w, &m_form, nullptr, m_kind}, n, value);
+}
+
+Status QtHostControl::moveControl(double left, std::optional<double> top,
+    std::optional<double> width, std::optional<double> height)
+{
+    QWidget *w = m_widget.data();
+    if (!w)
+        return errors::noObject();
+    const double dpi = logicalDpi(w);
+    for (double v : {left, top.value_or(0), width.value_or(0), height.value_or(0)}) {
+        if (!std::isfinite(v) || std::fabs(v) > 1e9)
+            return HostError(6, "Overflow");
+    }
+    if ((width && *width < 0) || (height && *height < 0))
+        return errors::invalidValue();
+    keepDesignValues();
+    QRect r = w->geometry();
+    if (w->isWindow())
+        r.moveTopLeft(w->pos());
+    r.moveLeft(twipsToPixels(left, dpi));
+    if (top)
+        r.moveTop(twipsToPixels(*top, dpi));
+    if (width)
+        r.setWidth(twipsToPixels(*width, dpi));
+    if (height)
+        r.setHeight(twipsToPixels(*height, dpi));
+    if (w->isWindow()) {
+        w->move(r.topLeft());
+        w->resize(r.size());
+    } else {
+        w->setGeometry(r);
+    }
+    return {};
+}
+
+Status QtHostControl::addItem(std::string_view text)
+{
+    QWidget *w = m_widget.data();
+    if (!w)
+        return errors::noObject();
+    const QString item = fromFileBytes(text);
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        keepDesignValues();
+        if (combo->property("Sorted").toBool()) {
+            int at = 0;
+            while (at < combo->count() && combo->itemText(at).compare(item) <= 0)
+                ++at;
+            combo->insertItem(at, item);
+        } else {
+            combo->addItem(item);
+        }
+        return {};
+    }
+    if (auto *list = qobject_cast<QListWidget *>(w)) {
+        keepDesignValues();
+        list->addItem(item);
+        return {};
+    }
+    return errors::noSuchProperty();
+}
+
+// ---- HostForm ---------------------------------------------------------------
+
+QtHostForm::QtHostForm(QWidget *form)
+    : m_form(form)
+    , m_focus(std::make_unique<detail::FocusOrder>())
+{
+    Q_ASSERT(form);
+    m_self = std::make_unique<QtHostControl>(*this, form);
+    m_self->m_kind = WidgetKind::Form;
+    m_self->m_name = form->objectName().toStdString();
+    m_self->m_index.reset();
+    rescan();
+}
+
+QtHostForm::~QtHostForm() = default;
+
+QtHostForm &QtHostForm::forWidget(QWidget *form)
+{
+    Q_ASSERT(form);
+    for (QObject *child : form->children()) {
+        if (auto *holder = dynamic_cast<FormHolder *>(child))
+            return *holder->host;
+    }
+    return *(new FormHolder(form))->host;
+}
+
+void QtHostForm::collect(QWidget *parent, std::vector<std::unique_ptr<QtHostControl>> &out)
+{
+    if (auto *tabs = qobject_cast<QTabWidget *>(parent)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            collect(tabs->widget(i), out);
+        return;
+    }
+    for (QObject *child : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w->isWindow())
+            continue;
+        if (isFormControl(w)) {
+            out.push_back(std::make_unique<QtHostControl>(*this, w));
+            if (holdsControls(w) || qobject_cast<QTabWidget *>(w))
+                collect(w, out);
+        } else if (isPlainWidget(w) || qobject_cast<QScrollArea *>(parent)) {
+            collect(w, out);
+        }
+    }
+}
+
+void QtHostForm::rescan()
+{
+    if (!m_form)
+        return;
+    std::vector<std::unique_ptr<QtHostControl>> found;
+    collect(m_form, found);
+    std::unordered_map<QWidget *, std::unique_ptr<QtHostControl>> old;
+    std::vector<std::unique_ptr<QtHostControl>> loaded;
+    for (auto &c : m_controls) {
+        if (!c->widget())
+            continue;
+        if (c->m_loaded)
+            loaded.push_back(std::move(c));
+        else
+            old.emplace(c->widget(), std::move(c));
+    }
+    std::unordered_set<QWidget *> loadedWidgets;
+    for (auto &c : loaded)
+        loadedWidgets.insert(c->widget());
+    m_controls.clear();
+    // Keep the adapters of known widgets (and their design values).
+    for (auto &c : found) {
+        if (loadedWidgets.count(c->widget()))
+            continue;
+        auto it = old.find(c->widget());
+        m_controls.push_back(it != old.end() ? std::move(it->second) : std::move(c));
+    }
+    for (auto &c : loaded)
+        m_controls.push_back(std::move(c));
+    m_focus->chain.clear();
+}
+
+void QtHostForm::prune() const
+{
+    const auto dead = [](const auto &c) { return c->widget() == nullptr; };
+    if (std::any_of(m_controls.begin(), m_controls.end(), dead)) {
+        m_controls.erase(
+            std::remove_if(m_controls.begin(), m_controls.end(), dead), m_controls.end());
+        m_focus->chain.clear();
+    }
+}
+
+QtHostControl *QtHostForm::find(std::string_view name, std::optional<int> index)
+{
+    prune();
+    for (auto &c : m_controls) {
+        if (c->m_name == name && (!index || (c->m_index && *c->m_index == *index)))
+            return c.get();
+    }
+    return nullptr;
+}
+
+int QtHostForm::controlCount() const
+{
+    prune();
+    return int(m_controls.size());
+}
+
+Result<HostControl *> QtHostForm::controlAt(int i)
+{
+    prune();
+    if (i < 0 || i >= int(m_controls.size()))
+        return errors::outOfRange();
+    return static_cast<HostControl *>(m_controls[size_t(i)].get());
+}
+
+std::string QtHostForm::formName() const
+{
+    return m_form ? m_form->objectName().toStdString() : std::string();
+}
+
+Result<PropertyValue> QtHostForm::getProperty(std::string_view name) const
+{
+    return m_self->getProperty(name);
+}
+
+Status QtHostForm::setProperty(std::string_view name, const PropertyValue &value)
+{
+    return m_self->setProperty(name, value);
+}
+
+Status QtHostForm::loadElement(std::string_view arrayName, int n)
+{
+    if (!m_form)
+        return errors::noObject();
+    QtHostControl *first = find(arrayName, 0);
+    if (!first)
+        return errors::notAnArray();
+    if (n < 0 || n > 32767)
+        return errors::invalidValue();
+    if (find(arrayName, n))
+        return errors::alreadyLoaded();
+    QWidget *model = first->widget();
+    QWidget *clone = createLike(model, model->parentWidget());
+    if (!clone)
+        return HostError(errors::Unsupported,
+            "Cannot create a control of class " + std::string(model->metaObject()->className()));
+    copyProperties(model, clone);
+    clone->setObjectName(QString::fromStdString(std::string(arrayName)) + arraySuffix(n));
+    clone->setProperty("Index", n);
+    clone->setGeometry(model->geometry());
+    if (model->property("DragMode").toInt() == 1)
+        detail::armDrag(clone, true);
+    clone->setVisible(!model->isHidden());
+    clone->raise();
+    auto control = std::make_unique<QtHostControl>(*this, clone);
+    control->m_loaded = true;
+    m_controls.push_back(std::move(control));
+    m_focus->chain.clear();
+    return {};
+}
+
+Result<int> QtHostForm::elementCount(std::string_view arrayName) const
+{
+    prune();
+    int count = 0;
+    for (const auto &c : m_controls) {
+        if (c->m_name == arrayName && c->m_index)
+            ++count;
+    }
+    if (count == 0)
+        return errors::notAnArray();
+    return count;
+}
+
+Result<PropertyValue> QtHostForm::callMember(std::span<const MemberCall> chain)
+{
+    if (chain.empty() || !m_form)
+        return errors::noObject();
+    const MemberCall &first = chain[0];
+    QtHostControl *target = nullptr;
+    if (first.args.empty()) {
+        target = find(first.name);
+    } else if (auto n = detail::numberFrom(first.args[0])) {
+        // On an array the argument is the element; a single control is its own element 0.
+        target = find(first.name, int(std::lround(*n)));
+        if (!target && *n == 0) {
+            target = find(first.name);
+            if (target && target->m_index)
+                target = nullptr;
+        }
+    }
+    if (!target || !target->widget())
+        return HostError(errors::NoSuchProperty, "Method or data member not found");
+    if (chain.size() == 1)
+        return P::object(P::text(target->controlName()));
+    if (chain.size() > 2)
+        return errors::noSuchProperty();
+
+    const MemberCall &call = chain[1];
+    QWidget *w = target->widget();
+    if (call.name == "Add" && target->m_kind == WidgetKind::Grid) {
+        if (call.args.size() != 1)
+            return HostError(450, "Wrong number of arguments or invalid property assignment");
+        auto at = detail::numberFrom(call.args[0]);
+        if (!at)
+            return errors::typeMismatch();
+        auto *grid = static_cast<QTableWidget *>(w);
+        const int column = int(std::lround(*at));
+        if (column < 0 || column > grid->columnCount())
+            return errors::outOfRange();
+        target->keepDesignValues();
+        grid->insertColumn(column);
+        grid->setHorizontalHeaderItem(column, new QTableWidgetItem(QString()));
+        return P();
+    }
+    if (call.name == "AddItem" && call.args.size() == 1) {
+        if (auto s = target->addItem(call.args[0].defaultValue().toText()); !s)
+            return s.error();
+        return P();
+    }
+    if (call.name == "Refresh" && call.args.empty()) {
+        if (auto *data = qobject_cast<DataControl *>(w)) {
+            if (!data->refresh())
+                return HostError(3078, data->lastError().toStdString());
+        }
+        w->update();
+        return P();
+    }
+    return errors::noSuchProperty();
+}
+
+Status QtHostForm::showForm()
+{
+    if (!m_form)
+        return errors::noObject();
+    m_form->show();
+    m_form->raise();
+    m_form->activateWindow();
+    return {};
+}
+
+Status QtHostForm::unloadForm()
+{
+    if (!m_form)
+        return errors::noObject();
+    prune();
+    for (auto &c : m_controls) {
+        if (c->m_loaded) {
+            c->widget()->hide();
+            c->widget()->deleteLater();
+            c->m_widget.clear();
+        }
+    }
+    prune();
+    for (DataControl *data : m_form->findChildren<DataControl *>())
+        data->close();
+    for (auto &c : m_controls)
+        c->restoreDesignValues();
+    m_self->restoreDesignValues();
+    m_form->hide();
+    return {};
+}
+
+void QtHostForm::setPrintOutputFile(const QString &pdfFile)
+{
+    printOutputFile() = pdfFile;
+}
+
+QPrinter &QtHostForm::printer()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+Status QtHostForm::printForm()
+{
+    if (!m_form)
+        return errors::noObject();
+    QPrinter &out = printer();
+    if (!printOutputFile().isEmpty()) {
+        out.setOutputFormat(QPrinter::PdfFormat);
+        out.setOutputFileName(printOutputFile());
+    }
+    QPainter painter;
+    if (!painter.begin(&out))
+        return HostError(482, "Printer error");
+    // The form's image, as large as fits the page, keeping its proportions.
+    const QRect page = out.pageLayout().paintRectPixels(out.resolution());
+    const QSize size = m_form->size();
+    const double scale = std::min(double(page.width()) / std::max(size.width(), 1),
+        double(page.height()) / std::max(size.height(), 1));
+    painter.scale(scale, scale);
+    m_form->render(&painter);
+    painter.end();
+    return {};
+}
+
+void QtHostForm::registerWidgetClass(const QByteArray &className, WidgetFactory factory)
+{
+    factories()[className] = std::move(factory);
+}
+
+int QtHostForm::tabIndexOf(QWidget *w)
+{
+    prune();
+    auto &focus = *m_focus;
+    auto it = focus.position.find(w);
+    bool fresh = !focus.chain.empty() && it != focus.position.end();
+    if (fresh) {
+        // Still the chain we know: the next control after w is the one recorded.
+        const size_t i = size_t(it->second);
+        QWidget *expected = i + 1 < focus.chain.size() ? focus.chain[i + 1] : nullptr;
+        QWidget *next = w->nextInFocusChain();
+        for (int guard = 0; next && next != w && guard < 64; ++guard) {
+            if (focus.position.count(next) || next == m_form)
+                break;
+            next = next->nextInFocusChain();
+        }
+        if (next == m_form)
+            next = nullptr;
+        fresh = next == expected || (expected && !focus.position.count(next));
+    }
+    if (!fresh) {
+        std::unordered_set<QWidget *> controls;
+        for (const auto &c : m_controls)
+            controls.insert(c->widget());
+        focus.chain.clear();
+        focus.position.clear();
+        const size_t limit = m_form->findChildren<QWidget *>().size() + 2;
+        QWidget *x = m_form->nextInFocusChain();
+        for (size_t guard = 0; x && x != m_form && guard < limit; ++guard) {
+            if (controls.count(x) && !focus.position.count(x)) {
+                focus.position.emplace(x, int(focus.chain.size()));
+                focus.chain.push_back(x);
+            }
+            x = x->nextInFocusChain();
+        }
+        it = focus.position.find(w);
+        if (it == focus.position.end())
+            return 0;
+    }
+    return it->second;
+}
+
+Status QtHostForm::setTabIndex(QWidget *w, int index)
+{
+    if (index < 0)
+        return errors::invalidValue();
+    tabIndexOf(w);
+    std::vector<QWidget *> order = m_focus->chain;
+    order.erase(std::remove(order.begin(), order.end(), w), order.end());
+    order.insert(order.begin() + std::min<size_t>(size_t(index), order.size()), w);
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    m_focus->chain.clear();
+    m_focus->position.clear();
+    return {};
+}
+
+bool isFormControl(const QWidget *w)
+{
+    const QString name = w->objectName();
+    return !name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !isPlainWidget(w);
+}
+
+} // namespace morvane

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "hostmodel/hostform.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class QDrag;
+class QDropEvent;
+class QMimeData;
+class QPrinter;
+
+namespace morvane {
+
+namespace detail {
+enum class WidgetKind : std::uint8_t;
+struct FocusOrder;
+} // namespace detail
+
+class QtHostForm;
+
+// One widget of a form seen through the host model. Property names map onto
+// the widget through one table (see qthost/propertytable.cpp); any name the
+// table lacks is the widget's own Qt property of that name. Text crosses in
+// the file encoding (settings().fileEncoding). A widget that was deleted
+// answers every call with error 91.
+class QtHostControl final : public HostControl
+{
+public:
+    QtHostControl(QtHostForm &form, QWidget *widget);
+    ~QtHostControl() override;
+
+    QWidget *widget() const { return m_widget.data(); }
+
+    std::string controlName() const override { return m_name; }
+    Result<int> controlIndex() const override;
+    Result<PropertyValue> getProperty(std::string_view name) const override;
+    Status setProperty(std::string_view name, const PropertyValue &value) override;
+    Result<PropertyValue> getIndexed(std::string_view name, int n) const override;
+    Status setIndexed(std::string_view name, int n, const PropertyValue &value) override;
+    Result<PropertyValue> getItemProperty(
+        std::string_view collection, int n, std::string_view name) const override;
+    Status setItemProperty(std::string_view collection, int n, std::string_view name,
+        const PropertyValue &value) override;
+    Status moveControl(double left, std::optional<double> top = {},
+        std::optional<double> width = {}, std::optional<double> height = {}) override;
+    Status addItem(std::string_view text) override;
+
+private:
+    friend class QtHostForm;
+    struct Snapshot;
+    void keepDesignValues();
+    void restoreDesignValues();
+
+    QtHostForm &m_form;
+    QPointer<QWidget> m_widget;
+    detail::WidgetKind m_kind;
+    std::string m_name;
+    std::optional<int> m_index;
+    bool m_loaded = false;
+    std::unique_ptr<Snapshot> m_design;
+};
+
+// A QWidget form as a HostForm. Controls are the named widgets below the
+// form, depth first in child order, passing through tab pages and plain
+// QWidget containers, and not into the inner parts of compound widgets
+// (combo boxes, spin boxes, tables, the data control). A widget with the
+// dynamic property `Index` is element Index of the array named by its
+// objectName less "_" + Index (`Text1_0` is `Text1`(0)).
+class QtHostForm final : public HostForm
+{
+public:
+    // The form does not own `form`; prefer forWidget, which ties the
+    // adapter's life to the widget.
+    explicit QtHostForm(QWidget *form);
+    ~QtHostForm() override;
+    QtHostForm(const QtHostForm &) = delete;
+    QtHostForm &operator=(const QtHostForm &) = delete;
+
+    // The adapter attached to `form`, made on first use and destroyed with
+    // the widget, so that a DesignState pointer to it stays valid as long
+    // as the form lives.
+    static QtHostForm &forWidget(QWidget *form);
+
+    QWidget *widget() const { return m_form.data(); }
+    // Looks for controls again (after the host added widgets itself);
+    // elements loaded through loadElement stay last.
+    void rescan();
+    // The control of that name and, if given, element number; null if none.
+    QtHostControl *find(std::string_view name, std::optional<int> index = {});
+
+    int controlCount() const override;
+    Result<HostControl *> controlAt(int i) override;
+    std::string formName() const override;
+    Result<PropertyValue> getProperty(std::string_view name) const override;
+    Status setProperty(std::string_view name, const PropertyValue &value) override;
+    Status loadElement(std::string_view arrayName, int n) override;
+    Result<int> elementCount(std::string_view arrayName) const override;
+    // Understands {Grid(0), Add(k)} (insert a column at k), {Control,
+    // AddItem(text)} and {Control, Refresh()}; a single step names a control.
+    Result<PropertyValue> callMember(std::span<const MemberCall> chain) override;
+    Status showForm() override;
+    // Removes the elements loaded at run time, closes the data controls'
+    // databases, hides the form and puts back the design values of every
+    // property changed through this adapter.
+    Status unloadForm() override;
+    // Renders the form, scaled to the page, on printer(); error 482 when the
+    // printer cannot be opened.
+    Status printForm() override;
+
+    // The printer printForm uses (a printer set-up dialog configures it).
+    static QPrinter &printer();
+    // Sends printForm to a PDF file instead (empty: the printer as set up).
+    static void setPrintOutputFile(const QString &pdfFile);
+
+    // How a widget class is created when loadElement clones it. Standard
+    // widgets and the data control are known; a host registers its own
+    // classes (or gives them a Q_INVOKABLE constructor taking a QWidget *parent).
+    using WidgetFactory = std::function<QWidget *(QWidget *parent)>;
+    static void registerWidgetClass(const QByteArray &className, WidgetFactory factory);
+
+    // DragMode 1 drags carry the control's objectName under DragMimeType and
+    // the point where it was grabbed ("x,y" in its own pixels) under HotSpotMimeType.
+    static constexpr const char *DragMimeType = "application/x-morvane-control";
+    static constexpr const char *HotSpotMimeType = "application/x-morvane-hotspot";
+    // The widget of this form that a drop carries, or null.
+    QWidget *droppedWidget(const QMimeData *mime) const;
+    // Where the dragged control was grabbed; drop position - hot spot = its new top left.
+    static QPoint droppedHotSpot(const QMimeData *mime);
+    // Runs each DragMode drag; by default QDrag::exec(Qt::MoveAction). Tests
+    // replace it to see the drag without a nested event loop.
+    using DragRunner = std::function<void(QDrag &)>;
+    static void setDragRunner(DragRunner runner);
+
+    // Position of a control in the form's focus chain among its controls,
+    // and moving it there (TabIndex).
+    int tabIndexOf(QWidget *w);
+    Status setTabIndex(QWidget *w, int index);
+
+private:
+    friend class QtHostControl;
+    void collect(QWidget *parent, std::vector<std::unique_ptr<QtHostControl>> &out);
+    void prune() const;
+    void keepFormDesignValues();
+
+    QPointer<QWidget> m_form;
+    mutable std::vector<std::unique_ptr<QtHostControl>> m_controls;
+    std::unique_ptr<QtHostControl> m_self; // the form's own properties
+    std::unique_ptr<detail::FocusOrder> m_focus;
+};
+
+// True for widgets the adapter lists as controls of a form.
+bool isFormControl(const QWidget *w);
+
+} // namespace morvane
