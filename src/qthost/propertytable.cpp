@@ -267,7 +267,10 @@ Status setTabStop(const Access &a, const P &v)
 
 Result<P> getTabIndex(const Access &a)
 {
-    return integer(a.form->tabIndexOf(a.w));
+    const int index = a.form->tabIndexOf(a.w);
+    if (index < 0)
+        return errors::noSuchProperty();
+    return integer(index);
 }
 Status setTabIndex(const Access &a, const P &v)
 {
@@ -1146,7 +1149,8 @@ Status setRow(const Access &a, const P &v)
 
 // Column settings Qt has no place for live on the column's header item.
 enum ColumnRole : int {
-    AlignmentRole = Qt::UserRole + 1,
+    WidthRole = Qt::UserRole, // the width of a hidden column, which Qt reports as 0
+    AlignmentRole,
     DataFieldRole,
     LockedRole,
     NumberFormatRole,
@@ -1178,6 +1182,13 @@ QTableWidgetItem *currentCell(const Access &a, int column, bool create)
     QTableWidgetItem *item = g->item(row, column);
     if (!item && create) {
         item = new QTableWidgetItem;
+        if (const QTableWidgetItem *h = g->horizontalHeaderItem(column)) {
+            const int al = h->data(AlignmentRole).toInt();
+            if (al > 0 && al < 3)
+                item->setTextAlignment(alignments[al] | Qt::AlignVCenter);
+            if (h->data(LockedRole).toBool())
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        }
         g->setItem(row, column, item);
     }
     return item;
@@ -1199,10 +1210,20 @@ Status setColumnCaption(const Access &a, int n, const P &v)
     header(a, n)->setText(textFrom(v));
     return {};
 }
+int columnPixels(const Access &a, int n)
+{
+    QTableWidget *g = grid(a);
+    if (!g->isColumnHidden(n))
+        return g->columnWidth(n);
+    const QTableWidgetItem *h = g->horizontalHeaderItem(n);
+    const QVariant kept = h ? h->data(WidthRole) : QVariant();
+    return kept.isValid() ? kept.toInt() : g->horizontalHeader()->defaultSectionSize();
+}
+
 Result<P> getColumnWidth(const Access &a, int n)
 {
     MORVANE_COLUMN_CHECK(a, n);
-    return integer(pixelsToTwips(grid(a)->columnWidth(n), logicalDpi(a.w)));
+    return integer(pixelsToTwips(columnPixels(a, n), logicalDpi(a.w)));
 }
 Status setColumnWidth(const Access &a, int n, const P &v)
 {
@@ -1213,6 +1234,8 @@ Status setColumnWidth(const Access &a, int n, const P &v)
     const int px = twipsToPixels(*width, logicalDpi(a.w));
     if (px < 0 || px > 100000)
         return errors::invalidValue();
+    if (grid(a)->isColumnHidden(n))
+        header(a, n)->setData(WidthRole, px);
     grid(a)->setColumnWidth(n, px);
     return {};
 }
@@ -1227,6 +1250,8 @@ Status setColumnVisible(const Access &a, int n, const P &v)
     auto b = boolFrom(v);
     if (!b)
         return b.error();
+    if (!*b && !grid(a)->isColumnHidden(n))
+        header(a, n)->setData(WidthRole, grid(a)->columnWidth(n));
     grid(a)->setColumnHidden(n, !*b);
     return {};
 }
@@ -1340,7 +1365,7 @@ const PropertyEntry propertyTable[] = {
     {"Tag", Everything, getDynamicText, setDynamicText, "Tag"},
     {"DataField", Bindable, getDynamicText, setDynamicText, "DataField"},
     {"DataSource", Bindable | bit(K::Grid), getDynamicText, setDataSource, "DataSource"},
-    {"TabIndex", AllControls, getTabIndex, setTabIndex},
+    {"TabIndex", Focusable, getTabIndex, setTabIndex},
     {"TabStop", Focusable, getTabStop, setTabStop},
     {"MousePointer", Everything, getMousePointer, setMousePointerEntry},
     {"DragMode", AllControls, getDragMode, setDragMode},

@@ -302,9 +302,13 @@ void QtHostControl::restoreDesignValues()
             list->addItems(*m_design->items);
         }
     }
+    // Only what changed is set back: setting an equal value is not always
+    // harmless (a label's empty picture would clear its text).
     for (const auto &item : m_design->simple) {
         access.entry = item.entry;
-        (void)item.entry->set(access, item.value);
+        auto now = item.entry->get(access);
+        if (!now || !(now.value() == item.value))
+            (void)item.entry->set(access, item.value);
     }
     for (const auto &e : m_design->indexed)
         (void)e.entry->set(access, e.n, e.value);
@@ -794,9 +798,12 @@ int QtHostForm::tabIndexOf(QWidget *w)
         fresh = next == expected || (expected && !focus.position.count(next));
     }
     if (!fresh) {
+        // Only controls that take the focus have a place in the order Qt can change.
         std::unordered_set<QWidget *> controls;
-        for (const auto &c : m_controls)
-            controls.insert(c->widget());
+        for (const auto &c : m_controls) {
+            if (c->widget()->focusPolicy() != Qt::NoFocus)
+                controls.insert(c->widget());
+        }
         focus.chain.clear();
         focus.position.clear();
         const size_t limit = m_form->findChildren<QWidget *>().size() + 2;
@@ -810,7 +817,7 @@ int QtHostForm::tabIndexOf(QWidget *w)
         }
         it = focus.position.find(w);
         if (it == focus.position.end())
-            return 0;
+            return -1;
     }
     return it->second;
 }
@@ -819,7 +826,8 @@ Status QtHostForm::setTabIndex(QWidget *w, int index)
 {
     if (index < 0)
         return errors::invalidValue();
-    tabIndexOf(w);
+    if (tabIndexOf(w) < 0)
+        return errors::noSuchProperty();
     std::vector<QWidget *> order = m_focus->chain;
     order.erase(std::remove(order.begin(), order.end(), w), order.end());
     order.insert(order.begin() + std::min<size_t>(size_t(index), order.size()), w);
