@@ -1,0 +1,120 @@
+#include "layout/saveengine.h"
+
+#include "activation/designstate.h"
+#include "layout/dumpwriter.h"
+#include "layout/filelayer.h"
+#include "layout/merge.h"
+#include "layout/workindicator.h"
+#include "prompts/prompts.h"
+
+namespace morvane {
+
+SaveEngine::SaveEngine(
+    DesignState &state, Prompts &prompts, WorkIndicator &indicator, FileLayer &files)
+    : m_state(state)
+    , m_prompts(prompts)
+    , m_indicator(indicator)
+    , m_files(files)
+{
+}
+
+Status SaveEngine::writeDump(const std::string &path, bool showProgress)
+{
+    std::string dump;
+    std::function<void(int)> progress;
+    if (showProgress)
+        progress = [this](int i) { m_indicator.setProgress(i); };
+    writeFullDump(*m_state.targetForm, m_state, dump, progress);
+    return m_files.writeFile(path, dump);
+}
+
+SaveReport SaveEngine::buildDefaults()
+{
+    SaveReport report;
+    if (!m_state.targetForm) {
+        report.error = errors::noObject();
+        return report;
+    }
+    m_indicator.setBusy(true);
+    report.note(writeDump(m_state.targetForm->formName() + ".def", false));
+    report.outcome = SaveReport::Outcome::DefaultsBuilt;
+    return report;
+}
+
+SaveReport SaveEngine::save()
+{
+    using Outcome = SaveReport::Outcome;
+    SaveReport report;
+    if (!m_state.targetForm) {
+        report.error = errors::noObject();
+        return report;
+    }
+    const std::string properties = m_state.baseName + ".ini";
+    const std::string defaults = m_state.targetForm->formName() + ".def";
+    const std::string merged = m_state.baseName + ".opt";
+
+    m_indicator.setBusy(true);
+
+    // A missing properties file is the ordinary first save, not a failure.
+    Status saved = m_files.copyFile(properties, m_state.baseName + ".sav");
+    if (saved) {
+        m_prompts.messageBox("Morvane Initialize file:" + properties + " was renamed to "
+            + m_state.baseName + ".sav in case it needs restored.");
+        if (m_state.restoreRequest == RestoreDefaultRequest) {
+            report.note(m_files.removeFile(properties));
+            report.outcome = Outcome::Restored;
+            return report;
+        }
+    } else if (saved.error().number() != errors::FileNotFound) {
+        report.note(saved);
+    }
+
+    if (!m_files.readFile(defaults)) {
+        m_state.saveMode = BuildDefaultMode;
+        report.note(writeDump(defaults, false));
+        report.outcome = Outcome::DefaultsBuilt;
+        return report;
+    }
+
+    FileDialogRequest request;
+    request.fileName = properties;
+    request.filter = SaveDialogFilter;
+    std::optional<std::string> dumpFile = m_prompts.saveFile(request);
+    if (!dumpFile) {
+        report.outcome = Outcome::Cancelled;
+        return report;
+    }
+
+    m_indicator.showProgress(0, m_state.lastControlIndex);
+    // Past this point a failure is skipped, except that a properties file is
+    // never made from a dump or a merge that did not reach the disk: the
+    // files left from an earlier save would take their place.
+    report.outcome = Outcome::Stopped;
+    if (Status dumped = writeDump(*dumpFile, true); !dumped) {
+        report.note(dumped);
+        return report;
+    }
+    Result<std::string> dump = m_files.readFile(*dumpFile);
+    Result<std::string> defaultsBytes = m_files.readFile(defaults);
+    if (!dump || !defaultsBytes) {
+        report.error = dump ? defaultsBytes.error() : dump.error();
+        return report;
+    }
+    std::string difference;
+    mergeLayouts(*dump, *defaultsBytes, difference);
+    if (Status written = m_files.writeFile(merged, difference); !written) {
+        report.note(written);
+        return report;
+    }
+
+    Status copied = m_files.copyFile(properties, m_state.baseName + ".in2");
+    if (!copied && copied.error().number() != errors::FileNotFound)
+        report.note(copied);
+    Status replaced = m_files.copyFile(merged, properties);
+    report.note(replaced);
+    if (replaced)
+        report.outcome = Outcome::Saved;
+    return report;
+}
+
+} // namespace morvane

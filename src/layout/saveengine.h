@@ -1,0 +1,66 @@
+#pragma once
+
+#include "hostmodel/result.h"
+
+#include <optional>
+#include <string>
+
+namespace morvane {
+
+struct DesignState;
+class FileLayer;
+class Prompts;
+class WorkIndicator;
+
+// The filter of the save dialog.
+inline constexpr const char *SaveDialogFilter
+    = "Initialize (*.ini)|*.ini|All MORV File Types(*.ini;*.sav;*.def;*.in2)|*.ini;*.sav;*.def;"
+      "*.in2|All files (*.*)|*.*";
+
+// How a request to the save engine ended.
+struct SaveReport
+{
+    enum class Outcome {
+        DefaultsBuilt, // the defaults file was written (also when a save found none)
+        Restored, // the properties file was deleted after its ".sav" copy
+        Cancelled, // the save dialog was cancelled
+        Saved, // the difference file became the properties file
+        Stopped, // the dump or the merge could not be written; the properties file is untouched
+        Refused, // nothing ran: no target form, or the access check said no
+    };
+    Outcome outcome = Outcome::Refused;
+    // The first failure met on the way; the engine goes on past the ones it can.
+    std::optional<HostError> error;
+
+    void note(const Status &status)
+    {
+        if (!status && !error)
+            error = status.error();
+    }
+};
+
+// Turns the target form's current state into files in the current directory:
+// the defaults file (form name + ".def"), full dumps, the merged difference
+// file (baseName + ".opt") and the copies ".sav" and ".in2". Every file is
+// replaced atomically through the file layer.
+class SaveEngine
+{
+public:
+    SaveEngine(DesignState &state, Prompts &prompts, WorkIndicator &indicator, FileLayer &files);
+
+    // Writes the full dump of the target form to its defaults file.
+    SaveReport buildDefaults();
+    // Saves the changes, or restores all form defaults when
+    // state.restoreRequest is "DEFAULT" and a properties file exists.
+    SaveReport save();
+
+private:
+    Status writeDump(const std::string &path, bool showProgress);
+
+    DesignState &m_state;
+    Prompts &m_prompts;
+    WorkIndicator &m_indicator;
+    FileLayer &m_files;
+};
+
+} // namespace morvane

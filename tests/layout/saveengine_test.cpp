@@ -1,0 +1,326 @@
+#include "layout/saveengine.h"
+
+#include "activation/designstate.h"
+#include "layout/dumpwriter.h"
+#include "layout/filelayer.h"
+#include "prompts/scriptedprompts.h"
+#include "support/filetesting.h"
+#include "support/golden.h"
+#include "support/memoryhost.h"
+#include "support/recordingindicator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+
+using namespace morvane;
+using namespace morvane::testing;
+using P = PropertyValue;
+using Outcome = SaveReport::Outcome;
+
+namespace {
+
+const std::string SavMessage
+    = "Morvane Initialize file:orders.ini was renamed to orders.sav in case it needs restored.";
+const std::string OldProperties = " 0 ,False\r\nBEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\n"
+                                  "\" 999 \",Left\r\nEND_CONTROL\r\n";
+
+class SaveEngineTest : public ::testing::Test
+{
+public:
+    SaveEngineTest()
+    {
+        form.add("Text1")
+            .declare("BackColor", P::integer(16777215))
+            .declare("Left", P::integer(120))
+            .declare("Tag", P::text(""))
+            .declare("Text", P::text("plain"))
+            .declare("Top", P::integer(240));
+        form.add("Label1", 0)
+            .declare("Caption", P::text("Customer"))
+            .declare("Left", P::integer(60));
+        form.add("ENDDATE").declare("Left", P::integer(600)).declare("Width", P::integer(900));
+        std::vector<PropertyMap> columns(3);
+        for (int n = 0; n < 3; ++n) {
+            columns[n]["Caption"] = {P::text("Col" + std::to_string(n))};
+            columns[n]["Width"] = {P::integer(1000)};
+        }
+        columns[2].erase("Width"); // the last column fails to answer Width
+        form.add("DBGrid1").declareColumns(columns).declareIndexed("Columns", {P::text("Col0")});
+        state.targetForm = &form;
+        state.baseName = "orders";
+        state.lastControlIndex = form.controlCount() - 1;
+    }
+
+    SaveReport save(FileLayer &layer)
+    {
+        return SaveEngine(state, prompts, indicator, layer).save();
+    }
+    SaveReport save() { return save(files); }
+    void buildDefaults()
+    {
+        ASSERT_FALSE(SaveEngine(state, prompts, indicator, files).buildDefaults().error);
+    }
+    std::string fullDump()
+    {
+        DesignState copy = state;
+        std::string out;
+        writeFullDump(form, copy, out);
+        return out;
+    }
+    std::string headerLine()
+    {
+        std::string out;
+        writeHeaderLine(form, out);
+        return out;
+    }
+
+    TempDir dir;
+    CurrentDirectory cwd {dir.path()};
+    MemoryForm form {"Orders"};
+    DesignState state;
+    ScriptedPrompts prompts;
+    RecordingIndicator indicator;
+    FileLayer files;
+};
+
+// What a file holds after the save: absent, a golden file, the form's full
+// dump, the header line alone, or the content a file had before.
+struct Expected
+{
+    enum class Kind { Absent, Golden, FullDump, HeaderOnly, Before } kind;
+    std::string detail = {};
+};
+Expected absent()
+{
+    return {Expected::Kind::Absent};
+}
+Expected golden(std::string path)
+{
+    return {Expected::Kind::Golden, std::move(path)};
+}
+Expected fullDump()
+{
+    return {Expected::Kind::FullDump};
+}
+Expected headerOnly()
+{
+    return {Expected::Kind::HeaderOnly};
+}
+Expected before(std::string name)
+{
+    return {Expected::Kind::Before, std::move(name)};
+}
+
+struct SaveCase
+{
+    const char *name;
+    // Prepares files and changes the form before the save.
+    std::function<void(SaveEngineTest &)> arrange;
+    bool restore;
+    std::optional<std::string> dialogAnswer; // nothing: cancelled or not shown
+    Outcome outcome;
+    bool savMessage;
+    std::map<std::string, Expected> files;
+    friend void PrintTo(const SaveCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class SaveEngineCase : public SaveEngineTest, public ::testing::WithParamInterface<SaveCase>
+{
+};
+
+TEST_P(SaveEngineCase, LeavesTheExpectedFiles)
+{
+    const SaveCase &c = GetParam();
+    c.arrange(*this);
+    const std::map<std::string, std::string> old = snapshot(dir.path());
+    prompts.clear();
+    indicator.events.clear();
+    state.restoreRequest = c.restore ? RestoreDefaultRequest : "";
+    if (c.savMessage)
+        prompts.answer(Prompts::Answer::Ok);
+    prompts.answer(c.dialogAnswer);
+
+    const SaveReport report = save();
+    EXPECT_EQ(report.outcome, c.outcome);
+    EXPECT_FALSE(report.error) << report.error->description();
+    EXPECT_EQ(prompts.messages(),
+        c.savMessage ? std::vector<std::string> {SavMessage} : std::vector<std::string> {});
+
+    const std::map<std::string, std::string> now = snapshot(dir.path());
+    for (const auto &[name, expected] : c.files) {
+        SCOPED_TRACE(name);
+        auto it = now.find(name);
+        if (expected.kind == Expected::Kind::Absent) {
+            EXPECT_EQ(it, now.end());
+            continue;
+        }
+        ASSERT_NE(it, now.end());
+        switch (expected.kind) {
+        case Expected::Kind::Golden:
+            expectMatchesGolden(it->second, "save/" + expected.detail);
+            break;
+        case Expected::Kind::FullDump:
+            EXPECT_EQ(it->second, fullDump());
+            break;
+        case Expected::Kind::HeaderOnly:
+            EXPECT_EQ(it->second, headerLine());
+            break;
+        case Expected::Kind::Before:
+            ASSERT_TRUE(old.contains(expected.detail));
+            EXPECT_EQ(it->second, old.at(expected.detail));
+            break;
+        case Expected::Kind::Absent:
+            break;
+        }
+    }
+    const size_t present = std::ranges::count_if(
+        c.files, [](const auto &file) { return file.second.kind != Expected::Kind::Absent; });
+    EXPECT_EQ(now.size(), present) << "unexpected files left";
+
+    // The dialog and the progress bar appear only when a dump is written.
+    const bool dialog = c.outcome == Outcome::Saved || c.outcome == Outcome::Cancelled;
+    ASSERT_EQ(prompts.shown().size(), size_t(dialog) + size_t(c.savMessage));
+    if (dialog) {
+        const ScriptedPrompts::Shown &shown = prompts.shown().back();
+        EXPECT_EQ(shown.kind, ScriptedPrompts::Kind::SaveFile);
+        EXPECT_EQ(shown.text, "orders.ini");
+        EXPECT_EQ(shown.title,
+            "Initialize (*.ini)|*.ini|All MORV File Types(*.ini;*.sav;*.def;"
+            "*.in2)|*.ini;*.sav;*.def;*.in2|All files (*.*)|*.*");
+    }
+    std::vector<std::string> events = {"busy"};
+    if (c.outcome == Outcome::Saved) {
+        events.push_back("show 0.." + std::to_string(state.lastControlIndex));
+        for (int i = 0; i <= state.lastControlIndex; ++i)
+            events.push_back("value " + std::to_string(i));
+    }
+    EXPECT_EQ(indicator.events, events);
+}
+
+void defaultsOnly(SaveEngineTest &t)
+{
+    t.buildDefaults();
+}
+
+void defaultsAndProperties(SaveEngineTest &t)
+{
+    t.buildDefaults();
+    writeBytes("orders.ini", OldProperties);
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, SaveEngineCase,
+    ::testing::Values(
+        SaveCase {"FirstSaveWithoutDefaults",
+            [](SaveEngineTest &t) { t.form.control(0).setProperty("Left", P::integer(500)); },
+            false, std::nullopt, Outcome::DefaultsBuilt, false,
+            {{"Orders.def", fullDump()}, {"orders.ini", absent()}}},
+        SaveCase {"NoChangeGivesHeaderOnly", defaultsOnly, false, "orders.ini", Outcome::Saved,
+            false,
+            {{"Orders.def", before("Orders.def")}, {"orders.ini", headerOnly()},
+                {"orders.opt", headerOnly()},
+                // The dump went to the properties file, which ".in2" then copied.
+                {"orders.in2", fullDump()}}},
+        SaveCase {"RestoreWithPropertiesFile", defaultsAndProperties, true, std::nullopt,
+            Outcome::Restored, true,
+            {{"Orders.def", before("Orders.def")}, {"orders.sav", before("orders.ini")},
+                {"orders.ini", absent()}}},
+        SaveCase {"RestoreWithoutPropertiesFileSavesInstead",
+            [](SaveEngineTest &t) {
+                t.buildDefaults();
+                (void)t.form.control(0).setProperty("Left", P::integer(500));
+            },
+            true, "orders.ini", Outcome::Saved, false,
+            {{"Orders.def", before("Orders.def")}, {"orders.ini", golden("left.ini")},
+                {"orders.opt", golden("left.ini")}, {"orders.in2", fullDump()}}},
+        SaveCase {"RunTimeControlIsComplete",
+            [](SaveEngineTest &t) {
+                t.buildDefaults();
+                (void)t.form.control(1).setProperty("Caption", P::text("Client"));
+                ASSERT_TRUE(t.form.loadElement("Label1", 1));
+                (void)t.form.control(4).setProperty("Tag", P::text(",create.Label1"));
+                t.state.lastControlIndex = t.form.controlCount() - 1;
+            },
+            false, "orders.ini", Outcome::Saved, false,
+            {{"Orders.def", before("Orders.def")}, {"orders.ini", golden("created.ini")},
+                {"orders.opt", golden("created.ini")}, {"orders.in2", fullDump()}}},
+        SaveCase {"TagOnlyDifference",
+            [](SaveEngineTest &t) {
+                t.buildDefaults();
+                (void)t.form.control(1).setProperty("Tag", P::text("*help.txt"));
+            },
+            false, "orders.ini", Outcome::Saved, false,
+            {{"Orders.def", before("Orders.def")}, {"orders.ini", golden("tagonly.ini")},
+                {"orders.opt", golden("tagonly.ini")}, {"orders.in2", fullDump()}}},
+        SaveCase {"AnotherDumpFileChosen",
+            [](SaveEngineTest &t) {
+                defaultsAndProperties(t);
+                (void)t.form.control(0).setProperty("Left", P::integer(500));
+            },
+            false, "other.txt", Outcome::Saved, true,
+            {{"Orders.def", before("Orders.def")}, {"other.txt", fullDump()},
+                {"orders.sav", before("orders.ini")}, {"orders.in2", before("orders.ini")},
+                {"orders.ini", golden("left.ini")}, {"orders.opt", golden("left.ini")}}},
+        SaveCase {"GridWhoseLastColumnFailsToAnswer",
+            [](SaveEngineTest &t) {
+                t.buildDefaults();
+                t.form.control(3).columns()[1]["Width"].value = P::integer(1500);
+                t.form.control(3).columns()[2]["Caption"].value = P::text("Total");
+            },
+            false, "orders.ini", Outcome::Saved, false,
+            {{"Orders.def", before("Orders.def")}, {"orders.ini", golden("grid.ini")},
+                {"orders.opt", golden("grid.ini")}, {"orders.in2", fullDump()}}},
+        SaveCase {"CancelledDialogChangesOnlySav", defaultsAndProperties, false, std::nullopt,
+            Outcome::Cancelled, true,
+            {{"Orders.def", before("Orders.def")}, {"orders.ini", before("orders.ini")},
+                {"orders.sav", before("orders.ini")}}}),
+    [](const ::testing::TestParamInfo<SaveCase> &info) { return std::string(info.param.name); });
+
+TEST_F(SaveEngineTest, FirstSaveBuildsDefaultsAndTheNextOneADifferenceFile)
+{
+    EXPECT_EQ(save().outcome, Outcome::DefaultsBuilt);
+    EXPECT_EQ(state.saveMode, BuildDefaultMode);
+    state.saveMode.clear();
+    (void)form.control(0).setProperty("Left", P::integer(500));
+    prompts.answer(std::optional<std::string>("orders.ini"));
+    EXPECT_EQ(save().outcome, Outcome::Saved);
+    expectMatchesGolden(readBytes("orders.ini"), "save/left.ini");
+}
+
+TEST_F(SaveEngineTest, DefaultsBuildReplacesTheDefaultsFile)
+{
+    writeBytes("Orders.def", "stale");
+    const SaveReport report = SaveEngine(state, prompts, indicator, files).buildDefaults();
+    EXPECT_EQ(report.outcome, Outcome::DefaultsBuilt);
+    EXPECT_EQ(readBytes("Orders.def"), fullDump());
+    EXPECT_EQ(indicator.events, std::vector<std::string> {"busy"});
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+// A dump or merge that cannot reach the disk must not let the files of an
+// earlier save become the properties file.
+TEST_F(SaveEngineTest, FullDiskStopsBeforeThePropertiesFileIsReplaced)
+{
+    for (int nthWrite : {1, 2}) {
+        SCOPED_TRACE(nthWrite == 1 ? "dump" : "merge");
+        buildDefaults();
+        writeBytes("orders.ini", OldProperties);
+        writeBytes("orders.opt", "an older merge\r\n");
+        (void)form.control(0).setProperty("Left", P::integer(700 + nthWrite));
+        FaultyFileLayer full;
+        // The ".sav" copy is write 1; the dump to "other.txt" write 2, the merge write 3.
+        full.failAt(FaultyFileLayer::Call::Write, ENOSPC, nthWrite + 1);
+        prompts.answer(Prompts::Answer::Ok).answer(std::optional<std::string>("other.txt"));
+        const SaveReport report = save(full);
+        EXPECT_EQ(report.outcome, Outcome::Stopped);
+        const std::string failed = nthWrite == 1 ? "other.txt" : "orders.opt";
+        ASSERT_TRUE(report.error);
+        EXPECT_EQ(*report.error, HostError(61, "Disk full: " + failed));
+        EXPECT_EQ(readBytes("orders.ini"), OldProperties);
+        EXPECT_EQ(readBytes("orders.opt"), "an older merge\r\n");
+    }
+}
+
+} // namespace
