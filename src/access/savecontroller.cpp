@@ -1,0 +1,119 @@
+#include "access/savecontroller.h"
+
+#include "activation/designstate.h"
+#include "layout/filelayer.h"
+#include "layout/workindicator.h"
+#include "prompts/prompts.h"
+#include "settings/settings.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace morvane {
+
+namespace {
+
+SecretText ask(Prompts &prompts, std::string_view question)
+{
+    std::string answer = prompts.inputBox(question);
+    return SecretText::take(answer);
+}
+
+void call(const std::function<void()> &f)
+{
+    if (f)
+        f();
+}
+
+} // namespace
+
+SaveController::SaveController(DesignState &state, Prompts &prompts, WorkIndicator &indicator,
+    PromptStrip strip, FileLayer &files)
+    : m_state(state)
+    , m_prompts(prompts)
+    , m_indicator(indicator)
+    , m_strip(std::move(strip))
+    , m_files(files)
+{
+}
+
+SaveReport SaveController::run(std::string &entry)
+{
+    SecretText typed = SecretText::take(entry);
+    SaveReport report = check(typed);
+    finish();
+    return report;
+}
+
+SaveReport SaveController::check(const SecretText &entry)
+{
+    SaveReport report;
+    // Every file name of the save is relative to the start directory; a save
+    // into whatever directory happens to be current would scatter them.
+    if (!m_state.startDirectory.empty() && ::chdir(m_state.startDirectory.c_str()) != 0) {
+        report.error = fileError(errno, m_state.startDirectory);
+        return report;
+    }
+    SaveEngine engine(m_state, m_prompts, m_indicator, m_files);
+    if (m_state.saveMode == BuildDefaultMode)
+        return engine.buildDefaults();
+
+    MasterPassword password(m_files, MasterPassword::defaultPath(), settings().openAccessMarker);
+    std::optional<SecretText> firstLine = password.readFirstLine();
+    if (!firstLine) {
+        report = firstTimeSetup(password);
+        if (report.error)
+            return report;
+        return engine.save();
+    }
+
+    MasterPassword::Verdict verdict = password.check(entry.view(), firstLine->view());
+    if (verdict == MasterPassword::Verdict::Mismatch) {
+        m_prompts.messageBox(
+            "Incorrect password, try again, exit form or call " + settings().supportContact);
+        call(m_strip.clearEntry);
+        return report;
+    }
+    // An earlier release's plain-text password gives way to its digest.
+    Status upgraded;
+    if (verdict == MasterPassword::Verdict::Match && !isDigestLine(firstLine->view()))
+        upgraded = password.store(entry.view());
+    report = engine.save();
+    if (!upgraded)
+        report.error = upgraded.error();
+    return report;
+}
+
+SaveReport SaveController::firstTimeSetup(const MasterPassword &password)
+{
+    SaveReport report;
+    SecretText first = ask(m_prompts, "Please enter the new master password.");
+    bool confirmed = false;
+    for (int i = 0; i < MaxConfirmations && !confirmed; ++i)
+        confirmed = ask(m_prompts,
+                        "Please reenter master password so that you will be sure you "
+                        "entered it correctly.")
+            == first;
+    if (!confirmed) {
+        report.error = HostError(errors::InvalidValue, "The master password was not confirmed");
+        return report;
+    }
+    if (Status stored = password.store(first.view()); !stored) {
+        m_prompts.messageBox("The master password file could not be written: "
+            + std::string(stored.error().description()));
+        report.error = stored.error();
+    }
+    return report;
+}
+
+void SaveController::finish()
+{
+    call(m_strip.hidePrompt);
+    m_indicator.setBusy(false);
+    m_indicator.hideProgress();
+    call(m_strip.closeWindow);
+    m_state.saveMode.clear();
+    m_state.restoreRequest.clear();
+}
+
+} // namespace morvane
