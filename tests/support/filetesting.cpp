@@ -122,7 +122,11 @@ int FaultyFileLayer::sysRename(const char *from, const char *to)
     if (shouldFail(Call::Rename))
         return -1;
     countChange();
-    return FileLayer::sysRename(from, to);
+    std::string bytes = readBytes(from);
+    int renamed = FileLayer::sysRename(from, to);
+    if (renamed == 0)
+        versions[fs::path(to).filename().string()].insert(std::move(bytes));
+    return renamed;
 }
 
 int FaultyFileLayer::sysUnlink(const char *path)
@@ -130,7 +134,10 @@ int FaultyFileLayer::sysUnlink(const char *path)
     if (shouldFail(Call::Unlink))
         return -1;
     countChange();
-    return FileLayer::sysUnlink(path);
+    int removed = FileLayer::sysUnlink(path);
+    if (removed == 0 && !std::string_view(path).ends_with(".morvane-tmp"))
+        versions[fs::path(path).filename().string()].insert(std::nullopt);
+    return removed;
 }
 
 } // namespace morvane::testing

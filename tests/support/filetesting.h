@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace morvane::testing {
@@ -54,6 +56,10 @@ public:
     // bytes first, as a crash in the middle of it would.
     void crashAt(int k) { m_crashAt = k; }
     static constexpr int CrashExitCode = 86;
+
+    // Every complete version each file was given, by file name: the bytes
+    // renamed over it, or nothing when it was deleted.
+    std::map<std::string, std::set<std::optional<std::string>>> versions;
 
 protected:
     int sysOpen(const char *path, int flags, unsigned mode) override;
