@@ -78,7 +78,7 @@ int MorvaneRegisterServer(void)
     out << "Library=" << libraryPath() << "\n"
         << "TypeLibrary=" << identity::TypeLibraryName << " " << identity::TypeLibraryMajor << "."
         << identity::TypeLibraryMinor << " " << identity::TypeLibraryId << "\n"
-        << "Locale=0x409\n"
+        << "Locale=0x" << std::hex << identity::TypeLibraryLocale << std::dec << "\n"
         << "HelpString=" << identity::HelpString << "\n"
         << "HelpFile=" << identity::HelpFile << "\n"
         << "Class=" << identity::ClassName << " " << identity::ClassId << "\n"
