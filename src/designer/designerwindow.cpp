@@ -348,6 +348,8 @@ void DesignerWindow::buildWindow()
             } else {
                 c->setPlaceholderText(text);
             }
+            c->setGeometry(0, 0, twipsToPixels(spec.width), twipsToPixels(spec.height));
+            fitText(c, text, 28);
             w = c;
             break;
         }
@@ -385,7 +387,9 @@ void DesignerWindow::buildWindow()
     m_grid = new QTableWidget(kMinimumDataRows, 3, pages[Properties]);
     m_grid->setObjectName(QStringLiteral("kivprop"));
     m_grid->setProperty(kTwipsProperty, QRect(75, 720, 4860, 2175));
-    m_grid->setFont(designerFont(FontSize::Regular));
+    QFont gridFont = designerFont(FontSize::Small);
+    gridFont.setBold(false);
+    m_grid->setFont(gridFont);
     m_grid->setHorizontalHeaderLabels(
         {QStringLiteral("Property"), QStringLiteral("Value"), QStringLiteral("Description")});
     m_grid->horizontalHeader()->setFont(designerFont(FontSize::Small));

@@ -370,9 +370,25 @@ bool isFormOnlyEntry(std::string_view name)
     return contains(kFormOnlyEntries, name);
 }
 
+std::span<const EntryTraits> catalogueTraits()
+{
+    static const std::array<EntryTraits, kCatalogue.size()> traits = [] {
+        std::array<EntryTraits, kCatalogue.size()> t;
+        for (size_t i = 0; i < kCatalogue.size(); ++i)
+            t[i] = {entryMember(kCatalogue[i].name), isFormEntry(kCatalogue[i].name),
+                isFormOnlyEntry(kCatalogue[i].name)};
+        return t;
+    }();
+    return traits;
+}
+
 Result<PropertyValue> readEntry(const HostControl &control, std::string_view name, int elementIndex)
 {
-    const EntryMember m = entryMember(name);
+    return readMember(control, entryMember(name), elementIndex);
+}
+
+Result<PropertyValue> readMember(const HostControl &control, const EntryMember &m, int elementIndex)
+{
     switch (m.kind) {
     case EntryMember::Kind::Column:
         return control.getItemProperty("Columns", elementIndex, m.member);

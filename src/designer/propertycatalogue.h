@@ -38,6 +38,21 @@ bool isFormEntry(std::string_view entryName);
 // Entries that belong only to the form and are skipped for a control.
 bool isFormOnlyEntry(std::string_view entryName);
 
+// What every entry needs at each grid fill, worked out once: its member and
+// whether it is read from the form, or belongs to the form only.
+struct EntryTraits
+{
+    EntryMember member;
+    bool formEntry = false;
+    bool formOnly = false;
+};
+// One per catalogue entry, in catalogue order.
+std::span<const EntryTraits> catalogueTraits();
+
+// Reads a member on a control, with the element index where it takes one.
+Result<PropertyValue> readMember(
+    const HostControl &control, const EntryMember &member, int elementIndex);
+
 // Reads or writes an entry's member on a control or on the form.
 Result<PropertyValue> readEntry(
     const HostControl &control, std::string_view entryName, int elementIndex);

@@ -75,12 +75,17 @@ GridFill fillGrid(HostForm &form, DesignState &state)
         control = *c;
     }
     bool styleSeen = false;
-    for (const CatalogueEntry &entry : propertyCatalogue()) {
-        if (formChosen ? !isFormEntry(entry.name) : isFormOnlyEntry(entry.name))
+    const std::span<const CatalogueEntry> catalogue = propertyCatalogue();
+    const std::span<const EntryTraits> traits = catalogueTraits();
+    fill.rows.reserve(formChosen ? 20 : 48);
+    for (size_t i = 0; i < catalogue.size(); ++i) {
+        const CatalogueEntry &entry = catalogue[i];
+        const EntryTraits &t = traits[i];
+        if (formChosen ? !t.formEntry : t.formOnly)
             continue;
         Result<PropertyValue> value = formChosen
-            ? readEntry(form, entry.name, state.elementIndex)
-            : readEntry(*control, entry.name, state.elementIndex);
+            ? form.getProperty(t.member.member)
+            : readMember(*control, t.member, state.elementIndex);
         if (!value)
             continue;
         Result<std::string> text = gridValueText(entry, *value);

@@ -385,3 +385,91 @@ TEST_F(GridFixture, ColumnAndIndexedRowsWriteAtTheElementIndex)
 
 } // namespace
 } // namespace morvane
+
+namespace morvane {
+namespace {
+
+// Counts the reads a grid fill makes through the host model.
+struct CountingControl : HostControl
+{
+    HostControl &inner;
+    mutable int reads = 0;
+    explicit CountingControl(HostControl &c)
+        : inner(c)
+    {
+    }
+    std::string controlName() const override { return inner.controlName(); }
+    Result<int> controlIndex() const override { return inner.controlIndex(); }
+    Result<PropertyValue> getProperty(std::string_view n) const override
+    {
+        ++reads;
+        return inner.getProperty(n);
+    }
+    Status setProperty(std::string_view n, const PropertyValue &v) override
+    {
+        return inner.setProperty(n, v);
+    }
+    Result<PropertyValue> getIndexed(std::string_view n, int i) const override
+    {
+        ++reads;
+        return inner.getIndexed(n, i);
+    }
+    Status setIndexed(std::string_view n, int i, const PropertyValue &v) override
+    {
+        return inner.setIndexed(n, i, v);
+    }
+    Result<PropertyValue> getItemProperty(
+        std::string_view c, int i, std::string_view n) const override
+    {
+        ++reads;
+        return inner.getItemProperty(c, i, n);
+    }
+    Status setItemProperty(
+        std::string_view c, int i, std::string_view n, const PropertyValue &v) override
+    {
+        return inner.setItemProperty(c, i, n, v);
+    }
+    Status moveControl(double l, std::optional<double> t, std::optional<double> w,
+        std::optional<double> h) override
+    {
+        return inner.moveControl(l, t, w, h);
+    }
+    Status addItem(std::string_view text) override { return inner.addItem(text); }
+};
+
+struct CountingForm : MemoryForm
+{
+    std::unique_ptr<CountingControl> counted;
+    mutable int reads = 0;
+    Result<HostControl *> controlAt(int i) override
+    {
+        Result<HostControl *> c = MemoryForm::controlAt(i);
+        if (!c)
+            return c;
+        counted = std::make_unique<CountingControl>(**c);
+        return static_cast<HostControl *>(counted.get());
+    }
+    Result<PropertyValue> getProperty(std::string_view n) const override
+    {
+        ++reads;
+        return MemoryForm::getProperty(n);
+    }
+};
+
+TEST(GridFill, ReadsEachEntryOnce)
+{
+    CountingForm form;
+    addGrid(form);
+    DesignState state;
+    state.targetForm = &form;
+    state.selectedControlIndex = 0;
+    (void)fillGrid(form, state);
+    // Every entry but the nine of the form alone.
+    EXPECT_EQ(form.counted->reads, 148 - 9);
+    state.selectedControlIndex = 1;
+    (void)fillGrid(form, state);
+    EXPECT_EQ(form.reads, 19);
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,191 @@
+// Opening the designer on a form of N controls, and filling the property grid
+// beside reading the same properties straight through the host model.
+#include "activation/designstate.h"
+#include "designer/designerwindow.h"
+#include "designer/propertycatalogue.h"
+#include "designer/propertyselection.h"
+#include "prompts/scriptedprompts.h"
+#include "support/memoryhost.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace morvane;
+using testing::MemoryControl;
+using testing::MemoryForm;
+using testing::PropertyMap;
+using P = PropertyValue;
+
+MemoryControl &addTextBox(MemoryForm &form, const std::string &name, int i)
+{
+    return form.add(name)
+        .declare("Alignment", P::integer(0))
+        .declare("BackColor", P::integer(0xFFFFFF))
+        .declare("DataField", P::text("Customer"))
+        .declare("DragMode", P::integer(0))
+        .declare("Enabled", P::boolean(true))
+        .declare("Font", P::object(P::text("MS Sans Serif")))
+        .declare("FontBold", P::boolean(false))
+        .declare("FontSize", P::floating(8.25))
+        .declare("ForeColor", P::integer(0))
+        .declare("Height", P::integer(285))
+        .declare("Left", P::integer(120))
+        .declare("MaxLength", P::integer(0))
+        .declare("TabIndex", P::integer(i))
+        .declare("Text", P::text("Smith"))
+        .declare("Top", P::integer(240 + 300 * i))
+        .declare("Visible", P::boolean(true))
+        .declare("Width", P::integer(1500));
+}
+
+MemoryControl &addGrid(MemoryForm &form)
+{
+    PropertyMap column;
+    for (const char *name : {"Alignment", "ColIndex", "Left", "Top", "Width"})
+        column[name].value = P::integer(0);
+    for (const char *name : {"Caption", "DataField", "NumberFormat", "Text", "Value"})
+        column[name].value = P::text("Item");
+    column["Locked"].value = P::boolean(false);
+    MemoryControl &grid = form.add("TDBGrid1");
+    for (const char *name : {"AllowAddNew", "AllowDelete", "AllowUpdate", "ColumnHeaders",
+             "RecordSelectors", "Enabled", "Visible"})
+        grid.declare(name, P::boolean(true));
+    for (const char *name : {"Height", "Width", "Left", "Top", "Col", "Row", "LeftCol", "HeadLines",
+             "RowHeight", "VisibleCols", "VisibleRows", "TabIndex"})
+        grid.declare(name, P::integer(10));
+    grid.declare("Caption", P::text("Lines")).declare("DataSource", P::text("Data1"));
+    return grid.declareColumns({column, column, column});
+}
+
+// A form of n text boxes, with its defaults file in the working directory.
+MemoryForm makeForm(int n)
+{
+    MemoryForm form("Orders");
+    for (int i = 0; i < n; ++i)
+        addTextBox(form, "Text" + std::to_string(i), i);
+    return form;
+}
+
+void BM_DesignerOpen(benchmark::State &bench)
+{
+    MemoryForm form = makeForm(int(bench.range(0)));
+    std::ofstream("Orders.def") << " 0 \r\n";
+    DesignState state;
+    state.targetForm = &form;
+    ScriptedPrompts prompts;
+    for (auto _ : bench) {
+        DesignerWindow window(state, prompts);
+        window.load();
+        benchmark::DoNotOptimize(window.findChild<QComboBox *>("CboAll")->count());
+    }
+    bench.SetComplexityN(bench.range(0));
+}
+BENCHMARK(BM_DesignerOpen)
+    ->Arg(20)
+    ->Arg(200)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// The load sequence and the selector alone, the window already built.
+void BM_DesignerLoad(benchmark::State &bench)
+{
+    MemoryForm form = makeForm(int(bench.range(0)));
+    DesignState state;
+    state.targetForm = &form;
+    ScriptedPrompts prompts;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        auto window = std::make_unique<DesignerWindow>(state, prompts);
+        bench.ResumeTiming();
+        window->load();
+        bench.PauseTiming();
+        window.reset();
+        bench.ResumeTiming();
+    }
+    bench.SetComplexityN(bench.range(0));
+}
+BENCHMARK(BM_DesignerLoad)
+    ->Arg(20)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+
+// Counts every read the grid fill makes, to show each entry is read once.
+struct Counted
+{
+    MemoryForm form {"Orders"};
+    DesignState state;
+    Counted(bool grid)
+    {
+        if (grid)
+            addGrid(form);
+        else
+            addTextBox(form, "Text1", 0);
+        state.targetForm = &form;
+        state.selectedControlIndex = 0;
+    }
+};
+
+void BM_GridFill(benchmark::State &bench)
+{
+    Counted c(bench.range(0) == 1);
+    size_t rows = 0;
+    for (auto _ : bench) {
+        GridFill fill = fillGrid(c.form, c.state);
+        rows = fill.rows.size();
+        benchmark::DoNotOptimize(fill);
+    }
+    bench.counters["rows"] = double(rows);
+    bench.SetLabel(bench.range(0) == 1 ? "grid" : "text box");
+}
+BENCHMARK(BM_GridFill)->Arg(0)->Arg(1);
+
+// The same reads straight through the host model: every entry's member once
+// (`answered` = 0), or only the members the control answers (1), with no
+// catalogue walk, value text or rows.
+void BM_GridFillDirect(benchmark::State &bench)
+{
+    Counted c(bench.range(0) == 1);
+    HostControl &control = c.form.control(0);
+    std::vector<EntryMember> members;
+    for (const CatalogueEntry &e : propertyCatalogue())
+        if (!isFormOnlyEntry(e.name) && (bench.range(1) == 0 || readEntry(control, e.name, 0)))
+            members.push_back(entryMember(e.name));
+    for (auto _ : bench) {
+        for (const EntryMember &m : members) {
+            Result<PropertyValue> v = m.kind == EntryMember::Kind::Column
+                ? control.getItemProperty("Columns", 0, m.member)
+                : m.kind == EntryMember::Kind::Indexed ? control.getIndexed(m.member, 0)
+                                                       : control.getProperty(m.member);
+            benchmark::DoNotOptimize(v);
+        }
+    }
+    bench.counters["reads"] = double(members.size());
+    bench.SetLabel(std::string(bench.range(0) == 1 ? "grid" : "text box")
+        + (bench.range(1) == 0 ? ", every entry" : ", answered only"));
+}
+BENCHMARK(BM_GridFillDirect)->ArgsProduct({{0, 1}, {0, 1}});
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    const auto dir = std::filesystem::temp_directory_path() / "morvane-designer-bench";
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
