@@ -1,10 +1,13 @@
 #include "designer/designerwindow.h"
 
+#include "access/savecontroller.h"
 #include "activation/designstate.h"
 #include "designer/databaselists.h"
 #include "designer/hosttext_p.h"
 #include "designer/propertyediting.h"
+#include "layout/filelayer.h"
 #include "layout/valuetext.h"
+#include "layout/workindicator.h"
 #include "prompts/prompts.h"
 
 #include <QApplication>
@@ -718,18 +721,6 @@ void DesignerWindow::reject()
         cancelClicked();
 }
 
-void DesignerWindow::finish()
-{
-    m_passwordLabel->hide();
-    m_password->hide();
-    m_progress->hide();
-    unsetCursor();
-    m_closing = true;
-    QDialog::done(QDialog::Accepted);
-    m_state.saveMode.clear();
-    m_state.restoreRequest.clear();
-}
-
 void DesignerWindow::selectObject()
 {
     // Hiding the index box while it has the focus leaves it, which would
@@ -977,9 +968,74 @@ void DesignerWindow::commitText()
     }
 }
 
+namespace {
+
+// The save engine's progress and pointer on this window: the progress bar
+// repaints at once, as the dump runs inside the handler.
+class WindowIndicator : public WorkIndicator
+{
+public:
+    WindowIndicator(QWidget &window, QProgressBar &bar)
+        : m_window(window)
+        , m_bar(bar)
+    {
+    }
+    void showProgress(int minimum, int maximum) override
+    {
+        m_bar.setRange(minimum, std::max(minimum, maximum));
+        m_bar.setValue(minimum);
+        m_bar.show();
+        m_bar.raise();
+        m_bar.repaint();
+    }
+    void setProgress(int value) override
+    {
+        const int span = std::max(1, m_bar.maximum() - m_bar.minimum());
+        const bool step = (value - m_bar.minimum()) * 100 / span != m_shownPercent;
+        m_bar.setValue(value);
+        if (step) {
+            m_shownPercent = (value - m_bar.minimum()) * 100 / span;
+            m_bar.repaint();
+        }
+    }
+    void hideProgress() override { m_bar.hide(); }
+    void setBusy(bool busy) override
+    {
+        if (busy)
+            m_window.setCursor(Qt::WaitCursor);
+        else
+            m_window.unsetCursor();
+    }
+
+private:
+    QWidget &m_window;
+    QProgressBar &m_bar;
+    int m_shownPercent = -1;
+};
+
+} // namespace
+
 void DesignerWindow::passwordCheck()
 {
-    // Bound to the save controller below.
+    // Hiding the password box while it has the focus leaves it again.
+    if (m_checking || m_closing)
+        return;
+    const QScopedValueRollback<bool> checking(m_checking, true);
+    WindowIndicator indicator(*this, *m_progress);
+    PromptStrip strip;
+    strip.clearEntry = [this] { m_password->clear(); };
+    strip.hidePrompt = [this] {
+        m_passwordLabel->hide();
+        m_password->hide();
+    };
+    strip.closeWindow = [this] {
+        m_closing = true;
+        QDialog::done(QDialog::Accepted);
+    };
+    SaveController controller(m_state, m_prompts, indicator, std::move(strip), defaultFileLayer());
+    std::string entry = toHostText(m_password->text());
+    m_password->clear();
+    (void)controller.run(entry);
 }
 
 } // namespace morvane

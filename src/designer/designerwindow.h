@@ -64,7 +64,6 @@ private:
     void showPasswordPrompt();
     void cancelClicked();
     void passwordCheck();
-    void finish();
     void selectObject();
     void changeElementIndex(int delta);
     void elementIndexEdited(const QString &text);
@@ -84,6 +83,7 @@ private:
     Prompts &m_prompts;
     bool m_closing = false;
     bool m_selecting = false;
+    bool m_checking = false;
 
     // Grid bookkeeping: one entry per data row (grid row r is table row r - 1).
     struct RowInfo

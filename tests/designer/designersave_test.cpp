@@ -1,0 +1,227 @@
+// The password prompt on the designer window and the saves it starts.
+#include "access/masterpassword.h"
+#include "activation/designstate.h"
+#include "activation/kivrun.h"
+#include "designer/designerwindow.h"
+#include "prompts/scriptedprompts.h"
+#include "settings/settings.h"
+#include "support/filetesting.h"
+#include "support/memoryhost.h"
+#include "support/tempcwd.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace morvane {
+namespace {
+
+using testing::MemoryForm;
+using P = PropertyValue;
+namespace fs = std::filesystem;
+
+const std::string WrongPassword
+    = "Incorrect password, try again, exit form or call your system administrator.";
+
+void buildForm(MemoryForm &form)
+{
+    for (const char *name : {"Label1", "Label2", "Label3"})
+        form.add(name)
+            .declare("Caption", P::text(std::string(name) + ":"))
+            .declare("Left", P::integer(120))
+            .declare("Visible", P::boolean(true));
+    form.add("Text1").declare("Text", P::text("Smith")).declare("Visible", P::boolean(true));
+}
+
+struct SaveTest : ::testing::Test
+{
+    testing::TempCurrentDir dir;
+    MemoryForm form {"Orders"};
+    DesignState state;
+    ScriptedPrompts prompts;
+    std::unique_ptr<DesignerWindow> window;
+    fs::path previousWindowsDirectory = settings().windowsDirectory;
+
+    void SetUp() override
+    {
+        settings().windowsDirectory = dir.path();
+        buildForm(form);
+        state.targetForm = &form;
+        state.baseName = "Orders";
+    }
+    void TearDown() override
+    {
+        window.reset();
+        settings().windowsDirectory = previousWindowsDirectory;
+    }
+
+    DesignerWindow &open()
+    {
+        window = std::make_unique<DesignerWindow>(state, prompts);
+        window->load();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        return *window;
+    }
+    template <typename T> T *child(const char *name)
+    {
+        T *w = window->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void click(const char *name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+    void setPassword(const std::string &password)
+    {
+        ASSERT_TRUE(MasterPassword(defaultFileLayer(), MasterPassword::defaultPath(), "nopwd")
+                        .store(password));
+    }
+    // Types into the password box and ends the entry with Enter.
+    void enterPassword(const char *typed)
+    {
+        auto *box = child<QLineEdit>("kivpass");
+        ASSERT_TRUE(box->isVisible());
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    // Edits the caption of the control at `position` through the grid.
+    void editCaption(int position, const char *caption)
+    {
+        child<QTabWidget>("SSTab1")->setCurrentIndex(2);
+        auto *selector = child<QComboBox>("CboAll");
+        selector->setCurrentIndex(position);
+        emit selector->activated(position);
+        auto *grid = child<QTableWidget>("kivprop");
+        const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+        ASSERT_EQ(grid->item(0, 0)->text(), "Caption");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        auto *editor = child<QLineEdit>("Text1");
+        ASSERT_TRUE(editor->isVisible());
+        editor->setText(QString::fromLatin1(caption));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+};
+
+TEST_F(SaveTest, FirstOpeningWritesTheDefaultsFileAndCloses)
+{
+    open();
+    EXPECT_TRUE(fs::exists("Orders.def"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(prompts.shown().empty()); // no password is asked for the defaults
+    EXPECT_EQ(state.saveMode, "");
+    const std::string defaults = testing::readBytes("Orders.def");
+    EXPECT_NE(defaults.find("BEGIN Label2\r\n"), std::string::npos);
+
+    // The next opening leaves the defaults file alone and stays open.
+    open();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(testing::readBytes("Orders.def"), defaults);
+}
+
+TEST_F(SaveTest, EditedCaptionSavedWithThePasswordComesBackOnAFreshForm)
+{
+    open(); // defaults
+    setPassword("Secret");
+    open();
+    editCaption(1, "Customer:");
+    EXPECT_EQ(form.control(1).value("Caption"), P::text("Customer:"));
+
+    QSignalSpy progress(child<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged);
+    prompts.answer(std::optional<std::string> {"Orders.ini"});
+    click("SSPanel8");
+    EXPECT_TRUE(child<QLabel>("Label2")->isVisible());
+    enterPassword("Secret");
+
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(child<QLineEdit>("kivpass")->isVisible());
+    EXPECT_FALSE(child<QProgressBar>("ProgressBar1")->isVisible());
+    EXPECT_GE(progress.count(), 1);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].kind, ScriptedPrompts::Kind::SaveFile);
+    EXPECT_EQ(prompts.shown()[0].text, "Orders.ini");
+
+    const std::string saved = testing::readBytes("Orders.ini");
+    EXPECT_NE(saved.find("BEGIN Label2\r\nLabel2,Name\r\n\"\",Tag\r\n\"Customer:\",Caption\r\n"
+                         "END_CONTROL\r\n"),
+        std::string::npos)
+        << saved;
+    EXPECT_EQ(saved.find("Label1"), std::string::npos);
+
+    MemoryForm fresh("Orders");
+    buildForm(fresh);
+    KivRun kiv;
+    ASSERT_TRUE(kiv.KivRead(&fresh, "Orders"));
+    EXPECT_EQ(fresh.control(1).value("Caption"), P::text("Customer:"));
+    EXPECT_EQ(fresh.control(0).value("Caption"), P::text("Label1:"));
+}
+
+TEST_F(SaveTest, WrongPasswordShowsItsMessageSavesNothingAndCloses)
+{
+    open();
+    setPassword("Secret");
+    const auto before = testing::snapshot(dir.path());
+    open();
+    editCaption(0, "Changed");
+    state.restoreRequest.clear();
+    click("SSPanel7"); // restore defaults asks for the password too
+    EXPECT_EQ(state.restoreRequest, "DEFAULT");
+    enterPassword("secret");
+    EXPECT_EQ(prompts.messages(), std::vector<std::string> {WrongPassword});
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(child<QLineEdit>("kivpass")->text(), "");
+    EXPECT_EQ(state.restoreRequest, "");
+    EXPECT_EQ(testing::snapshot(dir.path()), before);
+}
+
+TEST_F(SaveTest, FirstSaveSetsUpTheMasterPassword)
+{
+    open();
+    open();
+    prompts.answer(std::string("one"))
+        .answer(std::string("two"))
+        .answer(std::string("one"))
+        .answer(std::optional<std::string> {"Orders.ini"});
+    click("SSPanel8");
+    enterPassword("whatever");
+    std::vector<std::string> asked;
+    for (const auto &s : prompts.shown())
+        if (s.kind == ScriptedPrompts::Kind::Input)
+            asked.push_back(s.text);
+    EXPECT_EQ(asked,
+        (std::vector<std::string> {"Please enter the new master password.",
+            "Please reenter master password so that you will be sure "
+            "you entered it correctly.",
+            "Please reenter master password so that you will be sure "
+            "you entered it correctly."}));
+    EXPECT_TRUE(fs::exists(MasterPassword::defaultPath()));
+    EXPECT_TRUE(fs::exists("Orders.ini"));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(SaveTest, RebuildWritesTheDefaultsWhateverIsTyped)
+{
+    open();
+    open();
+    form.control(0).setProperty("Caption", P::text("Moved"));
+    click("SSPanel12(1)");
+    EXPECT_EQ(state.saveMode, "BUILD DEFAULT");
+    enterPassword("anything");
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_NE(testing::readBytes("Orders.def").find("\"Moved\",Caption"), std::string::npos);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(state.saveMode, "");
+}
+
+} // namespace
+} // namespace morvane
