@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -93,33 +94,76 @@ LabelRule makeRule(std::string_view label, Apply apply)
     return {label, apply, Target::Property, label};
 }
 
-using RuleTable = std::array<LabelRule, std::size(NumberLabels) + std::size(TextLabels) + 2>;
+constexpr size_t RuleCount = std::size(NumberLabels) + std::size(TextLabels) + 2;
 
-// The label table sorted once, looked up by binary search.
-const RuleTable &labelRules()
+// The label table as an open-addressing hash table, built once: one hash
+// and usually one comparison per property line.
+class LabelTable
 {
-    static const RuleTable table = [] {
-        RuleTable t;
-        size_t i = 0;
+public:
+    LabelTable()
+    {
         for (std::string_view label : NumberLabels)
-            t[i++] = makeRule(label, Apply::Number);
+            insert(makeRule(label, Apply::Number));
         for (std::string_view label : TextLabels)
-            t[i++] = makeRule(label, Apply::Text);
-        t[i++] = makeRule("Text", Apply::StarText);
-        t[i++] = makeRule("ColumnS().Text", Apply::ColumnStarText);
-        std::sort(t.begin(), t.end(),
-            [](const LabelRule &a, const LabelRule &b) { return a.label < b.label; });
-        return t;
+            insert(makeRule(label, Apply::Text));
+        insert(makeRule("Text", Apply::StarText));
+        insert(makeRule("ColumnS().Text", Apply::ColumnStarText));
+    }
+
+    const LabelRule *find(std::string_view label) const
+    {
+        for (size_t slot = hash(label) & Mask;; slot = (slot + 1) & Mask) {
+            const std::int16_t index = m_slots[slot];
+            if (index < 0)
+                return nullptr;
+            if (m_rules[size_t(index)].label == label)
+                return &m_rules[size_t(index)];
+        }
+    }
+
+private:
+    static constexpr size_t Slots = 1024; // at most a seventh full
+    static constexpr size_t Mask = Slots - 1;
+    static_assert(Slots >= 4 * RuleCount);
+
+    // The length and the first and last eight bytes, mixed: a constant number
+    // of steps whatever the label, enough to tell the table's labels apart.
+    static size_t hash(std::string_view text)
+    {
+        if (text.empty())
+            return 0;
+        std::uint64_t head = 0, tail = 0;
+        const size_t n = std::min<size_t>(text.size(), 8);
+        std::memcpy(&head, text.data(), n);
+        std::memcpy(&tail, text.data() + text.size() - n, n);
+        std::uint64_t h
+            = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ text.size();
+        return size_t(h ^ (h >> 29) ^ (h >> 47));
+    }
+
+    void insert(const LabelRule &rule)
+    {
+        size_t slot = hash(rule.label) & Mask;
+        while (m_slots[slot] >= 0)
+            slot = (slot + 1) & Mask;
+        m_slots[slot] = std::int16_t(m_count);
+        m_rules[m_count++] = rule;
+    }
+
+    std::array<LabelRule, RuleCount> m_rules {};
+    std::array<std::int16_t, Slots> m_slots = [] {
+        std::array<std::int16_t, Slots> slots;
+        slots.fill(-1);
+        return slots;
     }();
-    return table;
-}
+    size_t m_count = 0;
+};
 
 const LabelRule *findRule(std::string_view label)
 {
-    const RuleTable &t = labelRules();
-    auto it = std::lower_bound(t.begin(), t.end(), label,
-        [](const LabelRule &r, std::string_view l) { return r.label < l; });
-    return it != t.end() && it->label == label ? &*it : nullptr;
+    static const LabelTable table;
+    return table.find(label);
 }
 
 // An element number as the files give it: the number of a text, rounded
@@ -467,8 +511,10 @@ private:
 
         HostControl *control = elementValid ? m_controls.find(recordName, element) : nullptr;
         if (control) {
-            (void)control->setProperty("Tag", textValue(tagText));
-            fillHelpList(*control);
+            // Once the Tag holds the tag text, only a starred one names a list.
+            const bool tagSet = bool(control->setProperty("Tag", textValue(tagText)));
+            if (!tagSet || tagText.starts_with('*'))
+                fillHelpList(*control);
             if (pending)
                 applyPair(*control, pending->first, pending->second, m_state);
         }

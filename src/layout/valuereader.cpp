@@ -49,13 +49,17 @@ ValueReader::Quote ValueReader::findClosingQuote(size_t from) const
 {
     const char *data = m_bytes.data();
     const size_t size = m_bytes.size();
-    const void *found = std::memchr(data + from, '"', size - from);
+    size_t lineEnd = from;
+    while (lineEnd < size && data[lineEnd] != '"' && !isLineEnd(data[lineEnd]))
+        ++lineEnd;
+    if (lineEnd < size && data[lineEnd] == '"')
+        return {lineEnd, lineEnd};
+    if (lineEnd == size)
+        return {std::string_view::npos, lineEnd};
+    const void *found = std::memchr(data + lineEnd, '"', size - lineEnd);
     if (!found)
-        return {std::string_view::npos, findLineEnd(from, size)};
+        return {std::string_view::npos, lineEnd};
     const size_t quote = size_t(static_cast<const char *>(found) - data);
-    const size_t lineEnd = findLineEnd(from, quote);
-    if (lineEnd == quote)
-        return {quote, lineEnd};
     size_t after = quote + 1;
     while (after < size && isBlank(data[after]))
         ++after;

@@ -168,8 +168,16 @@ double numberOf(std::string_view text)
     if (!sawDigit || digitCount == 0)
         return 0.0;
 
-    if (pos < text.size()
-        && (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' || text[pos] == 'd')) {
+    const bool hasExponent = pos < text.size()
+        && (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' || text[pos] == 'd');
+    if (!hasExponent && exponent == static_cast<long long>(digitCount) && digitCount <= 18) {
+        // A plain whole number, as the files mostly hold: nothing to round.
+        std::int64_t whole = 0;
+        for (size_t i = 0; i < digitCount; ++i)
+            whole = whole * 10 + (digits[i] - '0');
+        return negative ? -double(whole) : double(whole);
+    }
+    if (hasExponent) {
         ++pos;
         skipBlanks();
         bool expNegative = false;
