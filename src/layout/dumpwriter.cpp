@@ -1,6 +1,7 @@
 #include "layout/dumpwriter.h"
 
 #include "activation/designstate.h"
+#include "layout/headerline_p.h"
 #include "layout/valuetext.h"
 
 #include <cstdint>
@@ -273,32 +274,8 @@ std::span<const DumpLabel> dumpLabels()
 
 void writeHeaderLine(HostForm &form, std::string &out)
 {
-    struct HeaderValue
-    {
-        const char *name;
-        bool quoted;
-    };
-    static constexpr HeaderValue Header[] = {
-        {"BackColor", false},
-        {"AutoRedraw", false},
-        {"DrawMode", false},
-        {"DrawStyle", false},
-        {"DrawWidth", false},
-        {"FillColor", false},
-        {"FillStyle", false},
-        {"FontTransparent", false},
-        {"Icon", false},
-        {"WindowState", false},
-        {"Height", false},
-        {"Width", false},
-        {"Caption", true},
-        {"HelpContextID", false},
-        {"Tag", true},
-        {"Left", false},
-        {"Top", false},
-    };
     bool first = true;
-    for (const HeaderValue &h : Header) {
+    for (const detail::HeaderValue &h : detail::HeaderLine) {
         if (!first)
             out += ',';
         first = false;

@@ -1,6 +1,7 @@
 #include "layout/layoutreader.h"
 
 #include "activation/designstate.h"
+#include "layout/headerline_p.h"
 #include "layout/valuereader.h"
 #include "layout/valuetext.h"
 
@@ -379,53 +380,27 @@ private:
     // The form's values; false when the reading must stop.
     bool applyHeader()
     {
-        enum As { Number, Text, Ignored };
-        struct Slot
-        {
-            const char *name;
-            As as;
-        };
-        static constexpr Slot Guarded[] = {
-            {"BackColor", Number},
-            {"AutoRedraw", Text},
-            {"DrawMode", Number},
-            {"DrawStyle", Number},
-            {"DrawWidth", Number},
-            {"FillColor", Number},
-            {"FillStyle", Number},
-            {"FontTransparent", Text},
-        };
-        static constexpr Slot Tolerant[] = {
-            {"Icon", Ignored},
-            {"WindowState", Number},
-            {"Height", Number},
-            {"Width", Number},
-            {"Caption", Text},
-            {"HelpContextID", Number},
-            {"Tag", Text},
-            {"Left", Number},
-            {"Top", Number},
-        };
-        auto toValue = [](const Slot &slot, std::string_view text) {
-            return slot.as == Number ? numberValue(numberOf(text)) : textValue(text);
+        using detail::HeaderValue;
+        auto toValue = [](const HeaderValue &slot, std::string_view text) {
+            return slot.read == HeaderValue::Read::Number ? numberValue(numberOf(text))
+                                                          : textValue(text);
         };
 
         std::string_view value;
         if (!next(value) || m_reader.atEnd())
             return false;
-        bool first = true;
-        for (const Slot &slot : Guarded) {
-            if (!first && !next(value))
-                return false;
-            first = false;
-            if (!m_form.setProperty(slot.name, toValue(slot, value)))
-                return false;
-        }
-        for (const Slot &slot : Tolerant) {
-            if (!next(value))
+        for (size_t i = 0; i < std::size(detail::HeaderLine); ++i) {
+            const HeaderValue &slot = detail::HeaderLine[i];
+            const bool guarded = i < detail::GuardedHeaderValues;
+            if (i > 0 && !next(value)) {
+                if (guarded)
+                    return false;
                 continue;
-            if (slot.as != Ignored)
-                (void)m_form.setProperty(slot.name, toValue(slot, value));
+            }
+            if (slot.read == HeaderValue::Read::Ignored)
+                continue;
+            if (!m_form.setProperty(slot.name, toValue(slot, value)) && guarded)
+                return false;
         }
         return true;
     }

@@ -156,6 +156,7 @@ TEST_F(LayoutReader, LabelsAreSetByTheirGroup)
 
 TEST_F(LayoutReader, ElementLabelsReachColumnsAndTabPages)
 {
+    control("DBGrid1", 0).declare("Alignment", P::integer(1));
     apply(Header
         + "BEGIN DBGrid1\r\nDBGrid1,Name\r\n\"\",Tag\r\n"
           "\"Name\",ColumnS( 2 ).Caption\r\n"
@@ -169,6 +170,7 @@ TEST_F(LayoutReader, ElementLabelsReachColumnsAndTabPages)
           "BEGIN SSTab1\r\nSSTab1,Name\r\n\"\",Tag\r\n"
           "\"Second\",TabCaption( 1 )\r\n"
           "\"False\",TabEnabled(2)\r\n"
+          "\"Far\",TabCaption( 70000 )\r\n"
           "\" 2 \",Tab\r\n"
           "END_CONTROL\r\n");
     MemoryControl &grid = control("DBGrid1");
@@ -176,10 +178,12 @@ TEST_F(LayoutReader, ElementLabelsReachColumnsAndTabPages)
     EXPECT_EQ(grid.columns()[1]["Width"].value, P::floating(1500));
     EXPECT_EQ(grid.columns()[0]["Text"].value, P::text("*typed")) << "kept whole, asterisk too";
     EXPECT_EQ(grid.columns()[1]["Text"].value, P::text(""));
+    EXPECT_EQ(grid.value("Alignment"), P::integer(1)) << "Alignment(Cycle) is no label";
     EXPECT_EQ(grid.indexed("Columns")[0], P::integer(5)) << "Columns(Cycle) is element 0, a number";
     MemoryControl &tabs = control("SSTab1");
     EXPECT_EQ(tabs.indexed("TabCaption")[1], P::text("Second"));
     EXPECT_EQ(tabs.indexed("TabEnabled")[2], P::boolean(false));
+    EXPECT_EQ(tabs.indexed("TabCaption")[2], P::text("C")) << "no page 70000, nor page 2";
     EXPECT_EQ(tabs.value("Tab"), P::integer(2));
     EXPECT_EQ(state.elementIndex, 0) << "the last label without parentheses set it to 0";
 
