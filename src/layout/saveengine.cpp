@@ -37,7 +37,8 @@ SaveReport SaveEngine::buildDefaults()
     }
     m_indicator.setBusy(true);
     report.note(writeDump(m_state.targetForm->formName() + ".def", false));
-    report.outcome = SaveReport::Outcome::DefaultsBuilt;
+    report.outcome
+        = report.error ? SaveReport::Outcome::Stopped : SaveReport::Outcome::DefaultsBuilt;
     return report;
 }
 
@@ -72,7 +73,7 @@ SaveReport SaveEngine::save()
     if (!m_files.readFile(defaults)) {
         m_state.saveMode = BuildDefaultMode;
         report.note(writeDump(defaults, false));
-        report.outcome = Outcome::DefaultsBuilt;
+        report.outcome = report.error ? Outcome::Stopped : Outcome::DefaultsBuilt;
         return report;
     }
 

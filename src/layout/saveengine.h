@@ -25,7 +25,7 @@ struct SaveReport
         Restored, // the properties file was deleted after its ".sav" copy
         Cancelled, // the save dialog was cancelled
         Saved, // the difference file became the properties file
-        Stopped, // the dump or the merge could not be written; the properties file is untouched
+        Stopped, // a dump, the merge or the final copy could not be written
         Refused, // nothing ran: no target form, or the access check said no
     };
     Outcome outcome = Outcome::Refused;

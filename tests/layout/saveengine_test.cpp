@@ -299,6 +299,17 @@ TEST_F(SaveEngineTest, DefaultsBuildReplacesTheDefaultsFile)
     EXPECT_TRUE(prompts.shown().empty());
 }
 
+TEST_F(SaveEngineTest, ReadOnlyDefaultsFileIsReported)
+{
+    writeBytes("Orders.def", "kept");
+    std::filesystem::permissions("Orders.def", std::filesystem::perms(0444));
+    const SaveReport report = SaveEngine(state, prompts, indicator, files).buildDefaults();
+    EXPECT_EQ(report.outcome, Outcome::Stopped);
+    ASSERT_TRUE(report.error);
+    EXPECT_EQ(*report.error, HostError(70, "Permission denied: Orders.def"));
+    EXPECT_EQ(readBytes("Orders.def"), "kept");
+}
+
 // A dump or merge that cannot reach the disk must not let the files of an
 // earlier save become the properties file.
 TEST_F(SaveEngineTest, FullDiskStopsBeforeThePropertiesFileIsReplaced)
