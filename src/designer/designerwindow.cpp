@@ -351,8 +351,6 @@ void DesignerWindow::buildWindow()
             } else {
                 c->setPlaceholderText(text);
             }
-            c->setGeometry(0, 0, twipsToPixels(spec.width), twipsToPixels(spec.height));
-            fitText(c, text, 28);
             w = c;
             break;
         }
@@ -376,6 +374,8 @@ void DesignerWindow::buildWindow()
             fitText(w, text, 8);
         else if (spec.kind == Kind::Label)
             fitText(w, text, 6);
+        else if (spec.kind == Kind::Combo)
+            fitText(w, text, 28); // room for the arrow
         w->setVisible(spec.shown);
     }
 
