@@ -37,9 +37,10 @@ enum class Target : std::uint8_t {
     ColumnItem // "ColumnS().Name": the property of column elementIndex
 };
 
-// Labels whose value the writer gives as a text (a font by its name, a data
-// source by its name, a DDE "application|topic") are read back as text: set as
-// a number they would turn into "0" and lose what the file holds.
+// The label table: labels set to the number of their value, then labels set
+// to the value as text. Font, HeadFont, DataSource and LinkTopic are among the
+// texts: the writer gives them as names (a font's, a data control's, a DDE
+// "application|topic"), which set as a number would turn into "0".
 constexpr std::string_view NumberLabels[]
     = {"Action", "Alignment", "AllowSizing()", "BackColor", "BOFAction", "BorderStyle", "Col",
         "Cols", "Columns()", "ColumnS().Alignment", "ColumnS().ColIndex", "ColumnS().DividerStyle",
