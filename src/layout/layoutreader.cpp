@@ -129,19 +129,18 @@ private:
     static constexpr size_t Mask = Slots - 1;
     static_assert(Slots >= 4 * RuleCount);
 
-    // The length and the first and last eight bytes, mixed: a constant number
-    // of steps whatever the label, enough to tell the table's labels apart.
+    // The length and three of the bytes, mixed: a few steps whatever the
+    // label, enough to spread the table's labels; probing settles the rest.
     static size_t hash(std::string_view text)
     {
         if (text.empty())
             return 0;
-        std::uint64_t head = 0, tail = 0;
-        const size_t n = std::min<size_t>(text.size(), 8);
-        std::memcpy(&head, text.data(), n);
-        std::memcpy(&tail, text.data() + text.size() - n, n);
-        std::uint64_t h
-            = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ text.size();
-        return size_t(h ^ (h >> 29) ^ (h >> 47));
+        const size_t n = text.size();
+        const std::uint64_t key = n | std::uint64_t(std::uint8_t(text[0])) << 8
+            | std::uint64_t(std::uint8_t(text[n / 2])) << 16
+            | std::uint64_t(std::uint8_t(text[n - 1])) << 24;
+        const std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
+        return size_t(h >> 40);
     }
 
     void insert(const LabelRule &rule)
@@ -220,34 +219,33 @@ void applyPair(
     if (!rule)
         return;
 
-    PropertyValue v;
+    auto set = [&](const PropertyValue &v) {
+        switch (rule->target) {
+        case Target::Property:
+            (void)control.setProperty(rule->property, v);
+            break;
+        case Target::Indexed:
+            (void)control.setIndexed(rule->property, state.elementIndex, v);
+            break;
+        case Target::ColumnItem:
+            (void)control.setItemProperty("Columns", state.elementIndex, rule->property, v);
+            break;
+        }
+    };
     switch (rule->apply) {
     case Apply::Number:
-        v = numberValue(numberOf(value));
+        set(numberValue(numberOf(value)));
         break;
     case Apply::Text:
-        v = textValue(value);
+        set(textValue(value));
         break;
     case Apply::StarText:
-        if (!value.starts_with('*'))
-            return;
-        v = textValue(value.substr(1));
+        if (value.starts_with('*'))
+            set(textValue(value.substr(1)));
         break;
     case Apply::ColumnStarText:
-        if (!value.starts_with('*'))
-            return;
-        v = textValue(value);
-        break;
-    }
-    switch (rule->target) {
-    case Target::Property:
-        (void)control.setProperty(rule->property, v);
-        break;
-    case Target::Indexed:
-        (void)control.setIndexed(rule->property, state.elementIndex, v);
-        break;
-    case Target::ColumnItem:
-        (void)control.setItemProperty("Columns", state.elementIndex, rule->property, v);
+        if (value.starts_with('*'))
+            set(textValue(value));
         break;
     }
 }
