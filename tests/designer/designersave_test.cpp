@@ -3,6 +3,7 @@
 #include "activation/designstate.h"
 #include "activation/kivrun.h"
 #include "designer/designerwindow.h"
+#include "designerdriver.h"
 #include "prompts/scriptedprompts.h"
 #include "settings/settings.h"
 #include "support/filetesting.h"
@@ -44,13 +45,10 @@ void buildForm(MemoryForm &form)
     form.add("Text1").declare("Text", P::text("Smith")).declare("Visible", P::boolean(true));
 }
 
-struct SaveTest : ::testing::Test
+struct SaveTest : ::testing::Test, testing::DesignerDriver
 {
     testing::TempCurrentDir dir;
     MemoryForm form {"Orders"};
-    DesignState state;
-    ScriptedPrompts prompts;
-    std::unique_ptr<DesignerWindow> window;
     fs::path previousWindowsDirectory = settings().windowsDirectory;
 
     void SetUp() override
@@ -66,21 +64,6 @@ struct SaveTest : ::testing::Test
         settings().windowsDirectory = previousWindowsDirectory;
     }
 
-    DesignerWindow &open()
-    {
-        window = std::make_unique<DesignerWindow>(state, prompts);
-        window->load();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        return *window;
-    }
-    template <typename T> T *child(const char *name)
-    {
-        T *w = window->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    void click(const char *name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
     void setPassword(const std::string &password)
     {
         ASSERT_TRUE(MasterPassword(defaultFileLayer(), MasterPassword::defaultPath(), "nopwd")
@@ -98,14 +81,10 @@ struct SaveTest : ::testing::Test
     // Edits the caption of the control at `position` through the grid.
     void editCaption(int position, const char *caption)
     {
-        child<QTabWidget>("SSTab1")->setCurrentIndex(2);
-        auto *selector = child<QComboBox>("CboAll");
-        selector->setCurrentIndex(position);
-        emit selector->activated(position);
-        auto *grid = child<QTableWidget>("kivprop");
-        const QRect cell = grid->visualRect(grid->model()->index(0, 1));
-        ASSERT_EQ(grid->item(0, 0)->text(), "Caption");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        showProperties();
+        choose(position);
+        ASSERT_EQ(rowOf("Caption"), 1);
+        clickRow(1);
         auto *editor = child<QLineEdit>("Text1");
         ASSERT_TRUE(editor->isVisible());
         editor->setText(QString::fromLatin1(caption));

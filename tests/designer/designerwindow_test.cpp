@@ -1,5 +1,6 @@
 // The designer window driven headless by its controls' names.
 #include "designer/designerwindow.h"
+#include "designerdriver.h"
 
 #include "activation/designstate.h"
 #include "activation/kivrun.h"
@@ -58,14 +59,11 @@ MemoryControl &addTextBox(MemoryForm &form, const std::string &name)
 
 // A window on a form in a fresh working directory that already holds the
 // form's defaults file, so the window stays open.
-struct WindowTest : ::testing::Test
+struct WindowTest : ::testing::Test, testing::DesignerDriver
 {
     QTemporaryDir dir;
     std::filesystem::path previous = std::filesystem::current_path();
     MemoryForm form {"Orders"};
-    DesignState state;
-    ScriptedPrompts prompts;
-    std::unique_ptr<DesignerWindow> window;
 
     void SetUp() override
     {
@@ -79,53 +77,6 @@ struct WindowTest : ::testing::Test
         window.reset();
         std::filesystem::current_path(previous);
     }
-
-    DesignerWindow &open()
-    {
-        window = std::make_unique<DesignerWindow>(state, prompts);
-        window->load();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        return *window;
-    }
-
-    template <typename T> T *child(const char *name)
-    {
-        T *w = window->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    QTableWidget *grid() { return child<QTableWidget>("kivprop"); }
-
-    void choose(int entry)
-    {
-        auto *selector = child<QComboBox>("CboAll");
-        selector->setCurrentIndex(entry);
-        emit selector->activated(entry);
-    }
-    void showProperties() { child<QTabWidget>("SSTab1")->setCurrentIndex(2); }
-
-    // Grid row (1-based) that lists the property, or 0.
-    int rowOf(const QString &name)
-    {
-        for (int r = 0; r < grid()->rowCount(); ++r)
-            if (grid()->item(r, 0) && grid()->item(r, 0)->text() == name)
-                return r + 1;
-        return 0;
-    }
-    QString valueAt(int row)
-    {
-        const QTableWidgetItem *item = grid()->item(row - 1, 1);
-        return item ? item->text() : QString();
-    }
-    // Scrolls the row to the top with VScroll1 and clicks its value cell.
-    void clickRow(int row)
-    {
-        child<QScrollBar>("VScroll1")->setValue(row);
-        const QRect cell = grid()->visualRect(grid()->model()->index(row - 1, 1));
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
-    }
-    void click(const char *name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
 };
 
 TEST_F(WindowTest, ControlsCarryTheirNamesTextsStartStatesAndTwipsGeometry)

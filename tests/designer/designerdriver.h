@@ -1,0 +1,100 @@
+#pragma once
+
+// Drives a designer window by its controls' names, for the designer tests.
+
+#include "activation/designstate.h"
+#include "designer/designerwindow.h"
+#include "prompts/scriptedprompts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace morvane::testing {
+
+struct DesignerDriver
+{
+    DesignState state;
+    ScriptedPrompts prompts;
+    std::unique_ptr<DesignerWindow> window;
+
+    // Loads and shows a new window on state.targetForm, active, as Show would.
+    DesignerWindow &open()
+    {
+        window = std::make_unique<DesignerWindow>(state, prompts);
+        window->load();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        return *window;
+    }
+
+    template <typename T> T *child(const char *name)
+    {
+        T *w = window->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QTableWidget *grid() { return child<QTableWidget>("kivprop"); }
+    void click(const char *name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+    void showProperties() { child<QTabWidget>("SSTab1")->setCurrentIndex(2); }
+
+    // Picks a selector entry by number, or the first entry naming the control.
+    void choose(int entry)
+    {
+        auto *selector = child<QComboBox>("CboAll");
+        selector->setCurrentIndex(entry);
+        emit selector->activated(entry);
+    }
+    void choose(const QString &control)
+    {
+        auto *selector = child<QComboBox>("CboAll");
+        for (int i = 0; i < selector->count(); ++i) {
+            const QString entry = selector->itemText(i);
+            if (entry.startsWith(control + QLatin1Char('['))
+                || entry.startsWith(control + QLatin1Char(' '))) {
+                choose(i);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no selector entry for " << control.toStdString();
+    }
+
+    // Grid row (from 1) that lists the property, or 0.
+    int rowOf(const QString &name)
+    {
+        for (int r = 0; r < grid()->rowCount(); ++r)
+            if (grid()->item(r, 0) && grid()->item(r, 0)->text() == name)
+                return r + 1;
+        return 0;
+    }
+    QString valueAt(int row)
+    {
+        const QTableWidgetItem *item = grid()->item(row - 1, 1);
+        return item ? item->text() : QString();
+    }
+    QStringList rowNames()
+    {
+        QStringList names;
+        for (int r = 0; r < grid()->rowCount() && grid()->item(r, 0); ++r)
+            names << grid()->item(r, 0)->text();
+        return names;
+    }
+    // Scrolls the row to the top with VScroll1 and clicks its value cell.
+    void clickRow(int row)
+    {
+        ASSERT_GT(row, 0);
+        child<QScrollBar>("VScroll1")->setValue(row);
+        const QRect cell = grid()->visualRect(grid()->model()->index(row - 1, 1));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+};
+
+} // namespace morvane::testing
