@@ -456,6 +456,9 @@ void DesignerWindow::buildWindow()
     m_indexLabel = findChild<QLabel *>(QStringLiteral("Label4(3)"));
 
     m_password->setEchoMode(QLineEdit::Password);
+    // The value editors lie over a grid cell and write as it does.
+    m_text1->setFont(m_grid->font());
+    m_combo1->setFont(m_grid->font());
     m_text1->raise();
     m_combo1->raise();
     m_grid->setColumnWidth(0, twipsToPixels(1800));
