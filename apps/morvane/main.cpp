@@ -1,13 +1,36 @@
+#include "form_commands.h"
 #include "generate_command.h"
 
 #include <iostream>
 #include <string_view>
 
+namespace {
+
+constexpr const char *GenerateUsage = "  morvane generate DESCRIPTION TEMPLATE "
+                                      "(--force|--no-force) (--createable|--programmable)\n";
+
+void usage(std::ostream &out)
+{
+    out << "usage:\n"
+        << formCommandsSummary() << GenerateUsage
+        << "Run morvane COMMAND --help for one command's details.\n";
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    if (argc >= 2 && std::string_view(argv[1]) == "generate")
+    const std::string_view command = argc >= 2 ? argv[1] : "";
+    if (command == "generate")
         return runGenerateCommand(argc - 2, argv + 2);
-    std::cerr << "usage: morvane generate DESCRIPTION TEMPLATE (--force|--no-force) "
-                 "(--createable|--programmable)\n";
+    if (isFormCommand(command))
+        return runFormCommand(command, argc - 2, argv + 2);
+    if (command == "--help" || command == "-h" || command == "help") {
+        usage(std::cout);
+        return 0;
+    }
+    std::cerr << (command.empty() ? std::string("morvane: no command given")
+                                  : "morvane: unknown command " + std::string(command))
+              << " (morvane --help lists them)\n";
     return 2;
 }

@@ -1,5 +1,6 @@
 #include "qthost/datacontrol.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -172,6 +173,78 @@ QString DataControl::sourceQuery(QString *table)
     *table = source;
     return QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid")
         .arg(db.driver()->escapeIdentifier(source, QSqlDriver::TableName));
+}
+
+namespace {
+
+// The statements of an SQL script: split at semicolons outside quotes.
+QStringList statementsOf(const QString &script)
+{
+    QStringList out;
+    QString current;
+    QChar quote;
+    for (QChar c : script) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u';') {
+            if (!current.trimmed().isEmpty())
+                out << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        out << current.trimmed();
+    return out;
+}
+
+} // namespace
+
+bool DataControl::createFromScript(
+    const QString &databasePath, const QString &scriptPath, QString *error)
+{
+    auto failed = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (QFileInfo::exists(databasePath))
+        return true;
+    QFile script(scriptPath);
+    if (!script.open(QIODevice::ReadOnly))
+        return failed(script.errorString());
+    const QStringList statements = statementsOf(QString::fromUtf8(script.readAll()));
+    const QString connection = QStringLiteral("morvane-script-%1").arg(quintptr(&script), 0, 16);
+    QString message;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(databasePath);
+        if (!db.open()) {
+            message = db.lastError().text();
+        } else {
+            db.transaction();
+            for (const QString &sql : statements) {
+                QSqlQuery query(db);
+                if (!query.exec(sql)) {
+                    message = query.lastError().text();
+                    break;
+                }
+            }
+            if (message.isEmpty())
+                db.commit();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!message.isEmpty()) {
+        QFile::remove(databasePath);
+        return failed(message);
+    }
+    return true;
 }
 
 bool DataControl::refresh()

@@ -59,6 +59,12 @@ public:
     QString caption() const;
     void setCaption(const QString &caption);
 
+    // Creates the SQLite file `databasePath` from the statements of the SQL
+    // file `scriptPath` when it does not exist yet (examples and demos ship
+    // their data that way). False with `error` set when it cannot.
+    static bool createFromScript(
+        const QString &databasePath, const QString &scriptPath, QString *error = nullptr);
+
     // Opens the database and reads the records again; false with lastError() on failure.
     bool refresh();
     // Closes the database; the next refresh (or the next show) opens it again.

@@ -365,6 +365,10 @@ template <bool Back> Status setColor(const Access &a, const P &v)
         return errors::invalidValue();
     QPalette pal = a.w->palette();
     const auto role = Back ? a.w->backgroundRole() : a.w->foregroundRole();
+    // The colour it shows already: a label that inherits the form's
+    // background must not turn opaque by being given that same colour.
+    if (pal.color(role) == *color)
+        return {};
     // Every colour group, so the colour reads back the same whether the
     // widget is active, inactive or disabled.
     pal.setColor(role, *color);
@@ -892,13 +896,25 @@ Result<P> getPicture(const Access &a)
         pixmap = b->icon().pixmap(b->iconSize());
     return P::object(integer(pictureHandle(pixmap)));
 }
+// The handle the control shows already: nothing to do (and a handle read
+// from a file in another run is known this way without being looked up).
+bool showsHandle(const Result<P> &current, const P &v)
+{
+    auto n = numberFrom(v);
+    return n && current && double(current->defaultValue().asInteger()) == *n;
+}
+
 Status setPicture(const Access &a, const P &v)
 {
+    if (showsHandle(getPicture(a), v))
+        return {};
     auto pixmap = pictureFrom(v);
     if (!pixmap)
         return pixmap.error();
     if (auto *l = qobject_cast<QLabel *>(a.w)) {
-        l->setPixmap(*pixmap);
+        // A label's empty picture is its text: clearing it would drop the text.
+        if (!pixmap->isNull() || !l->pixmap().isNull())
+            l->setPixmap(*pixmap);
         return {};
     }
     auto *b = static_cast<QAbstractButton *>(a.w);
@@ -1083,6 +1099,8 @@ Status setTabPicture(const Access &a, int n, const P &v)
 {
     if (auto s = checkTab(a, n); !s)
         return s;
+    if (showsHandle(getTabPicture(a, n), v))
+        return {};
     auto pixmap = pictureFrom(v);
     if (!pixmap)
         return pixmap.error();
