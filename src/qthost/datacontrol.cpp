@@ -52,6 +52,14 @@ QMetaProperty valueProperty(const QWidget *w)
     return text >= 0 ? meta->property(text) : QMetaProperty();
 }
 
+// An SQL identifier in double quotes, its own quotes doubled: a name, never SQL.
+QString quoted(const QString &identifier)
+{
+    QString inner = identifier;
+    inner.replace(u'"', QLatin1String("\"\""));
+    return u'"' + inner + u'"';
+}
+
 } // namespace
 
 struct DataControl::Records
@@ -171,8 +179,7 @@ QString DataControl::sourceQuery(QString *table)
     if (!db.tables().contains(source))
         return {};
     *table = source;
-    return QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid")
-        .arg(db.driver()->escapeIdentifier(source, QSqlDriver::TableName));
+    return QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(quoted(source));
 }
 
 namespace {
@@ -362,7 +369,6 @@ bool DataControl::updateRecord()
     if (m_readOnly || m_recordsetType == 2 || m_table.isEmpty())
         return true;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlDriver *driver = db.driver();
     QSqlRecord &record = m_records->rows[size_t(m_position)];
     for (QWidget *w : boundControls()) {
         const QString field = w->property("DataField").toString();
@@ -380,8 +386,7 @@ bool DataControl::updateRecord()
             continue;
         QSqlQuery update(db);
         update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                           .arg(driver->escapeIdentifier(m_table, QSqlDriver::TableName),
-                               driver->escapeIdentifier(field, QSqlDriver::FieldName)));
+                           .arg(quoted(m_table), quoted(field)));
         update.addBindValue(shown);
         update.addBindValue(m_records->rowIds[size_t(m_position)]);
         if (!update.exec())
@@ -410,12 +415,10 @@ bool DataControl::addNew()
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery insert(db);
-    if (!insert.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES")
-                         .arg(db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName))))
+    if (!insert.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))))
         return fail(insert.lastError().text());
     QSqlQuery select(db);
-    select.prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?")
-                       .arg(db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName)));
+    select.prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(quoted(m_table)));
     select.addBindValue(insert.lastInsertId());
     if (!select.exec() || !select.next())
         return fail(select.lastError().text());

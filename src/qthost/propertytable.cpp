@@ -477,10 +477,6 @@ Result<P> getCaption(const Access &a)
         return textValue(static_cast<QAbstractButton *>(w)->text());
     case K::GroupBox:
         return textValue(static_cast<QGroupBox *>(w)->title());
-    case K::TabStrip: {
-        auto *t = static_cast<QTabWidget *>(w);
-        return textValue(t->tabText(t->currentIndex()));
-    }
     case K::Data:
         return textValue(static_cast<DataControl *>(w)->caption());
     default:
@@ -505,13 +501,6 @@ Status setCaption(const Access &a, const P &v)
     case K::GroupBox:
         static_cast<QGroupBox *>(w)->setTitle(text);
         return {};
-    case K::TabStrip: {
-        auto *t = static_cast<QTabWidget *>(w);
-        if (t->currentIndex() < 0)
-            return errors::outOfRange();
-        t->setTabText(t->currentIndex(), text);
-        return {};
-    }
     case K::Data:
         static_cast<DataControl *>(w)->setCaption(text);
         return {};
@@ -1397,9 +1386,10 @@ const PropertyEntry propertyTable[] = {
     {"FontUnderline", TextKinds, getFontFlag<&QFont::underline>, setFontFlag<&QFont::setUnderline>},
     {"FontStrikethru", TextKinds, getFontFlag<&QFont::strikeOut>,
         setFontFlag<&QFont::setStrikeOut>},
+    // A tab strip has no Caption of its own: its current page's would be
+    // applied before Tab chose the page, and land on the wrong one.
     {"Caption",
-        kinds(K::Form, K::Label, K::Button, K::CheckBox, K::OptionButton, K::GroupBox, K::TabStrip,
-            K::Data),
+        kinds(K::Form, K::Label, K::Button, K::CheckBox, K::OptionButton, K::GroupBox, K::Data),
         getCaption, setCaption},
     {"Text", kinds(K::LineEdit, K::TextEdit, K::ComboBox, K::ListBox), getText, setText},
     {"Alignment", kinds(K::Label, K::LineEdit, K::CheckBox, K::OptionButton), getAlignment,

@@ -826,13 +826,23 @@ Status QtHostForm::setTabIndex(QWidget *w, int index)
 {
     if (index < 0)
         return errors::invalidValue();
-    if (tabIndexOf(w) < 0)
+    const int current = tabIndexOf(w);
+    if (current < 0)
         return errors::noSuchProperty();
+    if (current == index)
+        return {};
     std::vector<QWidget *> order = m_focus->chain;
-    order.erase(std::remove(order.begin(), order.end(), w), order.end());
-    order.insert(order.begin() + std::min<size_t>(size_t(index), order.size()), w);
-    for (size_t i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+    order.erase(order.begin() + current);
+    const size_t at = std::min<size_t>(size_t(index), order.size());
+    order.insert(order.begin() + std::ptrdiff_t(at), w);
+    // One move puts w after its new predecessor; re-linking every pair
+    // instead confuses Qt's chain where a page's controls follow their tab strip.
+    if (at > 0) {
+        QWidget::setTabOrder(order[at - 1], w);
+    } else {
+        for (size_t i = 0; i + 1 < order.size(); ++i)
+            QWidget::setTabOrder(order[i], order[i + 1]);
+    }
     m_focus->chain.clear();
     m_focus->position.clear();
     return {};

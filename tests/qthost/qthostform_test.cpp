@@ -235,7 +235,6 @@ TEST(QtHostForm, CaptionAndTextGoToEachKindsOwnText)
         {"Command1", "Caption", [&] { return f.button->text(); }},
         {"Check1", "Caption", [&] { return f.check->text(); }},
         {"Option1", "Caption", [&] { return f.option->text(); }},
-        {"SSTab1", "Caption", [&] { return f.tabs->tabText(f.tabs->currentIndex()); }},
         {"Text1", "Text", [&] { return f.text0->text(); }},
         {"Combo1", "Text", [&] { return f.combo->currentText(); }},
     };

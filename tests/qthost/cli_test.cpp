@@ -1,0 +1,224 @@
+#include "activation/designstate.h"
+#include "layout/dumpwriter.h"
+#include "layout/layoutreader.h"
+#include "layout/merge.h"
+#include "qthost/formloader.h"
+#include "qthost/qthostform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace morvane;
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool in `dir` (the examples are copied there, so that the data
+// control's database is made beside them and not in the source tree).
+ToolRun run(const QString &dir, const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(MORVANE_TOOL, args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), p.readAllStandardOutput().toStdString(),
+        p.readAllStandardError().toStdString()};
+}
+
+std::string readFile(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll().toStdString();
+}
+
+class CommandLine : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        for (const char *name : {"orders.ui", "orders.sql", "orders-layout.ini", "products.txt"})
+            ASSERT_TRUE(QFile::copy(QString(MORVANE_EXAMPLES "/") + name, path(name)));
+    }
+    QString path(const char *name) const { return dir.filePath(name); }
+
+    // The same work in this process, through the library.
+    std::string dumpInProcess(const char *layout = nullptr)
+    {
+        const QString old = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        std::unique_ptr<QWidget> form(loadUiForm(path("orders.ui")));
+        QtHostForm host(form.get());
+        DesignState state;
+        state.lastControlIndex = host.controlCount() - 1;
+        if (layout) {
+            applyLayout(host, readFile(path(layout)), state, helpListsFromCurrentDirectory());
+            state.lastControlIndex = host.controlCount() - 1;
+        }
+        std::string out;
+        writeFullDump(host, state, out);
+        QDir::setCurrent(old);
+        return out;
+    }
+
+    QTemporaryDir dir;
+};
+
+bool allLinesEndWithCrLf(const std::string &text)
+{
+    if (text.empty() || text.back() != '\n')
+        return false;
+    for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) {
+        if (i == 0 || text[i - 1] != '\r')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(CommandLine, DumpWritesTheFullDumpWithCrLf)
+{
+    const ToolRun r = run(dir.path(), {"dump", "orders.ui"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(allLinesEndWithCrLf(r.out));
+    EXPECT_EQ(r.out, dumpInProcess());
+    EXPECT_NE(r.out.find("BEGIN TDBGrid1\r\n"), std::string::npos);
+
+    const ToolRun toFile = run(dir.path(), {"dump", "orders.ui", "-o", "orders.def"});
+    ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(readFile(path("orders.def")), r.out);
+}
+
+TEST_F(CommandLine, ApplyPrintsTheResultAndRendersIt)
+{
+    const ToolRun r = run(dir.path(), {"apply", "orders.ui", "orders-layout.ini"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, dumpInProcess("orders-layout.ini"));
+    EXPECT_NE(r.out.find("\"Order Entry (redesigned)\""), std::string::npos);
+    EXPECT_NE(r.out.find("\",create.Text1\",Tag\r\n 1 ,Index\r\n"), std::string::npos);
+
+    const ToolRun png
+        = run(dir.path(), {"apply", "orders.ui", "orders-layout.ini", "--png", "after.png"});
+    ASSERT_EQ(png.exitCode, 0) << png.err;
+    EXPECT_EQ(png.out, "");
+    QImage image(path("after.png"));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(528, 460)); // the layout's form height, 6900 twips
+    EXPECT_EQ(image.pixelColor(4, 4), QColor(255, 250, 205)); // its background
+    EXPECT_TRUE(QFile::exists(path("orders.db"))); // made from orders.sql
+
+    const ToolRun both = run(
+        dir.path(), {"apply", "orders.ui", "orders-layout.ini", "--png", "again.png", "--dump"});
+    EXPECT_EQ(both.out, r.out);
+}
+
+TEST_F(CommandLine, CheckReportsWhatWouldNotApplyByLine)
+{
+    const ToolRun clean = run(dir.path(), {"check", "orders.ui", "orders-layout.ini"});
+    EXPECT_EQ(clean.exitCode, 0) << clean.out;
+    EXPECT_EQ(clean.out, "");
+
+    const std::string header = readFile(path("orders-layout.ini")).substr(0, 200);
+    QFile bad(path("bad.ini"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(header.substr(0, header.find("\r\n") + 2).c_str());
+    bad.write("BEGIN Text9\r\nText9,Name\r\n\"\",Tag\r\n\" 5 \",Left\r\nEND_CONTROL\r\n"
+              "BEGIN Label2\r\nLabel2,Name\r\n\"\",Tag\r\n\"x\",Interval\r\n"
+              "\" 99999999 \",BackColor\r\n\"Hi\",Caption\r\n\"maybe\",Visible\r\n"
+              "END_CONTROL\r\n"
+              "BEGIN Command1\r\nCommand1,Name\r\n\",create.Command1\",Tag\r\n 1 ,Index\r\n"
+              "\"New\",Caption\r\nEND_CONTROL\r\n"
+              "BEGIN Frame2\r\nFrame2,Name\r\n\",create.Frame2\",Tag\r\n 1 ,Index\r\n"
+              "END_CONTROL\r\n");
+    bad.close();
+    const ToolRun r = run(dir.path(), {"check", "orders.ui", "bad.ini"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out,
+        "line 2: Text9 is not on the form\r\n"
+        "line 10: Label2 has no property Interval\r\n"
+        "line 11: Label2 refuses \"99999999\" for BackColor: 380 Invalid property "
+        "value\r\n"
+        "line 13: Label2 refuses \"maybe\" for Visible: 13 Type mismatch\r\n"
+        "line 21: Frame2 is not on the form\r\n");
+}
+
+TEST_F(CommandLine, MergeGivesTheDifferenceFile)
+{
+    const std::string defaults = dumpInProcess();
+    const std::string changed = dumpInProcess("orders-layout.ini");
+    QFile d(path("changed.dump"));
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(changed.data(), qint64(changed.size()));
+    d.close();
+    QFile f(path("orders.def"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(defaults.data(), qint64(defaults.size()));
+    f.close();
+    const ToolRun r = run(dir.path(), {"merge", "changed.dump", "orders.def", "-o", "orders.opt"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string expected;
+    mergeLayouts(changed, defaults, expected);
+    EXPECT_EQ(readFile(path("orders.opt")), expected);
+    EXPECT_TRUE(allLinesEndWithCrLf(expected));
+}
+
+TEST_F(CommandLine, ExitCodesAndMessages)
+{
+    struct Row
+    {
+        QStringList args;
+        int exitCode;
+        std::string err;
+    } rows[] = {
+        {{}, 2, "morvane: no command given (morvane --help lists them)\n"},
+        {{"frob"}, 2, "morvane: unknown command frob (morvane --help lists them)\n"},
+        {{"dump"}, 2,
+            "morvane dump: expected 1 file name (usage: morvane dump FORM.ui [-o FILE] "
+            "[--display])\n"},
+        {{"dump", "orders.ui", "--png", "x.png"}, 2,
+            "morvane dump: unknown option --png (usage: morvane dump FORM.ui [-o FILE] "
+            "[--display])\n"},
+        {{"dump", "missing.ui"}, 2, "morvane dump: File not found: missing.ui\n"},
+        {{"dump", "orders.sql"}, 2, ""}, // not a form: message checked below
+        {{"apply", "orders.ui", "missing.ini"}, 2, "morvane apply: File not found: missing.ini\n"},
+        {{"merge", "a", "-o"}, 2,
+            "morvane merge: -o needs a file name (usage: morvane merge DUMP DEFAULTS [-o "
+            "FILE])\n"},
+        {{"dump", "orders.ui", "-o", "no/such/dir/out.def"}, 2, ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.args.join(' ').toStdString());
+        const ToolRun r = run(dir.path(), row.args);
+        EXPECT_EQ(r.exitCode, row.exitCode);
+        EXPECT_EQ(r.out, "");
+        if (!row.err.empty())
+            EXPECT_EQ(r.err, row.err);
+        // Always one line.
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    for (const char *command : {"dump", "apply", "check", "merge"}) {
+        SCOPED_TRACE(command);
+        const ToolRun r = run(dir.path(), {command, "--help"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out.rfind(std::string("usage: morvane ") + command, 0), 0u) << r.out;
+    }
+    const ToolRun help = run(dir.path(), {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("morvane check FORM.ui LAYOUT.ini"), std::string::npos);
+}

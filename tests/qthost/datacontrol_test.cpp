@@ -1,0 +1,209 @@
+#include "qthost/datacontrol.h"
+#include "qthost/qthostform.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace morvane;
+
+namespace {
+
+// Reads one value straight from the file, past the data control.
+QVariant query(const QString &db, const QString &sql)
+{
+    QVariant result;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "check");
+        c.setDatabaseName(db);
+        EXPECT_TRUE(c.open());
+        QSqlQuery q(c);
+        if (q.exec(sql) && q.next())
+            result = q.value(0);
+    }
+    QSqlDatabase::removeDatabase("check");
+    return result;
+}
+
+class DataControlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db = dir.filePath("orders.db");
+        QString error;
+        ASSERT_TRUE(DataControl::createFromScript(db, MORVANE_EXAMPLES "/orders.sql", &error))
+            << error.toStdString();
+        form = std::make_unique<QWidget>();
+        form->setObjectName("frmOrders");
+        data = new DataControl(form.get());
+        data->setObjectName("Data1");
+        data->setDatabaseName(db);
+        data->setRecordSource("Orders");
+        customer = bound<QLineEdit>("Text1", "Customer");
+        quantity = bound<QLineEdit>("Text2", "Quantity");
+        rush = bound<QCheckBox>("Check1", "Rush");
+        other = new QLineEdit(form.get());
+        other->setProperty("DataSource", "Data2");
+        other->setProperty("DataField", "Customer");
+    }
+
+    template <typename T> T *bound(const char *name, const char *field)
+    {
+        auto *w = new T(form.get());
+        w->setObjectName(name);
+        w->setProperty("DataSource", "Data1");
+        w->setProperty("DataField", field);
+        return w;
+    }
+
+    void click(const char *button)
+    {
+        auto *b = data->findChild<QToolButton *>(button);
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    QTemporaryDir dir;
+    QString db;
+    std::unique_ptr<QWidget> form;
+    DataControl *data;
+    QLineEdit *customer;
+    QLineEdit *quantity;
+    QCheckBox *rush;
+    QLineEdit *other;
+};
+
+} // namespace
+
+TEST_F(DataControlTest, FillsBoundControlsAndMovesWithItsButtons)
+{
+    ASSERT_TRUE(data->refresh()) << data->lastError().toStdString();
+    EXPECT_EQ(data->recordCount(), 3);
+    EXPECT_EQ(customer->text(), "Ada Lovelace");
+    EXPECT_EQ(quantity->text(), "2");
+    EXPECT_FALSE(rush->isChecked());
+    EXPECT_EQ(other->text(), ""); // bound to another data control
+    click("qt_data_next");
+    EXPECT_EQ(customer->text(), "Alan Turing");
+    EXPECT_TRUE(rush->isChecked());
+    click("qt_data_last");
+    EXPECT_EQ(customer->text(), "Grace Hopper");
+    click("qt_data_next"); // EOFAction 0 stays on the last record
+    EXPECT_EQ(data->position(), 2);
+    click("qt_data_first");
+    EXPECT_EQ(customer->text(), "Ada Lovelace");
+    click("qt_data_previous"); // BOFAction 0 stays on the first record
+    EXPECT_EQ(data->position(), 0);
+    data->setBofAction(1);
+    click("qt_data_previous");
+    EXPECT_TRUE(data->isBOF());
+    EXPECT_EQ(customer->text(), "");
+}
+
+TEST_F(DataControlTest, WritesEditsBackWhenItMovesOn)
+{
+    ASSERT_TRUE(data->refresh());
+    customer->setText("Ada King");
+    rush->setChecked(true);
+    click("qt_data_next");
+    EXPECT_EQ(query(db, "SELECT Customer FROM Orders WHERE rowid = 1").toString(), "Ada King");
+    EXPECT_EQ(query(db, "SELECT Rush FROM Orders WHERE rowid = 1").toInt(), 1);
+    EXPECT_EQ(query(db, "SELECT Customer FROM Orders WHERE rowid = 2").toString(), "Alan Turing");
+
+    data->setEofAction(2);
+    click("qt_data_last");
+    click("qt_data_next"); // adds a new record
+    EXPECT_EQ(data->recordCount(), 4);
+    EXPECT_EQ(customer->text(), "");
+    customer->setText("Edsger Dijkstra");
+    ASSERT_TRUE(data->updateRecord());
+    EXPECT_EQ(
+        query(db, "SELECT Customer FROM Orders WHERE rowid = 4").toString(), "Edsger Dijkstra");
+}
+
+TEST_F(DataControlTest, ReadOnlyAndSelectSourcesWriteNothing)
+{
+    data->setReadOnly(true);
+    ASSERT_TRUE(data->refresh());
+    customer->setText("changed");
+    click("qt_data_next");
+    EXPECT_EQ(query(db, "SELECT Customer FROM Orders WHERE rowid = 1").toString(), "Ada Lovelace");
+
+    data->setReadOnly(false);
+    data->setRecordSource("SELECT Customer, Quantity FROM Orders WHERE Quantity > 1 "
+                          "ORDER BY Customer DESC");
+    ASSERT_TRUE(data->refresh()) << data->lastError().toStdString();
+    EXPECT_EQ(data->recordCount(), 2);
+    EXPECT_EQ(customer->text(), "Alan Turing");
+}
+
+TEST_F(DataControlTest, ATableNameIsNeverReadAsSql)
+{
+    for (const char *source :
+        {"Orders; DROP TABLE Orders", "Orders WHERE 1=0", "\"Orders\"", "orders_missing"}) {
+        SCOPED_TRACE(source);
+        data->setRecordSource(source);
+        EXPECT_FALSE(data->refresh());
+        EXPECT_EQ(data->lastError(), QString("No such table: '%1'").arg(source));
+    }
+    EXPECT_EQ(query(db, "SELECT COUNT(*) FROM Orders").toInt(), 3);
+
+    // A table whose name needs quoting works as a name.
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "make");
+        c.setDatabaseName(db);
+        ASSERT_TRUE(c.open());
+        QSqlQuery q(c);
+        ASSERT_TRUE(q.exec("CREATE TABLE \"Odd \"\"name\"\"\" (Customer TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO \"Odd \"\"name\"\"\" VALUES ('Quoted')"));
+    }
+    QSqlDatabase::removeDatabase("make");
+    data->setRecordSource("Odd \"name\"");
+    ASSERT_TRUE(data->refresh()) << data->lastError().toStdString();
+    EXPECT_EQ(customer->text(), "Quoted");
+    customer->setText("Still quoted");
+    ASSERT_TRUE(data->updateRecord());
+    EXPECT_EQ(query(db, "SELECT Customer FROM \"Odd \"\"name\"\"\"").toString(), "Still quoted");
+}
+
+TEST_F(DataControlTest, PropertiesThroughTheHostModel)
+{
+    QtHostForm host(form.get());
+    HostControl *d = host.find("Data1");
+    ASSERT_NE(d, nullptr);
+    using P = PropertyValue;
+    EXPECT_EQ(d->getProperty("RecordSource").value(), P::text("Orders"));
+    EXPECT_EQ(d->getProperty("RecordsetType").value(), P::integer(1));
+    EXPECT_EQ(d->getProperty("Exclusive").value(), P::boolean(false));
+    EXPECT_EQ(d->getProperty("Connect").value(), P::text("Access"));
+    ASSERT_TRUE(d->setProperty("EOFAction", P::text(" 2 ")));
+    ASSERT_TRUE(d->setProperty("ReadOnly", P::text("True")));
+    ASSERT_TRUE(d->setProperty("Caption", P::text("Orders table")));
+    EXPECT_EQ(data->eofAction(), 2);
+    EXPECT_TRUE(data->readOnly());
+    EXPECT_EQ(data->caption(), "Orders table");
+    EXPECT_EQ(d->getProperty("DataField").error().number(), errors::NoSuchProperty);
+    const MemberCall refresh[] = {{"Data1", {}}, {"Refresh", {}}};
+    ASSERT_TRUE(host.callMember(refresh));
+    EXPECT_EQ(customer->text(), "Ada Lovelace");
+    ASSERT_TRUE(d->setProperty("DatabaseName", P::text(dir.filePath("none.db").toStdString())));
+    EXPECT_EQ(host.callMember(refresh).error().number(), 3078);
+
+    // Unloading the form closes the database; showing it opens it again.
+    ASSERT_TRUE(d->setProperty("DatabaseName", P::text(db.toStdString())));
+    ASSERT_TRUE(host.callMember(refresh));
+    ASSERT_TRUE(host.unloadForm());
+    EXPECT_FALSE(data->isOpen());
+    ASSERT_TRUE(host.showForm());
+    EXPECT_TRUE(data->isOpen());
+}
