@@ -15,7 +15,8 @@ struct DesignState;
 // Gives the bytes of a help list file by name, or nothing when it cannot be read.
 using HelpListSource = std::function<std::optional<std::string>(std::string_view name)>;
 
-// Help lists from files in the current directory.
+// Help lists from regular files relative to the current directory; a pipe, a
+// device or a folder gives nothing, so that no name can block the reading.
 HelpListSource helpListsFromCurrentDirectory();
 
 // Applies a layout file's bytes to the form: header values, then each control
@@ -26,7 +27,7 @@ void applyLayout(HostForm &form, std::string_view bytes, DesignState &state,
                  const HelpListSource &helpLists);
 
 // Reads `path` and applies it with help lists from the current directory.
-// A missing or unreadable file applies nothing.
+// A missing, unreadable or not regular file applies nothing. Writes no file.
 void readLayoutFile(HostForm &form, const std::filesystem::path &path, DesignState &state);
 
 } // namespace morvane
