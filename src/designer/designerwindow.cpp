@@ -3,12 +3,13 @@
 #include "access/savecontroller.h"
 #include "activation/designstate.h"
 #include "designer/databaselists.h"
-#include "designer/hosttext_p.h"
 #include "designer/propertyediting.h"
 #include "layout/filelayer.h"
 #include "layout/valuetext.h"
 #include "layout/workindicator.h"
 #include "prompts/prompts.h"
+#include "qthost/fileencoding.h"
+#include "qthost/qtunits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,9 +40,6 @@
 namespace morvane {
 
 namespace {
-
-using detail::fromHostText;
-using detail::toHostText;
 
 enum class Kind { Panel, Command, Button, Label, Edit, Memo, Combo, EditCombo, Picture };
 // Large command panels, lists and labels, sample labels and small panels,
@@ -173,7 +171,7 @@ constexpr const char *kTwipsProperty = "morvaneTwips";
 
 QColor colorOf(unsigned rgb)
 {
-    return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+    return numberToColor(rgb & White).value_or(QColor());
 }
 
 QFont designerFont(FontSize size)
@@ -262,8 +260,7 @@ bool within(const QWidget *w, const QWidget *container)
 int DesignerWindow::twipsToPixels(double twips)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    return int(std::lround(twips * dpi / 1440.0));
+    return morvane::twipsToPixels(twips, screen ? screen->logicalDotsPerInchY() : 96.0);
 }
 
 DesignerWindow::DesignerWindow(DesignState &state, Prompts &prompts, QWidget *parent)
@@ -546,7 +543,7 @@ void DesignerWindow::load()
                 while (line.endsWith('\n') || line.endsWith('\r'))
                     line.chop(1);
                 shortcuts->addItem(
-                    fromHostText(std::string_view(line.constData(), size_t(line.size()))));
+                    fromFileBytes(std::string_view(line.constData(), size_t(line.size()))));
             }
         }
         break;
@@ -558,7 +555,7 @@ void DesignerWindow::load()
             (void)(*c)->setProperty("DragMode", PropertyValue::integer(0));
 
     auto *rebuild = findChild<QPushButton *>(QStringLiteral("SSPanel12(1)"));
-    rebuild->setText(rebuild->text() + QLatin1Char(':') + fromHostText(form.formName()));
+    rebuild->setText(rebuild->text() + QLatin1Char(':') + fromFileBytes(form.formName()));
     fitText(rebuild, rebuild->text(), 8);
 
     m_state.elementIndex = 0;
@@ -589,7 +586,7 @@ void DesignerWindow::load()
     for (int i = 0; i <= m_state.lastControlIndex; ++i)
         if (Result<HostControl *> c = form.controlAt(i))
             if (Result<int> index = (*c)->controlIndex(); index && *index == 0)
-                arrays->addItem(fromHostText((*c)->controlName()));
+                arrays->addItem(fromFileBytes((*c)->controlName()));
 
     for (int i = 0; i <= m_state.lastControlIndex; ++i) {
         Result<HostControl *> c = form.controlAt(i);
@@ -601,9 +598,9 @@ void DesignerWindow::load()
             if (Result<PropertyValue> source = (*c)->getProperty("RecordSource"))
                 m_state.currentRecordSource = source->toText();
         }
-        m_selector->addItem(fromHostText(selectorEntry(**c, i)));
+        m_selector->addItem(fromFileBytes(selectorEntry(**c, i)));
     }
-    m_selector->addItem(fromHostText(formSelectorEntry(form)));
+    m_selector->addItem(fromFileBytes(formSelectorEntry(form)));
     m_selector->setCurrentIndex(-1);
     m_rows.assign(kMinimumDataRows, RowInfo {});
     m_tab->tabBar()->setFocus(Qt::OtherFocusReason);
@@ -693,7 +690,7 @@ void DesignerWindow::defaultsCheck()
 {
     if (m_closing)
         return;
-    QFile defaults(fromHostText(m_state.targetForm->formName() + ".def"));
+    QFile defaults(fromFileBytes(m_state.targetForm->formName() + ".def"));
     if (defaults.open(QIODevice::ReadOnly))
         return;
     m_state.saveMode = BuildDefaultMode;
@@ -735,7 +732,7 @@ void DesignerWindow::selectObject()
              static_cast<QWidget *>(m_addColumn), static_cast<QWidget *>(m_indexBox),
              static_cast<QWidget *>(m_indexLabel), static_cast<QWidget *>(m_editHelp)})
         w->hide();
-    const int position = selectorPosition(toHostText(m_selector->currentText()));
+    const int position = selectorPosition(toFileBytes(m_selector->currentText()));
     if (position < 0)
         return;
     m_state.selectedControlIndex = position;
@@ -747,8 +744,8 @@ void DesignerWindow::selectObject()
     m_rows.assign(size_t(dataRows), RowInfo {});
     for (size_t r = 0; r < fill.rows.size(); ++r) {
         const GridRow &row = fill.rows[r];
-        m_grid->setItem(int(r), 0, new QTableWidgetItem(fromHostText(row.name)));
-        m_grid->setItem(int(r), 1, new QTableWidgetItem(fromHostText(row.value)));
+        m_grid->setItem(int(r), 0, new QTableWidgetItem(fromFileBytes(row.name)));
+        m_grid->setItem(int(r), 1, new QTableWidgetItem(fromFileBytes(row.value)));
         m_grid->setItem(int(r), 2,
             new QTableWidgetItem(
                 QString::fromUtf8(row.description.data(), qsizetype(row.description.size()))));
@@ -789,7 +786,7 @@ void DesignerWindow::changeElementIndex(int delta)
 void DesignerWindow::elementIndexEdited(const QString &text)
 {
     // The nearest whole number, held within the 16 bits the index has.
-    const double value = std::nearbyint(numberOf(toHostText(text)));
+    const double value = std::nearbyint(numberOf(toFileBytes(text)));
     m_state.elementIndex
         = std::int16_t(std::clamp(value, double(std::numeric_limits<std::int16_t>::min()),
             double(std::numeric_limits<std::int16_t>::max())));
@@ -832,12 +829,12 @@ void DesignerWindow::rowClicked(int row)
     const RowInfo &info = m_rows[size_t(row - 1)];
     m_description->setPlainText(
         QString::fromUtf8(info.description.data(), qsizetype(info.description.size())));
-    const std::string name = toHostText(nameCell(row));
+    const std::string name = toFileBytes(nameCell(row));
     const std::string &type = info.type;
     HostForm &form = *m_state.targetForm;
 
     if (type == "Color" || name == "BackColor" || name == "FillColor" || name == "ForeColor") {
-        const std::uint32_t initial = std::uint32_t(numberOf(toHostText(valueCell(row))));
+        const std::uint32_t initial = std::uint32_t(numberOf(toFileBytes(valueCell(row))));
         const std::optional<std::uint32_t> color = m_prompts.chooseColor(initial);
         if (!color)
             return; // cancelled: nothing changes
@@ -851,14 +848,14 @@ void DesignerWindow::rowClicked(int row)
 
     if (type == "Picture" || name == "DataBaseName") {
         FileDialogRequest request;
-        request.fileName = toHostText(valueCell(row));
+        request.fileName = toFileBytes(valueCell(row));
         const std::optional<std::string> chosen = m_prompts.openFile(request);
         std::error_code ec;
         std::filesystem::current_path(m_state.startDirectory, ec);
         if (!chosen)
             return; // cancelled: nothing changes
         if (type == "Picture") {
-            QImageReader reader(fromHostText(*chosen));
+            QImageReader reader(fromFileBytes(*chosen));
             if (!reader.canRead()) {
                 showError(HostError(481, "Invalid picture"));
                 return;
@@ -874,16 +871,16 @@ void DesignerWindow::rowClicked(int row)
             return;
         }
         m_state.currentDatabase = *chosen;
-        setValueCell(row, fromHostText(*chosen));
+        setValueCell(row, fromFileBytes(*chosen));
         return;
     }
 
     QStringList items;
     if (name == "DataField" || name == "ColumnS(Cycle).DataField" || name == "RecordSource") {
-        const QString database = fromHostText(m_state.currentDatabase);
+        const QString database = fromFileBytes(m_state.currentDatabase);
         Result<QStringList> names = name == "RecordSource"
             ? databaseTables(database)
-            : databaseFields(database, fromHostText(m_state.currentRecordSource));
+            : databaseFields(database, fromFileBytes(m_state.currentRecordSource));
         if (!names) {
             showError(names.error());
             return;
@@ -894,8 +891,8 @@ void DesignerWindow::rowClicked(int row)
         // that open a database.
         for (int i = 0; i < form.controlCount(); ++i)
             if (Result<HostControl *> c = form.controlAt(i); c && (*c)->getProperty("RecordSource"))
-                if (!items.contains(fromHostText((*c)->controlName())))
-                    items << fromHostText((*c)->controlName());
+                if (!items.contains(fromFileBytes((*c)->controlName())))
+                    items << fromFileBytes((*c)->controlName());
     } else if (name == "Font") {
         items = QFontDatabase::families();
     } else {
@@ -934,11 +931,11 @@ void DesignerWindow::commitDropdown()
 {
     if (!m_combo1->isVisible())
         return;
-    const std::string name = toHostText(nameCell(m_editRow));
+    const std::string name = toFileBytes(nameCell(m_editRow));
     const QString text = m_combo1->currentText();
     m_combo1->hide();
     if (Status s = morvane::commitDropdown(
-            *m_state.targetForm, m_state, name, rowType(m_editRow), toHostText(text));
+            *m_state.targetForm, m_state, name, rowType(m_editRow), toFileBytes(text));
         !s) {
         m_prompts.messageBox(
             "An error occured trying to set property, either not a valid selection "
@@ -957,9 +954,9 @@ void DesignerWindow::commitText()
     if (!m_text1->isVisible())
         return;
     const QString text = m_text1->text();
-    const std::string name = toHostText(nameCell(m_editRow));
+    const std::string name = toFileBytes(nameCell(m_editRow));
     m_text1->hide();
-    if (Status s = morvane::commitText(*m_state.targetForm, m_state, name, toHostText(text)); !s) {
+    if (Status s = morvane::commitText(*m_state.targetForm, m_state, name, toFileBytes(text)); !s) {
         m_prompts.messageBox("An error occured trying to set property, be sure you made a valid "
                              "selection.");
         return;
@@ -1036,7 +1033,7 @@ void DesignerWindow::passwordCheck()
         QDialog::done(QDialog::Accepted);
     };
     SaveController controller(m_state, m_prompts, indicator, std::move(strip), defaultFileLayer());
-    std::string entry = toHostText(m_password->text());
+    std::string entry = toFileBytes(m_password->text());
     m_password->clear();
     (void)controller.run(entry);
 }

@@ -1,5 +1,7 @@
 #include "designer/qtprompts.h"
 
+#include "qthost/qtunits.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -139,13 +141,11 @@ std::string QtPrompts::inputBox(
 
 std::optional<std::uint32_t> QtPrompts::chooseColor(std::uint32_t initial)
 {
-    const QColor start(
-        int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
-    const QColor chosen = QColorDialog::getColor(start, m_parent);
+    const QColor chosen
+        = QColorDialog::getColor(numberToColor(initial & 0xFFFFFF).value_or(Qt::black), m_parent);
     if (!chosen.isValid())
         return std::nullopt;
-    return std::uint32_t(chosen.red()) | std::uint32_t(chosen.green()) << 8
-        | std::uint32_t(chosen.blue()) << 16;
+    return std::uint32_t(colorToNumber(chosen));
 }
 
 std::optional<std::string> QtPrompts::openFile(const FileDialogRequest &request)
