@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds the command-line tool, applies
-# the example layout to the example order form and renders the form before and
-# after as PNG files.
+# The main job: installs what is missing, builds the demo host and starts it on
+# the example order form in build/demo-run/ (its database, help list, defaults
+# and properties files live there). Right-click the form to open the designer.
+# Without a display it renders the form and the designer open on it as PNG
+# files instead. Arguments go to the demo (--screenshot FILE,
+# --designer-screenshot FILE).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -11,17 +14,17 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   command -v ninja >/dev/null && generator=(-G Ninja)
   cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build_dir" --target morvane_tool -j"$(nproc)"
+cmake --build "$build_dir" --target morvane_demo -j"$(nproc)"
 
-tool=$(cd "$build_dir" && pwd)/apps/morvane
-out=$(cd "$build_dir" && pwd)/example-run
+demo=$(cd "$build_dir" && pwd)/apps/morvane_demo
+out=$(cd "$build_dir" && pwd)/demo-run
 mkdir -p "$out"
-cp examples/orders.ui examples/orders.sql examples/orders-layout.ini examples/products.txt "$out"/
 cd "$out"
-: >empty.ini
-"$tool" apply orders.ui empty.ini --png orders-before.png
-"$tool" apply orders.ui orders-layout.ini --png orders-after.png
-"$tool" check orders.ui orders-layout.ini
-echo "The example form before and after its layout:"
-echo "  $out/orders-before.png"
-echo "  $out/orders-after.png"
+if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  "$demo" --screenshot form.png --designer-screenshot designer.png
+  echo "No display: the example form and the designer open on it:"
+  echo "  $out/form.png"
+  echo "  $out/designer.png"
+else
+  exec "$demo" "$@"
+fi
