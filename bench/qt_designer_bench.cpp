@@ -5,10 +5,13 @@
 #include "designer/propertycatalogue.h"
 #include "designer/propertyselection.h"
 #include "prompts/scriptedprompts.h"
+#include "qthost/qthostform.h"
 #include "support/memoryhost.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -65,7 +68,7 @@ MemoryControl &addGrid(MemoryForm &form)
     return grid.declareColumns({column, column, column});
 }
 
-// A form of n text boxes, with its defaults file in the working directory.
+// A form of n text boxes.
 MemoryForm makeForm(int n)
 {
     MemoryForm form("Orders");
@@ -74,9 +77,23 @@ MemoryForm makeForm(int n)
     return form;
 }
 
-void BM_DesignerOpen(benchmark::State &bench)
+// A Qt form of n line edits.
+std::unique_ptr<QWidget> makeQtForm(int n)
 {
-    MemoryForm form = makeForm(int(bench.range(0)));
+    auto form = std::make_unique<QWidget>();
+    form->setObjectName("Orders");
+    for (int i = 0; i < n; ++i) {
+        auto *edit = new QLineEdit(QStringLiteral("Smith"), form.get());
+        edit->setObjectName(QStringLiteral("Text%1").arg(i));
+        edit->setGeometry(8, 8 + 24 * i, 120, 22);
+    }
+    return form;
+}
+
+// Builds the window and runs its load sequence (selector included), with the
+// defaults file present so that nothing is written.
+void openDesigner(benchmark::State &bench, HostForm &form)
+{
     std::ofstream("Orders.def") << " 0 \r\n";
     DesignState state;
     state.targetForm = &form;
@@ -88,7 +105,24 @@ void BM_DesignerOpen(benchmark::State &bench)
     }
     bench.SetComplexityN(bench.range(0));
 }
+
+void BM_DesignerOpen(benchmark::State &bench)
+{
+    MemoryForm form = makeForm(int(bench.range(0)));
+    openDesigner(bench, form);
+}
 BENCHMARK(BM_DesignerOpen)
+    ->Arg(20)
+    ->Arg(200)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DesignerOpenQt(benchmark::State &bench)
+{
+    std::unique_ptr<QWidget> form = makeQtForm(int(bench.range(0)));
+    openDesigner(bench, QtHostForm::forWidget(form.get()));
+}
+BENCHMARK(BM_DesignerOpenQt)
     ->Arg(20)
     ->Arg(200)
     ->Complexity(benchmark::oN)
@@ -119,61 +153,92 @@ BENCHMARK(BM_DesignerLoad)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 
-// Counts every read the grid fill makes, to show each entry is read once.
-struct Counted
+// The grid fill of the control at position 0.
+void fillGridOf(benchmark::State &bench, HostForm &form, const char *label)
 {
-    MemoryForm form {"Orders"};
     DesignState state;
-    Counted(bool grid)
-    {
-        if (grid)
-            addGrid(form);
-        else
-            addTextBox(form, "Text1", 0);
-        state.targetForm = &form;
-        state.selectedControlIndex = 0;
-    }
-};
-
-void BM_GridFill(benchmark::State &bench)
-{
-    Counted c(bench.range(0) == 1);
+    state.targetForm = &form;
+    state.selectedControlIndex = 0;
     size_t rows = 0;
     for (auto _ : bench) {
-        GridFill fill = fillGrid(c.form, c.state);
+        GridFill fill = fillGrid(form, state);
         rows = fill.rows.size();
         benchmark::DoNotOptimize(fill);
     }
     bench.counters["rows"] = double(rows);
-    bench.SetLabel(bench.range(0) == 1 ? "grid" : "text box");
+    bench.SetLabel(label);
+}
+
+// The same reads straight through the host model: every entry's member once,
+// or only the members the control answers; no catalogue walk, text or rows.
+void readDirectly(
+    benchmark::State &bench, HostControl &control, bool answeredOnly, const std::string &label)
+{
+    std::vector<EntryMember> members;
+    for (const CatalogueEntry &e : propertyCatalogue())
+        if (!isFormOnlyEntry(e.name) && (!answeredOnly || readEntry(control, e.name, 0)))
+            members.push_back(entryMember(e.name));
+    for (auto _ : bench)
+        for (const EntryMember &m : members) {
+            Result<PropertyValue> v = readMember(control, m, 0);
+            benchmark::DoNotOptimize(v);
+        }
+    bench.counters["reads"] = double(members.size());
+    bench.SetLabel(label + (answeredOnly ? ", answered only" : ", every entry"));
+}
+
+// One text box (0) or one grid (1) on the in-memory host.
+MemoryForm makeTarget(bool grid)
+{
+    MemoryForm form("Orders");
+    if (grid)
+        addGrid(form);
+    else
+        addTextBox(form, "Text1", 0);
+    return form;
+}
+
+void BM_GridFill(benchmark::State &bench)
+{
+    MemoryForm form = makeTarget(bench.range(0) == 1);
+    fillGridOf(bench, form, bench.range(0) == 1 ? "grid" : "text box");
 }
 BENCHMARK(BM_GridFill)->Arg(0)->Arg(1);
 
-// The same reads straight through the host model: every entry's member once
-// (`answered` = 0), or only the members the control answers (1), with no
-// catalogue walk, value text or rows.
 void BM_GridFillDirect(benchmark::State &bench)
 {
-    Counted c(bench.range(0) == 1);
-    HostControl &control = c.form.control(0);
-    std::vector<EntryMember> members;
-    for (const CatalogueEntry &e : propertyCatalogue())
-        if (!isFormOnlyEntry(e.name) && (bench.range(1) == 0 || readEntry(control, e.name, 0)))
-            members.push_back(entryMember(e.name));
-    for (auto _ : bench) {
-        for (const EntryMember &m : members) {
-            Result<PropertyValue> v = m.kind == EntryMember::Kind::Column
-                ? control.getItemProperty("Columns", 0, m.member)
-                : m.kind == EntryMember::Kind::Indexed ? control.getIndexed(m.member, 0)
-                                                       : control.getProperty(m.member);
-            benchmark::DoNotOptimize(v);
-        }
-    }
-    bench.counters["reads"] = double(members.size());
-    bench.SetLabel(std::string(bench.range(0) == 1 ? "grid" : "text box")
-        + (bench.range(1) == 0 ? ", every entry" : ", answered only"));
+    MemoryForm form = makeTarget(bench.range(0) == 1);
+    readDirectly(
+        bench, form.control(0), bench.range(1) == 1, bench.range(0) == 1 ? "grid" : "text box");
 }
 BENCHMARK(BM_GridFillDirect)->ArgsProduct({{0, 1}, {0, 1}});
+
+// One line edit (0) or one table (1) through the Qt adapter.
+std::unique_ptr<QWidget> makeQtTarget(bool grid)
+{
+    auto form = std::make_unique<QWidget>();
+    form->setObjectName("Orders");
+    QWidget *w = grid ? static_cast<QWidget *>(new QTableWidget(3, 3, form.get()))
+                      : static_cast<QWidget *>(new QLineEdit(QStringLiteral("Smith"), form.get()));
+    w->setObjectName(grid ? "TDBGrid1" : "Text1");
+    return form;
+}
+
+void BM_GridFillQt(benchmark::State &bench)
+{
+    std::unique_ptr<QWidget> form = makeQtTarget(bench.range(0) == 1);
+    fillGridOf(
+        bench, QtHostForm::forWidget(form.get()), bench.range(0) == 1 ? "table" : "line edit");
+}
+BENCHMARK(BM_GridFillQt)->Arg(0)->Arg(1);
+
+void BM_GridFillQtDirect(benchmark::State &bench)
+{
+    std::unique_ptr<QWidget> form = makeQtTarget(bench.range(0) == 1);
+    readDirectly(bench, *QtHostForm::forWidget(form.get()).controlAt(0).value(),
+        bench.range(1) == 1, bench.range(0) == 1 ? "table" : "line edit");
+}
+BENCHMARK(BM_GridFillQtDirect)->ArgsProduct({{0, 1}, {0, 1}});
 
 } // namespace
 

@@ -41,18 +41,6 @@ QMessageBox::StandardButton qtButton(Prompts::Answer a)
     return QMessageBox::Ok;
 }
 
-QString fileDialogFilter(const FileDialogRequest &request)
-{
-    return qtNameFilters(request.filter).join(QStringLiteral(";;"));
-}
-
-QString fileDialogStart(const FileDialogRequest &request)
-{
-    if (request.directory.empty())
-        return qs(request.fileName);
-    return qs(request.directory) + QLatin1Char('/') + qs(request.fileName);
-}
-
 } // namespace
 
 QStringList qtNameFilters(std::string_view filter)
@@ -150,17 +138,22 @@ std::optional<std::uint32_t> QtPrompts::chooseColor(std::uint32_t initial)
 
 std::optional<std::string> QtPrompts::openFile(const FileDialogRequest &request)
 {
-    const QString file = QFileDialog::getOpenFileName(
-        m_parent, qs(request.title), fileDialogStart(request), fileDialogFilter(request));
-    if (file.isEmpty())
-        return std::nullopt;
-    return file.toStdString();
+    return fileDialog(&QFileDialog::getOpenFileName, request);
 }
 
 std::optional<std::string> QtPrompts::saveFile(const FileDialogRequest &request)
 {
-    const QString file = QFileDialog::getSaveFileName(
-        m_parent, qs(request.title), fileDialogStart(request), fileDialogFilter(request));
+    return fileDialog(&QFileDialog::getSaveFileName, request);
+}
+
+std::optional<std::string> QtPrompts::fileDialog(
+    FileDialogFunction dialog, const FileDialogRequest &request)
+{
+    const QString start = request.directory.empty()
+        ? qs(request.fileName)
+        : qs(request.directory) + QLatin1Char('/') + qs(request.fileName);
+    const QString file = dialog(m_parent, qs(request.title), start,
+        qtNameFilters(request.filter).join(QStringLiteral(";;")), nullptr, QFileDialog::Options());
     if (file.isEmpty())
         return std::nullopt;
     return file.toStdString();

@@ -2,6 +2,7 @@
 
 #include "prompts/prompts.h"
 
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,11 @@ public:
     Status startProgram(std::string_view commandLine) override;
 
 private:
+    using FileDialogFunction = QString (*)(QWidget *, const QString &, const QString &,
+        const QString &, QString *, QFileDialog::Options);
+    std::optional<std::string> fileDialog(
+        FileDialogFunction dialog, const FileDialogRequest &request);
+
     QWidget *m_parent;
 };
 

@@ -69,14 +69,14 @@ struct SaveTest : ::testing::Test, testing::DesignerDriver
         ASSERT_TRUE(MasterPassword(defaultFileLayer(), MasterPassword::defaultPath(), "nopwd")
                         .store(password));
     }
-    // Types into the password box and ends the entry with Enter.
-    void enterPassword(const char *typed)
+    // Types into the password box and ends the entry with Enter (or Ctrl+Enter).
+    void enterPassword(const char *typed, Qt::KeyboardModifiers modifiers = {})
     {
         auto *box = child<QLineEdit>("kivpass");
         ASSERT_TRUE(box->isVisible());
         ASSERT_TRUE(box->hasFocus());
         QTest::keyClicks(box, typed);
-        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Return, modifiers);
     }
     // Edits the caption of the control at `position` through the grid.
     void editCaption(int position, const char *caption)
@@ -195,7 +195,7 @@ TEST_F(SaveTest, RebuildWritesTheDefaultsWhateverIsTyped)
     form.control(0).setProperty("Caption", P::text("Moved"));
     click("SSPanel12(1)");
     EXPECT_EQ(state.saveMode, "BUILD DEFAULT");
-    enterPassword("anything");
+    enterPassword("anything", Qt::ControlModifier);
     EXPECT_TRUE(prompts.shown().empty());
     EXPECT_NE(testing::readBytes("Orders.def").find("\"Moved\",Caption"), std::string::npos);
     EXPECT_FALSE(window->isVisible());
