@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -147,6 +148,32 @@ TEST_F(QtFormTest, CommitTablesOnTheFormAndAControl)
     type("Text1", QString::number(left + 150));
     EXPECT_EQ(widget->findChild<QLineEdit *>(QStringLiteral("Text3"))->x(), x + 10);
     EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(QtFormTest, PictureRowLoadsTheChosenFile)
+{
+    std::ofstream("frmOrders.def") << " 0 \r\n";
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save("logo.png"));
+    std::ofstream("notapicture.png") << "text";
+    open();
+    showProperties();
+    choose(QStringLiteral("Label2"));
+    const int row = rowOf(QStringLiteral("Picture"));
+    ASSERT_NE(row, 0);
+    auto *label = widget->findChild<QLabel *>(QStringLiteral("Label2"));
+
+    prompts.answer(std::optional<std::string> {"notapicture.png"});
+    clickRow(row);
+    EXPECT_EQ(prompts.messages(),
+        std::vector<std::string> {"Error: 481Invalid picture Sorry, can't be set at run time."});
+    EXPECT_TRUE(label->pixmap().isNull());
+
+    prompts.answer(std::optional<std::string> {"logo.png"});
+    clickRow(row);
+    EXPECT_EQ(label->pixmap().size(), QSize(8, 8));
+    EXPECT_EQ(prompts.messages().size(), 1u);
 }
 
 } // namespace

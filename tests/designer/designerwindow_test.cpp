@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -410,6 +411,42 @@ TEST_F(DatabaseTest, DataFieldAndRecordSourceListTheDatabase)
     choose(1);
     clickRow(rowOf("DataSource"));
     EXPECT_EQ(combo->itemText(0), "Data1");
+}
+
+TEST_F(DatabaseTest, DataBaseNameTakesTheChosenFile)
+{
+    open();
+    showProperties();
+    choose(0);
+    const int row = rowOf("DataBaseName");
+    ASSERT_NE(row, 0);
+    prompts.answer(std::optional<std::string> {}); // cancelled: nothing changes
+    clickRow(row);
+    EXPECT_EQ(form.control(0).value("DatabaseName"), P::text("orders.db"));
+    prompts.answer(std::optional<std::string> {"archive.db"});
+    clickRow(row);
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown()[1].text, "orders.db"); // preset with the current value
+    EXPECT_EQ(form.control(0).value("DatabaseName"), P::text("archive.db"));
+    EXPECT_EQ(state.currentDatabase, "archive.db");
+    EXPECT_EQ(valueAt(row), "archive.db");
+    EXPECT_EQ(std::filesystem::current_path().string(), state.startDirectory);
+}
+
+TEST_F(WindowTest, FontRowListsTheSystemFonts)
+{
+    addTextBox(form, "Text1").declare("Font", P::object(P::text("MS Sans Serif")));
+    open();
+    showProperties();
+    choose(0);
+    clickRow(rowOf("Font"));
+    auto *combo = child<QComboBox>("Combo1");
+    ASSERT_TRUE(combo->isVisible());
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    EXPECT_EQ(items, QFontDatabase::families());
+    EXPECT_EQ(combo->currentText(), "MS Sans Serif");
 }
 
 TEST_F(DatabaseTest, AMissingTableOrDatabaseShowsTheError)
