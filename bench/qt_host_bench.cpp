@@ -155,15 +155,6 @@ std::vector<QWidget *> controlsOf(QtHostForm &form)
     return out;
 }
 
-std::string dumpOf(QtHostForm &form)
-{
-    DesignState state;
-    state.lastControlIndex = form.controlCount() - 1;
-    std::string out;
-    writeFullDump(form, state, out);
-    return out;
-}
-
 void writeQSettings(const QString &path, const std::vector<QWidget *> &widgets, int v)
 {
     QFile::remove(path);
@@ -310,12 +301,12 @@ struct Fixture
         target = makeForm(n);
         host = std::make_unique<QtHostForm>(target.get());
         widgets = controlsOf(*host);
-        defaults = dumpOf(*host);
+        defaults = fullDumpOf(*host);
         for (int v = 0; v < 2; ++v) {
             auto form = makeForm(n);
             QtHostForm adapter(form.get());
             changeThroughAdapter(adapter, v);
-            changedDump[v] = dumpOf(adapter);
+            changedDump[v] = fullDumpOf(adapter);
             mergeLayouts(changedDump[v], defaults, layout[v]);
             {
                 auto fresh = makeForm(n);
@@ -324,7 +315,7 @@ struct Fixture
                 state.lastControlIndex = freshHost.controlCount() - 1;
                 applyLayout(
                     freshHost, layout[v], state, [](std::string_view) { return std::nullopt; });
-                expected[v] = dumpOf(freshHost);
+                expected[v] = fullDumpOf(freshHost);
             }
             layoutFile[v] = dir.filePath(QStringLiteral("layout%1.ini").arg(v));
             (void)defaultFileLayer().writeFile(layoutFile[v].toStdString(), layout[v]);
@@ -345,26 +336,26 @@ struct Fixture
         for (int v = 0; v < 2; ++v) {
             DesignState state;
             readLayoutFile(*host, layoutFile[v].toStdString(), state);
-            if (dumpOf(*host) != expected[v])
+            if (fullDumpOf(*host) != expected[v])
                 differ("BM_QtKivRead", n);
 
             auto direct = makeForm(n);
             QtHostForm directHost(direct.get());
             changeDirectly(direct.get(), controlsOf(directHost), v);
-            if (dumpOf(directHost) != expected[v])
+            if (fullDumpOf(directHost) != expected[v])
                 differ("BM_QtDirectSet", n);
 
             auto restored = makeForm(n);
             QtHostForm restoredHost(restored.get());
             restoreQSettings(settingsFile[v], controlsOf(restoredHost));
-            if (dumpOf(restoredHost) != expected[v])
+            if (fullDumpOf(restoredHost) != expected[v])
                 differ("BM_QSettingsRestore", n);
 
             QBuffer buffer(&ui[v]);
             buffer.open(QIODevice::ReadOnly);
             std::unique_ptr<QWidget> built(loadUiForm(&buffer));
             QtHostForm builtHost(built.get());
-            if (dumpOf(builtHost) != expected[v])
+            if (fullDumpOf(builtHost) != expected[v])
                 differ("BM_QUiLoaderBuild", n);
         }
     }
@@ -376,13 +367,13 @@ struct Fixture
     void checkSaves()
     {
         std::string difference;
-        mergeLayouts(dumpOf(*savedHost), defaults, difference);
+        mergeLayouts(fullDumpOf(*savedHost), defaults, difference);
         auto fresh = makeForm(n);
         QtHostForm freshHost(fresh.get());
         DesignState state;
         state.lastControlIndex = freshHost.controlCount() - 1;
         applyLayout(freshHost, difference, state, [](std::string_view) { return std::nullopt; });
-        if (dumpOf(freshHost) != expected[1])
+        if (fullDumpOf(freshHost) != expected[1])
             differ("BM_QtSave", n);
         QByteArray xml;
         QBuffer buffer(&xml);
@@ -455,7 +446,7 @@ void BM_QtSave(benchmark::State &state)
     Fixture &f = fixture(int(state.range(0)));
     const std::string target = f.dir.filePath("saved.ini").toStdString();
     for (auto _ : state) {
-        const std::string dump = dumpOf(*f.savedHost);
+        const std::string dump = fullDumpOf(*f.savedHost);
         std::string difference;
         mergeLayouts(dump, f.defaults, difference);
         if (!defaultFileLayer().writeFile(target, difference))

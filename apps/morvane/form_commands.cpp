@@ -193,15 +193,6 @@ std::optional<LoadedForm> loadForm(const Command &cmd, const std::string &path, 
     return f;
 }
 
-std::string fullDump(QtHostForm &form)
-{
-    DesignState state;
-    state.lastControlIndex = form.controlCount() - 1;
-    std::string out;
-    writeFullDump(form, state, out);
-    return out;
-}
-
 // ---- check ------------------------------------------------------------------
 
 struct Refusal
@@ -531,7 +522,7 @@ int runFormCommand(std::string_view name, int argc, char **argv)
     QtHostForm &host = *form->host;
 
     if (cmd.name == std::string_view("dump"))
-        return writeOutput(cmd, args->output, fullDump(host));
+        return writeOutput(cmd, args->output, fullDumpOf(host));
     if (cmd.name == std::string_view("check"))
         return check(host, *layout);
 
@@ -545,6 +536,6 @@ int runFormCommand(std::string_view name, int argc, char **argv)
             return fail(cmd, "cannot write " + args->png);
     }
     if (args->dump || args->png.empty())
-        return writeOutput(cmd, {}, fullDump(host));
+        return writeOutput(cmd, {}, fullDumpOf(host));
     return 0;
 }

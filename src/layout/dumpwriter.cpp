@@ -303,4 +303,13 @@ void writeFullDump(
     }
 }
 
+std::string fullDumpOf(HostForm &form)
+{
+    DesignState state;
+    state.lastControlIndex = form.controlCount() - 1;
+    std::string out;
+    writeFullDump(form, state, out);
+    return out;
+}
+
 } // namespace morvane

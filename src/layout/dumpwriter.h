@@ -41,4 +41,8 @@ void writeHeaderLine(HostForm &form, std::string &out);
 void writeFullDump(HostForm &form, DesignState &state, std::string &out,
     const std::function<void(int)> &progress = {});
 
+// The full dump of every control of the form, with a design state of its
+// own (a tool's or a test's dump, outside the designer).
+std::string fullDumpOf(HostForm &form);
+
 } // namespace morvane

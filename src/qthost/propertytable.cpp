@@ -1044,36 +1044,22 @@ Status setTabCaption(const Access &a, int n, const P &v)
     tabs(a)->setTabText(n, textFrom(v));
     return {};
 }
-Result<P> getTabEnabled(const Access &a, int n)
+using TabFlagGet = bool (QTabWidget::*)(int) const;
+using TabFlagSet = void (QTabWidget::*)(int, bool);
+template <TabFlagGet G> Result<P> getTabFlag(const Access &a, int n)
 {
     if (auto s = checkTab(a, n); !s)
         return s.error();
-    return P::boolean(tabs(a)->isTabEnabled(n));
+    return P::boolean((tabs(a)->*G)(n));
 }
-Status setTabEnabled(const Access &a, int n, const P &v)
+template <TabFlagSet S> Status setTabFlag(const Access &a, int n, const P &v)
 {
     if (auto s = checkTab(a, n); !s)
         return s;
     auto b = boolFrom(v);
     if (!b)
         return b.error();
-    tabs(a)->setTabEnabled(n, *b);
-    return {};
-}
-Result<P> getTabVisible(const Access &a, int n)
-{
-    if (auto s = checkTab(a, n); !s)
-        return s.error();
-    return P::boolean(tabs(a)->isTabVisible(n));
-}
-Status setTabVisible(const Access &a, int n, const P &v)
-{
-    if (auto s = checkTab(a, n); !s)
-        return s;
-    auto b = boolFrom(v);
-    if (!b)
-        return b.error();
-    tabs(a)->setTabVisible(n, *b);
+    (tabs(a)->*S)(n, *b);
     return {};
 }
 Result<P> getTabPicture(const Access &a, int n)
@@ -1431,8 +1417,10 @@ const PropertyEntry propertyTable[] = {
 
 const IndexedEntry indexedTable[] = {
     {"TabCaption", bit(K::TabStrip), getTabCaption, setTabCaption},
-    {"TabEnabled", bit(K::TabStrip), getTabEnabled, setTabEnabled},
-    {"TabVisible", bit(K::TabStrip), getTabVisible, setTabVisible},
+    {"TabEnabled", bit(K::TabStrip), getTabFlag<&QTabWidget::isTabEnabled>,
+        setTabFlag<&QTabWidget::setTabEnabled>},
+    {"TabVisible", bit(K::TabStrip), getTabFlag<&QTabWidget::isTabVisible>,
+        setTabFlag<&QTabWidget::setTabVisible>},
     {"TabPicture", bit(K::TabStrip), getTabPicture, setTabPicture},
     {"Columns", bit(K::Grid), getColumnObject, setColumnValue},
 };
@@ -1677,26 +1665,24 @@ const IndexedEntry *findColumnProperty(std::string_view name)
     return lookUp(maps, K::Grid, name);
 }
 
-void forEachPropertyEntry(WidgetKind kind, void (*f)(const PropertyEntry &, void *), void *ctx)
+bool appliesTo(std::uint32_t entryKinds, WidgetKind kind)
 {
-    for (const PropertyEntry &e : propertyTable) {
-        if (e.kinds & bit(kind))
-            f(e, ctx);
-    }
+    return (entryKinds & bit(kind)) != 0;
 }
 
-void forEachIndexedEntry(WidgetKind kind, void (*f)(const IndexedEntry &, void *), void *ctx)
+std::span<const PropertyEntry> propertyEntries()
 {
-    for (const IndexedEntry &e : indexedTable) {
-        if (e.kinds & bit(kind))
-            f(e, ctx);
-    }
+    return propertyTable;
 }
 
-void forEachColumnEntry(void (*f)(const IndexedEntry &, void *), void *ctx)
+std::span<const IndexedEntry> indexedEntries()
 {
-    for (const IndexedEntry &e : columnTable)
-        f(e, ctx);
+    return indexedTable;
+}
+
+std::span<const IndexedEntry> columnEntries()
+{
+    return columnTable;
 }
 
 Result<PropertyValue> getQtProperty(QWidget *w, std::string_view name)

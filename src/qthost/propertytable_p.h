@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 class QWidget;
@@ -87,10 +88,11 @@ const PropertyEntry *findProperty(WidgetKind kind, std::string_view name);
 const IndexedEntry *findIndexed(WidgetKind kind, std::string_view name);
 const IndexedEntry *findColumnProperty(std::string_view name);
 
-// Every entry for a kind, in table order (for snapshots).
-void forEachPropertyEntry(WidgetKind kind, void (*f)(const PropertyEntry &, void *), void *ctx);
-void forEachIndexedEntry(WidgetKind kind, void (*f)(const IndexedEntry &, void *), void *ctx);
-void forEachColumnEntry(void (*f)(const IndexedEntry &, void *), void *ctx);
+// Every entry in table order (for snapshots), and whether it serves a kind.
+std::span<const PropertyEntry> propertyEntries();
+std::span<const IndexedEntry> indexedEntries();
+std::span<const IndexedEntry> columnEntries();
+bool appliesTo(std::uint32_t entryKinds, WidgetKind kind);
 
 // The widget's own Qt property of that name (declared, or dynamic and present).
 Result<PropertyValue> getQtProperty(QWidget *w, std::string_view name);

@@ -212,6 +212,8 @@ QtHostControl::QtHostControl(QtHostForm &form, QWidget *widget)
     , m_widget(widget)
     , m_kind(detail::kindOf(widget->metaObject()))
 {
+    QObject::connect(
+        widget, &QObject::destroyed, form.m_watch.get(), [f = &form] { f->m_someDied = true; });
     detail::Access access {widget, &form, nullptr, m_kind};
     if (auto name = detail::findProperty(WidgetKind::Other, "Name")->get(access))
         m_name = name->asText();
@@ -227,54 +229,31 @@ void QtHostControl::keepDesignValues()
     if (m_design || !m_widget)
         return;
     m_design = std::make_unique<Snapshot>();
-    struct Ctx
-    {
-        QtHostControl *self;
-        detail::Access access;
-    } ctx {this, {m_widget.data(), &m_form, nullptr, m_kind}};
-
-    detail::forEachPropertyEntry(
-        m_kind,
-        [](const detail::PropertyEntry &e, void *p) {
-            auto &c = *static_cast<Ctx *>(p);
-            // The focus order is the form's, not the control's own.
-            if (!e.set || std::string_view(e.name) == "TabIndex"
-                || std::string_view(e.name) == "Font")
-                return;
-            c.access.entry = &e;
-            if (auto v = e.get(c.access))
-                c.self->m_design->simple.push_back({&e, std::move(v).value()});
-        },
-        &ctx);
-    detail::forEachIndexedEntry(
-        m_kind,
-        [](const detail::IndexedEntry &e, void *p) {
-            auto &c = *static_cast<Ctx *>(p);
-            if (!e.set)
-                return;
-            for (int n = 0;; ++n) {
-                auto v = e.get(c.access, n);
-                if (!v)
-                    break;
-                c.self->m_design->indexed.push_back({&e, n, std::move(v).value()});
-            }
-        },
-        &ctx);
-    if (m_kind == WidgetKind::Grid) {
-        detail::forEachColumnEntry(
-            [](const detail::IndexedEntry &e, void *p) {
-                auto &c = *static_cast<Ctx *>(p);
-                if (!e.set)
-                    return;
-                for (int n = 0;; ++n) {
-                    auto v = e.get(c.access, n);
-                    if (!v)
-                        break;
-                    c.self->m_design->columns.push_back({&e, n, std::move(v).value()});
-                }
-            },
-            &ctx);
+    detail::Access access {m_widget.data(), &m_form, nullptr, m_kind};
+    for (const detail::PropertyEntry &e : detail::propertyEntries()) {
+        // The focus order is the form's, not the control's own; Font is FontName.
+        if (!detail::appliesTo(e.kinds, m_kind) || !e.set || std::string_view(e.name) == "TabIndex"
+            || std::string_view(e.name) == "Font")
+            continue;
+        access.entry = &e;
+        if (auto v = e.get(access))
+            m_design->simple.push_back({&e, std::move(v).value()});
     }
+    auto keepElements
+        = [&](std::span<const detail::IndexedEntry> entries, std::vector<Snapshot::Element> &into) {
+              for (const detail::IndexedEntry &e : entries) {
+                  if (!detail::appliesTo(e.kinds, m_kind) || !e.set)
+                      continue;
+                  for (int n = 0;; ++n) {
+                      auto v = e.get(access, n);
+                      if (!v)
+                          break;
+                      into.push_back({&e, n, std::move(v).value()});
+                  }
+              }
+          };
+    keepElements(detail::indexedEntries(), m_design->indexed);
+    keepElements(detail::columnEntries(), m_design->columns);
     if (auto *combo = qobject_cast<QComboBox *>(m_widget)) {
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
@@ -481,6 +460,7 @@ Status QtHostControl::addItem(std::string_view text)
 
 QtHostForm::QtHostForm(QWidget *form)
     : m_form(form)
+    , m_watch(std::make_unique<QObject>())
     , m_focus(std::make_unique<detail::FocusOrder>())
 {
     Q_ASSERT(form);
@@ -558,6 +538,9 @@ void QtHostForm::rescan()
 
 void QtHostForm::prune() const
 {
+    if (!m_someDied)
+        return;
+    m_someDied = false;
     const auto dead = [](const auto &c) { return c->widget() == nullptr; };
     if (std::any_of(m_controls.begin(), m_controls.end(), dead)) {
         m_controls.erase(
@@ -726,6 +709,7 @@ Status QtHostForm::unloadForm()
             c->widget()->hide();
             c->widget()->deleteLater();
             c->m_widget.clear();
+            m_someDied = true;
         }
     }
     prune();
@@ -779,6 +763,8 @@ void QtHostForm::registerWidgetClass(const QByteArray &className, WidgetFactory 
 
 int QtHostForm::tabIndexOf(QWidget *w)
 {
+    if (w->focusPolicy() == Qt::NoFocus)
+        return -1;
     prune();
     auto &focus = *m_focus;
     auto it = focus.position.find(w);

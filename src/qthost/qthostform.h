@@ -153,6 +153,10 @@ private:
 
     QPointer<QWidget> m_form;
     mutable std::vector<std::unique_ptr<QtHostControl>> m_controls;
+    // Told when a control's widget is destroyed, so that the list is only
+    // searched for dead controls after one died.
+    std::unique_ptr<QObject> m_watch;
+    mutable bool m_someDied = false;
     std::unique_ptr<QtHostControl> m_self; // the form's own properties
     std::unique_ptr<detail::FocusOrder> m_focus;
 };

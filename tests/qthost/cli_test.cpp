@@ -64,12 +64,9 @@ protected:
         QtHostForm host(form.get());
         DesignState state;
         state.lastControlIndex = host.controlCount() - 1;
-        if (layout) {
+        if (layout)
             applyLayout(host, readFile(path(layout)), state, helpListsFromCurrentDirectory());
-            state.lastControlIndex = host.controlCount() - 1;
-        }
-        std::string out;
-        writeFullDump(host, state, out);
+        std::string out = fullDumpOf(host);
         QDir::setCurrent(old);
         return out;
     }

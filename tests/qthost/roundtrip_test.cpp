@@ -26,15 +26,6 @@ std::unique_ptr<QWidget> loadExample()
     return form;
 }
 
-std::string dump(QtHostForm &form)
-{
-    DesignState state;
-    state.lastControlIndex = form.controlCount() - 1;
-    std::string out;
-    writeFullDump(form, state, out);
-    return out;
-}
-
 std::vector<std::string> lines(const std::string &text)
 {
     std::vector<std::string> out;
@@ -95,8 +86,8 @@ TEST(QtRoundTrip, ChangesThroughTheAdapterComeBackOnAFreshForm)
     ASSERT_TRUE(designed && fresh);
     QtHostForm a(designed.get());
     QtHostForm b(fresh.get());
-    const std::string defaults = dump(a);
-    ASSERT_EQ(defaults, dump(b));
+    const std::string defaults = fullDumpOf(a);
+    ASSERT_EQ(defaults, fullDumpOf(b));
 
     const Change changes[] = {
         {"", Change::Simple, "Caption", 0, P::text("Bestellung Ελλάδα 订单")},
@@ -148,7 +139,7 @@ TEST(QtRoundTrip, ChangesThroughTheAdapterComeBackOnAFreshForm)
     ASSERT_TRUE(created->setProperty("Tag", P::text(",create.Text1")));
     ASSERT_TRUE(created->moveControl(240, 5880, 3000));
 
-    const std::string changed = dump(a);
+    const std::string changed = fullDumpOf(a);
     std::string difference;
     mergeLayouts(changed, defaults, difference);
     ASSERT_LT(difference.size(), changed.size() / 2);
@@ -156,7 +147,7 @@ TEST(QtRoundTrip, ChangesThroughTheAdapterComeBackOnAFreshForm)
     DesignState state;
     state.lastControlIndex = b.controlCount() - 1;
     applyLayout(b, difference, state, [](std::string_view) { return std::nullopt; });
-    const std::string restored = dump(b);
+    const std::string restored = fullDumpOf(b);
     EXPECT_EQ(restored, changed) << "lost:\n"
                                  << missingLines(changed, restored) << "moved:\n"
                                  << missingLines(restored, changed);
@@ -170,7 +161,7 @@ TEST(QtRoundTrip, AnUnchangedFormGivesTheHeaderLineOnly)
     auto form = loadExample();
     ASSERT_TRUE(form);
     QtHostForm host(form.get());
-    const std::string d = dump(host);
+    const std::string d = fullDumpOf(host);
     std::string difference;
     mergeLayouts(d, d, difference);
     EXPECT_EQ(difference, d.substr(0, d.find("\r\n") + 2));
