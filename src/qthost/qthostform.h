@@ -10,11 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class QDrag;
-class QDropEvent;
 class QMimeData;
 class QPrinter;
 
