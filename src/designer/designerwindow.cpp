@@ -4,6 +4,7 @@
 #include "activation/designstate.h"
 #include "designer/databaselists.h"
 #include "designer/propertyediting.h"
+#include "generator/generator.h"
 #include "layout/filelayer.h"
 #include "layout/valuetext.h"
 #include "layout/workindicator.h"
@@ -481,6 +482,10 @@ void DesignerWindow::buildWindow()
             m_state.saveMode = BuildDefaultMode;
             showPasswordPrompt();
         });
+    connect(findChild<QPushButton *>(QStringLiteral("SSPanel12(0)")), &QPushButton::clicked, this,
+        &DesignerWindow::buildSourceCode);
+    connect(findChild<QPushButton *>(QStringLiteral("ok")), &QPushButton::clicked, this,
+        &DesignerWindow::okClicked);
     connect(m_selector, &QComboBox::activated, this, &DesignerWindow::selectObject);
     connect(m_combo1, &QComboBox::activated, this, &DesignerWindow::focusToGrid);
     connect(m_indexBox, &QLineEdit::textChanged, this, &DesignerWindow::elementIndexEdited);
@@ -1036,6 +1041,46 @@ void DesignerWindow::passwordCheck()
     std::string entry = toFileBytes(m_password->text());
     m_password->clear();
     (void)controller.run(entry);
+}
+
+} // namespace morvane
+
+namespace morvane {
+
+void DesignerWindow::buildSourceCode()
+{
+    for (const char *name : {"Label4(0)", "Label4(1)", "ok", "dbType", "dbname"})
+        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name)))
+            w->hide();
+    const GeneratorFiles files = askGeneratorFiles(m_prompts);
+    auto *description = findChild<QLabel *>(QStringLiteral("Label7(0)"));
+    auto *templ = findChild<QLabel *>(QStringLiteral("Label7(1)"));
+    description->setText(QFile::decodeName(files.descriptionFile.c_str()));
+    templ->setText(QFile::decodeName(files.templateFile.c_str()));
+    description->show();
+    templ->show();
+    findChild<QWidget *>(QStringLiteral("ok"))->show();
+}
+
+void DesignerWindow::okClicked()
+{
+    auto *description = findChild<QLabel *>(QStringLiteral("Label7(0)"));
+    // With the generator's file names hidden, Apply belongs to the new
+    // database field, which this window does not offer yet.
+    if (description->isHidden())
+        return;
+    GeneratorRequest request;
+    request.descriptionFile = QFile::encodeName(description->text()).toStdString();
+    request.templateFile
+        = QFile::encodeName(findChild<QLabel *>(QStringLiteral("Label7(1)"))->text()).toStdString();
+    request.directory = m_state.startDirectory;
+    request.setMousePointer = [this](int pointer) {
+        if (pointer == 11)
+            setCursor(Qt::WaitCursor);
+        else
+            unsetCursor();
+    };
+    (void)generateSource(request, m_prompts, SystemClock());
 }
 
 } // namespace morvane

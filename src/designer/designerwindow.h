@@ -72,6 +72,8 @@ private:
     void commitDropdown();
     void commitText();
     void focusToGrid();
+    void buildSourceCode();
+    void okClicked();
 
     void openEditor(QWidget *editor, int row);
     void showError(const HostError &error);

@@ -192,7 +192,7 @@ TEST_F(SaveTest, RebuildWritesTheDefaultsWhateverIsTyped)
 {
     open();
     open();
-    form.control(0).setProperty("Caption", P::text("Moved"));
+    ASSERT_TRUE(form.control(0).setProperty("Caption", P::text("Moved")));
     click("SSPanel12(1)");
     EXPECT_EQ(state.saveMode, "BUILD DEFAULT");
     enterPassword("anything", Qt::ControlModifier);

@@ -503,5 +503,42 @@ TEST_F(WindowTest, ShowRunsTheWindowAndReportsTheModes)
     EXPECT_EQ(prompts.messages(), std::vector<std::string> {"Changes have not been saved."});
 }
 
+// "Build Source Code" collects the two file names, and Apply then runs the
+// generator in the start directory while the window stays open.
+TEST_F(WindowTest, BuildSourceCodeThenApplyRunsTheGenerator)
+{
+    const std::filesystem::path data = MORVANE_TEST_DATA "/generator";
+    std::filesystem::copy_file(data / "kivgrid.prn", "Output.prn");
+    std::filesystem::copy_file(data / "kivgrid.frm", "Morvane.FRM");
+    auto bytes = [](const std::filesystem::path &path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes("Morvane.FRM");
+    open();
+    child<QTabWidget>("SSTab1")->setCurrentIndex(3);
+
+    click("SSPanel12(0)"); // both dialogs closed: the proposed names stay
+    EXPECT_EQ(child<QLabel>("Label7(0)")->text(), "Output.prn");
+    EXPECT_EQ(child<QLabel>("Label7(1)")->text(), "Morvane.FRM");
+    EXPECT_TRUE(child<QLabel>("Label7(0)")->isVisible());
+    EXPECT_TRUE(child<QPushButton>("ok")->isVisible());
+    EXPECT_FALSE(child<QWidget>("dbType")->isVisible());
+    ASSERT_EQ(prompts.shown().size(), 3u);
+    EXPECT_EQ(prompts.shown()[1].kind, ScriptedPrompts::Kind::OpenFile);
+    EXPECT_EQ(prompts.shown()[2].text, "Morvane.FRM");
+
+    prompts.clear();
+    prompts.answer(Prompts::Answer::No).answer(Prompts::Answer::No);
+    click("ok");
+    ASSERT_GE(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown()[0].title, "Force Entries");
+    EXPECT_EQ(prompts.shown()[1].title, "Createable / Programmable Objects");
+    EXPECT_EQ(bytes("Morvane.bak"), before);
+    EXPECT_NE(bytes("Morvane.FRM"), before);
+    EXPECT_EQ(bytes("Morvane.FRM"), bytes("Morvane.new"));
+    EXPECT_TRUE(window->isVisible());
+}
+
 } // namespace
 } // namespace morvane
