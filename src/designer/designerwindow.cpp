@@ -301,18 +301,18 @@ void DesignerWindow::buildWindow()
     panelPalette.setColor(
         QPalette::ButtonText, QApplication::palette().color(QPalette::ButtonText));
 
-    for (const ControlSpec &spec : kControls) {
+    for (const ControlSpec &row : kControls) {
         QWidget *parentWidget
-            = spec.page == Window ? static_cast<QWidget *>(this) : pages[spec.page];
-        const QString text = QString::fromLatin1(spec.text);
+            = row.page == Window ? static_cast<QWidget *>(this) : pages[row.page];
+        const QString text = QString::fromLatin1(row.text);
         QWidget *w = nullptr;
-        switch (spec.kind) {
+        switch (row.kind) {
         case Kind::Panel:
         case Kind::Command:
         case Kind::Button: {
             auto *b = new QPushButton(text, parentWidget);
             b->setAutoDefault(false);
-            if (spec.kind == Kind::Panel) {
+            if (row.kind == Kind::Panel) {
                 // A panel reacts to clicks but never takes the focus from an
                 // edit box, so leaving a box is never a side effect of a click.
                 b->setFocusPolicy(Qt::TabFocus);
@@ -342,7 +342,7 @@ void DesignerWindow::buildWindow()
         case Kind::Combo:
         case Kind::EditCombo: {
             auto *c = new QComboBox(parentWidget);
-            if (spec.kind == Kind::EditCombo) {
+            if (row.kind == Kind::EditCombo) {
                 c->setEditable(true);
                 c->setInsertPolicy(QComboBox::NoInsert);
                 c->setEditText(text);
@@ -356,25 +356,25 @@ void DesignerWindow::buildWindow()
             auto *p = new QLabel(parentWidget);
             p->setAlignment(Qt::AlignCenter);
             p->setPixmap(
-                colorsDrawing(QSize(twipsToPixels(spec.width), twipsToPixels(spec.height))));
+                colorsDrawing(QSize(twipsToPixels(row.width), twipsToPixels(row.height))));
             w = p;
             break;
         }
         }
-        w->setObjectName(QString::fromLatin1(spec.name));
-        w->setFont(designerFont(spec.font));
-        setBackground(w, spec.background);
-        const QRect twips(spec.left, spec.top, spec.width, spec.height);
+        w->setObjectName(QString::fromLatin1(row.name));
+        w->setFont(designerFont(row.font));
+        setBackground(w, row.background);
+        const QRect twips(row.left, row.top, row.width, row.height);
         w->setProperty(kTwipsProperty, twips);
         w->setGeometry(twipsToPixels(twips.x()), twipsToPixels(twips.y()),
             twipsToPixels(twips.width()), twipsToPixels(twips.height()));
-        if (spec.kind == Kind::Panel || spec.kind == Kind::Command || spec.kind == Kind::Button)
+        if (row.kind == Kind::Panel || row.kind == Kind::Command || row.kind == Kind::Button)
             fitText(w, text, 8);
-        else if (spec.kind == Kind::Label)
+        else if (row.kind == Kind::Label)
             fitText(w, text, 6);
-        else if (spec.kind == Kind::Combo)
+        else if (row.kind == Kind::Combo)
             fitText(w, text, 28); // room for the arrow
-        w->setVisible(spec.shown);
+        w->setVisible(row.shown);
     }
 
     m_progress = new QProgressBar(this);
