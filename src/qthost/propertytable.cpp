@@ -103,6 +103,15 @@ Result<int> intFrom(const P &value)
     return int(std::lround(*n));
 }
 
+// A whole number from lo to hi: 13 when it is no number, 380 outside.
+Result<int> intIn(const P &value, int lo, int hi)
+{
+    auto n = intFrom(value);
+    if (n && (*n < lo || *n > hi))
+        return errors::invalidValue();
+    return n;
+}
+
 Result<bool> boolFrom(const P &value)
 {
     auto b = booleanFrom(value);
@@ -1099,44 +1108,31 @@ template <int (QTableWidget::*Get)() const> Result<P> getGridNumber(const Access
 
 Status setCols(const Access &a, const P &v)
 {
-    auto n = intFrom(v);
+    auto n = intIn(v, 0, 100000);
     if (!n)
         return n.error();
-    if (*n < 0 || *n > 100000)
-        return errors::invalidValue();
     grid(a)->setColumnCount(*n);
     return {};
 }
 Status setRows(const Access &a, const P &v)
 {
-    auto n = intFrom(v);
+    auto n = intIn(v, 0, 10000000);
     if (!n)
         return n.error();
-    if (*n < 0 || *n > 10000000)
-        return errors::invalidValue();
     grid(a)->setRowCount(*n);
     return {};
 }
-Status setCol(const Access &a, const P &v)
+// The current cell moves along one axis and keeps (or takes) the first place on the other.
+template <bool Column> Status setCurrent(const Access &a, const P &v)
 {
-    auto n = intFrom(v);
+    QTableWidget *g = grid(a);
+    auto n = intIn(v, 0, (Column ? g->columnCount() : g->rowCount()) - 1);
     if (!n)
         return n.error();
-    QTableWidget *g = grid(a);
-    if (*n < 0 || *n >= g->columnCount())
-        return errors::invalidValue();
-    g->setCurrentCell(std::max(g->currentRow(), 0), *n);
-    return {};
-}
-Status setRow(const Access &a, const P &v)
-{
-    auto n = intFrom(v);
-    if (!n)
-        return n.error();
-    QTableWidget *g = grid(a);
-    if (*n < 0 || *n >= g->rowCount())
-        return errors::invalidValue();
-    g->setCurrentCell(*n, std::max(g->currentColumn(), 0));
+    if (Column)
+        g->setCurrentCell(std::max(g->currentRow(), 0), *n);
+    else
+        g->setCurrentCell(*n, std::max(g->currentColumn(), 0));
     return {};
 }
 
@@ -1411,8 +1407,8 @@ const PropertyEntry propertyTable[] = {
     // The grid.
     {"Cols", bit(K::Grid), getGridNumber<&QTableWidget::columnCount>, setCols},
     {"Rows", bit(K::Grid), getGridNumber<&QTableWidget::rowCount>, setRows},
-    {"Col", bit(K::Grid), getGridNumber<&QTableWidget::currentColumn>, setCol},
-    {"Row", bit(K::Grid), getGridNumber<&QTableWidget::currentRow>, setRow},
+    {"Col", bit(K::Grid), getGridNumber<&QTableWidget::currentColumn>, setCurrent<true>},
+    {"Row", bit(K::Grid), getGridNumber<&QTableWidget::currentRow>, setCurrent<false>},
 };
 
 const IndexedEntry indexedTable[] = {

@@ -366,15 +366,21 @@ Status QtHostControl::setIndexed(std::string_view name, int n, const PropertyVal
     return e->set({w, &m_form, nullptr, m_kind}, n, value);
 }
 
+const detail::IndexedEntry *QtHostControl::columnEntry(
+    std::string_view collection, std::string_view name) const
+{
+    if (m_kind != WidgetKind::Grid || collection != "Columns")
+        return nullptr;
+    return detail::findColumnProperty(name);
+}
+
 Result<PropertyValue> QtHostControl::getItemProperty(
     std::string_view collection, int n, std::string_view name) const
 {
     QWidget *w = m_widget.data();
     if (!w)
         return errors::noObject();
-    const detail::IndexedEntry *e = nullptr;
-    if (m_kind == WidgetKind::Grid && collection == "Columns")
-        e = detail::findColumnProperty(name);
+    const detail::IndexedEntry *e = columnEntry(collection, name);
     if (!e)
         return errors::noSuchProperty();
     return e->get({w, &m_form, nullptr, m_kind}, n);
@@ -386,9 +392,7 @@ Status QtHostControl::setItemProperty(
     QWidget *w = m_widget.data();
     if (!w)
         return errors::noObject();
-    const detail::IndexedEntry *e = nullptr;
-    if (m_kind == WidgetKind::Grid && collection == "Columns")
-        e = detail::findColumnProperty(name);
+    const detail::IndexedEntry *e = columnEntry(collection, name);
     if (!e)
         return errors::noSuchProperty();
     if (!e->set)

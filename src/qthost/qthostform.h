@@ -21,6 +21,7 @@ namespace morvane {
 namespace detail {
 enum class WidgetKind : std::uint8_t;
 struct FocusOrder;
+struct IndexedEntry;
 } // namespace detail
 
 class QtHostForm;
@@ -57,6 +58,8 @@ private:
     struct Snapshot;
     void keepDesignValues();
     void restoreDesignValues();
+    const detail::IndexedEntry *columnEntry(
+        std::string_view collection, std::string_view name) const;
 
     QtHostForm &m_form;
     QPointer<QWidget> m_widget;

@@ -568,6 +568,12 @@ TEST(QtHostForm, GridColumnsAndAddingAColumn)
     HostControl &grid = control(form, "TDBGrid1");
     EXPECT_EQ(get(grid, "Cols"), P::integer(3));
     EXPECT_EQ(get(grid, "Rows"), P::integer(2));
+    ASSERT_TRUE(grid.setProperty("Row", P::integer(1)));
+    ASSERT_TRUE(grid.setProperty("Col", P::text("2")));
+    EXPECT_EQ(f.grid->currentRow(), 1);
+    EXPECT_EQ(f.grid->currentColumn(), 2);
+    EXPECT_EQ(grid.setProperty("Col", P::integer(3)).error().number(), errors::InvalidValue);
+    ASSERT_TRUE(grid.setProperty("Row", P::integer(0)));
     EXPECT_EQ(grid.getItemProperty("Columns", 1, "Caption").value(), P::text("Qty"));
     EXPECT_EQ(grid.getItemProperty("Columns", 3, "Caption").error().number(), errors::OutOfRange);
     EXPECT_EQ(grid.getItemProperty("Rows", 0, "Caption").error().number(), errors::NoSuchProperty);
