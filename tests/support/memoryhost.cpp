@@ -4,6 +4,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace morvane::testing {
 
@@ -71,25 +72,53 @@ Result<PropertyValue> convertScalar(PropertyValue::Kind kind, const PropertyValu
 
 Result<PropertyValue> readFrom(const PropertyMap &map, std::string_view name)
 {
-    auto it = map.find(name);
-    if (it == map.end())
+    const MemoryProperty *property = map.find(name);
+    if (!property)
         return errors::noSuchProperty();
-    if (it->second.unreadable)
+    if (property->unreadable)
         return HostError(errors::Unsupported, "Property is not available at run time");
-    return it->second.value;
+    return property->value;
+}
+
+// True when a set of `value` over `current` keeps `value` as it is, so that
+// it can be copied in place, reusing the text's storage.
+bool takenAsItIs(const PropertyValue &current, const PropertyValue &value)
+{
+    using K = PropertyValue::Kind;
+    if (value.kind() != current.kind())
+        return false;
+    switch (value.kind()) {
+    case K::Boolean:
+    case K::Floating:
+    case K::Text:
+        return true;
+    case K::Integer: {
+        // Within 2^53 the round trip through a double is exact.
+        constexpr std::int64_t Exact = std::int64_t(1) << 53;
+        return value.asInteger() >= -Exact && value.asInteger() <= Exact;
+    }
+    case K::Empty:
+    case K::Object:
+        break;
+    }
+    return false;
 }
 
 Status writeTo(PropertyMap &map, std::string_view name, const PropertyValue &value)
 {
-    auto it = map.find(name);
-    if (it == map.end())
+    MemoryProperty *property = map.find(name);
+    if (!property)
         return errors::noSuchProperty();
-    if (it->second.readOnly)
+    if (property->readOnly)
         return errors::readOnly();
-    auto converted = convertForSet(it->second.value, value);
+    if (takenAsItIs(property->value, value)) {
+        property->value = value;
+        return {};
+    }
+    auto converted = convertForSet(property->value, value);
     if (!converted)
         return converted.error();
-    it->second.value = std::move(converted).value();
+    property->value = std::move(converted).value();
     return {};
 }
 
@@ -99,7 +128,73 @@ const PropertyValue &emptyValue()
     return empty;
 }
 
+// The length and the first and last eight bytes, mixed: a couple of
+// multiplications whatever the name; the name comparison settles collisions.
+std::uint32_t nameHash(std::string_view name) noexcept
+{
+    const size_t n = name.size();
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    if (n >= 8) {
+        std::memcpy(&head, name.data(), 8);
+        std::memcpy(&tail, name.data() + n - 8, 8);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            head |= std::uint64_t(std::uint8_t(name[i])) << (8 * i);
+    }
+    const std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + n) * 0xC2B2AE3D27D4EB4Full);
+    return std::uint32_t(h >> 32) ^ std::uint32_t(h);
+}
+
 } // namespace
+
+PropertyMap::PropertyMap(std::initializer_list<Entry> entries)
+{
+    for (const Entry &e : entries)
+        (*this)[e.first] = e.second;
+}
+
+size_t PropertyMap::indexOf(std::string_view name) const noexcept
+{
+    const std::uint32_t hash = nameHash(name);
+    const size_t count = m_hashes.size();
+    for (size_t i = 0; i < count; ++i)
+        if (m_hashes[i] == hash && m_entries[i].first == name)
+            return i;
+    return count;
+}
+
+MemoryProperty &PropertyMap::operator[](std::string_view name)
+{
+    const size_t i = indexOf(name);
+    if (i < m_entries.size())
+        return m_entries[i].second;
+    m_hashes.push_back(nameHash(name));
+    m_entries.emplace_back(std::string(name), MemoryProperty {});
+    return m_entries.back().second;
+}
+
+MemoryProperty *PropertyMap::find(std::string_view name) noexcept
+{
+    const size_t i = indexOf(name);
+    return i < m_entries.size() ? &m_entries[i].second : nullptr;
+}
+
+const MemoryProperty *PropertyMap::find(std::string_view name) const noexcept
+{
+    const size_t i = indexOf(name);
+    return i < m_entries.size() ? &m_entries[i].second : nullptr;
+}
+
+size_t PropertyMap::erase(std::string_view name)
+{
+    const size_t i = indexOf(name);
+    if (i == m_entries.size())
+        return 0;
+    m_entries.erase(m_entries.begin() + std::ptrdiff_t(i));
+    m_hashes.erase(m_hashes.begin() + std::ptrdiff_t(i));
+    return 1;
+}
 
 Result<PropertyValue> convertForSet(const PropertyValue &current, const PropertyValue &value)
 {
@@ -113,7 +208,8 @@ Result<PropertyValue> convertForSet(const PropertyValue &current, const Property
 }
 
 MemoryControl::MemoryControl(std::string name, std::optional<int> index)
-    : m_name(std::move(name)), m_index(index)
+    : m_name(std::move(name))
+    , m_index(index)
 {
     declare("Name", PropertyValue::text(m_name), true);
     declare("Tag", PropertyValue::text(""));
@@ -123,13 +219,13 @@ MemoryControl::MemoryControl(std::string name, std::optional<int> index)
 
 MemoryControl &MemoryControl::declare(std::string name, PropertyValue value, bool readOnly)
 {
-    m_properties[std::move(name)] = MemoryProperty{std::move(value), readOnly, false};
+    m_properties[std::move(name)] = MemoryProperty {std::move(value), readOnly, false};
     return *this;
 }
 
 MemoryControl &MemoryControl::declareUnreadable(std::string name)
 {
-    m_properties[std::move(name)] = MemoryProperty{{}, false, true};
+    m_properties[std::move(name)] = MemoryProperty {{}, false, true};
     return *this;
 }
 
@@ -194,8 +290,8 @@ Status MemoryControl::setIndexed(std::string_view name, int n, const PropertyVal
     return {};
 }
 
-Result<PropertyValue> MemoryControl::getItemProperty(std::string_view collection, int n,
-                                                     std::string_view name) const
+Result<PropertyValue> MemoryControl::getItemProperty(
+    std::string_view collection, int n, std::string_view name) const
 {
     if (collection != "Columns" || !m_hasColumns)
         return errors::noSuchProperty();
@@ -204,8 +300,8 @@ Result<PropertyValue> MemoryControl::getItemProperty(std::string_view collection
     return readFrom(m_columns[size_t(n)], name);
 }
 
-Status MemoryControl::setItemProperty(std::string_view collection, int n, std::string_view name,
-                                      const PropertyValue &value)
+Status MemoryControl::setItemProperty(
+    std::string_view collection, int n, std::string_view name, const PropertyValue &value)
 {
     if (collection != "Columns" || !m_hasColumns)
         return errors::noSuchProperty();
@@ -215,10 +311,10 @@ Status MemoryControl::setItemProperty(std::string_view collection, int n, std::s
 }
 
 Status MemoryControl::moveControl(double left, std::optional<double> top,
-                                  std::optional<double> width, std::optional<double> height)
+    std::optional<double> width, std::optional<double> height)
 {
-    const std::pair<const char *, std::optional<double>> moves[] = {
-        {"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}};
+    const std::pair<const char *, std::optional<double>> moves[]
+        = {{"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}};
     for (const auto &[name, v] : moves) {
         if (!v)
             continue;
@@ -230,18 +326,18 @@ Status MemoryControl::moveControl(double left, std::optional<double> top,
 
 Status MemoryControl::addItem(std::string_view text)
 {
-    if (!m_properties.contains(std::string_view("ListCount")))
+    MemoryProperty *count = m_properties.find("ListCount");
+    if (!count)
         return errors::noSuchProperty();
     m_items.emplace_back(text);
-    m_properties.find(std::string_view("ListCount"))->second.value =
-        PropertyValue::integer(std::int64_t(m_items.size()));
+    count->value = PropertyValue::integer(std::int64_t(m_items.size()));
     return {};
 }
 
 const PropertyValue &MemoryControl::value(std::string_view name) const
 {
-    auto it = m_properties.find(name);
-    return it == m_properties.end() ? emptyValue() : it->second.value;
+    const MemoryProperty *property = m_properties.find(name);
+    return property ? property->value : emptyValue();
 }
 
 const std::vector<PropertyValue> &MemoryControl::indexed(std::string_view name) const
@@ -255,12 +351,13 @@ std::unique_ptr<MemoryControl> MemoryControl::cloneAs(int index) const
 {
     auto copy = std::make_unique<MemoryControl>(*this);
     copy->m_index = index;
-    copy->m_properties["Index"] = MemoryProperty{PropertyValue::integer(index), true, false};
+    copy->m_properties["Index"] = MemoryProperty {PropertyValue::integer(index), true, false};
     copy->m_items.clear();
     return copy;
 }
 
-MemoryForm::MemoryForm(std::string name) : m_name(std::move(name))
+MemoryForm::MemoryForm(std::string name)
+    : m_name(std::move(name))
 {
     using P = PropertyValue;
     declare("Name", P::text(m_name), true);
@@ -293,7 +390,7 @@ MemoryControl &MemoryForm::add(std::string name, std::optional<int> index)
 
 MemoryForm &MemoryForm::declare(std::string name, PropertyValue value, bool readOnly)
 {
-    m_properties[std::move(name)] = MemoryProperty{std::move(value), readOnly, false};
+    m_properties[std::move(name)] = MemoryProperty {std::move(value), readOnly, false};
     return *this;
 }
 
@@ -311,8 +408,8 @@ MemoryControl *MemoryForm::find(std::string_view name, std::optional<int> index)
 
 const PropertyValue &MemoryForm::value(std::string_view name) const
 {
-    auto it = m_properties.find(name);
-    return it == m_properties.end() ? emptyValue() : it->second.value;
+    const MemoryProperty *property = m_properties.find(name);
+    return property ? property->value : emptyValue();
 }
 
 void MemoryForm::markDesigned()
@@ -383,7 +480,7 @@ Result<PropertyValue> MemoryForm::callMember(std::span<const MemberCall> chain)
     auto &columns = target->columns();
     if (at > columns.size())
         return errors::outOfRange();
-    PropertyMap column = columns.empty() ? PropertyMap{} : columns.front();
+    PropertyMap column = columns.empty() ? PropertyMap {} : columns.front();
     columns.insert(columns.begin() + std::ptrdiff_t(at), std::move(column));
     return PropertyValue();
 }

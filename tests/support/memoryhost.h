@@ -2,11 +2,13 @@
 
 #include "hostmodel/hostform.h"
 
-#include <map>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace morvane::testing {
@@ -29,7 +31,34 @@ struct MemoryProperty
     bool unreadable = false; // present but fails every read (a run-time-only property)
 };
 
-using PropertyMap = std::unordered_map<std::string, MemoryProperty, StringHash, std::equal_to<>>;
+// Properties by name in declaration order, in one contiguous array with a
+// compact array of name hashes beside it: a lookup scans a few cache lines
+// of hashes and compares one name, as a host's property table does, and a
+// failing one allocates nothing.
+class PropertyMap
+{
+public:
+    using Entry = std::pair<std::string, MemoryProperty>;
+
+    PropertyMap() = default;
+    PropertyMap(std::initializer_list<Entry> entries);
+
+    // The named property, declared empty when missing.
+    MemoryProperty &operator[](std::string_view name);
+    MemoryProperty *find(std::string_view name) noexcept;
+    const MemoryProperty *find(std::string_view name) const noexcept;
+    bool contains(std::string_view name) const noexcept { return find(name) != nullptr; }
+    size_t erase(std::string_view name);
+    size_t size() const noexcept { return m_entries.size(); }
+    bool empty() const noexcept { return m_entries.empty(); }
+    std::vector<Entry>::const_iterator begin() const noexcept { return m_entries.begin(); }
+    std::vector<Entry>::const_iterator end() const noexcept { return m_entries.end(); }
+
+private:
+    size_t indexOf(std::string_view name) const noexcept; // size() when missing
+    std::vector<Entry> m_entries;
+    std::vector<std::uint32_t> m_hashes; // of m_entries' names, position by position
+};
 
 // Converts `value` to the type of `current`, as a host does on assignment.
 Result<PropertyValue> convertForSet(const PropertyValue &current, const PropertyValue &value);
