@@ -123,6 +123,29 @@ double numberOf(std::string_view text)
         return 0;
     }
 
+    // Most values are plain whole numbers (" 120 ", "-45 "): read them in one
+    // pass; anything else (a point, an exponent, other text, many digits)
+    // takes the full reading below.
+    {
+        size_t p = pos;
+        const bool negative = p < text.size() && text[p] == '-';
+        if (p < text.size() && (text[p] == '-' || text[p] == '+'))
+            ++p;
+        std::int64_t whole = 0;
+        int digitsSeen = 0;
+        for (; p < text.size(); ++p) {
+            const char c = text[p];
+            if (c >= '0' && c <= '9') {
+                whole = whole * 10 + (c - '0');
+                ++digitsSeen;
+            } else if (!isBlank(c)) {
+                break;
+            }
+        }
+        if (p == text.size() && digitsSeen > 0 && digitsSeen <= 18)
+            return negative && whole != 0 ? -double(whole) : double(whole);
+    }
+
     // Gather the significant digits into a compact "d.ddd" form with a
     // separate decimal exponent, so that blanks anywhere and any number of
     // digits cost no allocation; from_chars then rounds correctly.
