@@ -1,6 +1,11 @@
 #include "layout/valuereader.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace morvane {
 
@@ -16,6 +21,37 @@ bool isLineEnd(char c)
     return c == '\n' || c == '\r';
 }
 
+// The first position from `from` holding `stop` or a line end, or `size`.
+// Where SSE2 is at hand (every x86-64), sixteen bytes are tested at once:
+// a value and its line end mostly lie in one such block.
+size_t findStop(const char *data, size_t from, size_t size, char stop)
+{
+#if defined(__SSE2__)
+    const __m128i stops = _mm_set1_epi8(stop);
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (size - from >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + from));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, stops),
+            _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(hits)))
+            return from + size_t(std::countr_zero(mask));
+        from += 16;
+    }
+#endif
+    while (from < size && data[from] != stop && !isLineEnd(data[from]))
+        ++from;
+    return from;
+}
+
+// Small enough to be inlined where each value ends.
+size_t pastLineEnds(const char *data, size_t pos, size_t size)
+{
+    while (pos < size && isLineEnd(data[pos]))
+        ++pos;
+    return pos;
+}
+
 } // namespace
 
 ValueReader::ValueReader(std::string_view bytes)
@@ -28,8 +64,7 @@ ValueReader::ValueReader(std::string_view bytes)
 // aligned in a hand-edited file and makes atEnd() true after the last value.
 void ValueReader::skipLineEnds()
 {
-    while (m_pos < m_bytes.size() && isLineEnd(m_bytes[m_pos]))
-        ++m_pos;
+    m_pos = pastLineEnds(m_bytes.data(), m_pos, m_bytes.size());
 }
 
 size_t ValueReader::findLineEnd(size_t from, size_t limit) const
@@ -49,9 +84,7 @@ ValueReader::Quote ValueReader::findClosingQuote(size_t from) const
 {
     const char *data = m_bytes.data();
     const size_t size = m_bytes.size();
-    size_t lineEnd = from;
-    while (lineEnd < size && data[lineEnd] != '"' && !isLineEnd(data[lineEnd]))
-        ++lineEnd;
+    const size_t lineEnd = findStop(data, from, size, '"');
     if (lineEnd < size && data[lineEnd] == '"')
         return {lineEnd, lineEnd};
     if (lineEnd == size)
@@ -86,7 +119,7 @@ std::string_view ValueReader::readValue()
             if (m_pos < size && data[m_pos] == ',')
                 ++m_pos;
             else
-                skipLineEnds();
+                m_pos = pastLineEnds(data, m_pos, size);
             return value;
         }
         // Never closed: the value is the rest of its line, so that one stray
@@ -96,9 +129,7 @@ std::string_view ValueReader::readValue()
         return std::string_view(data + start + 1, lineEnd - start - 1);
     }
 
-    size_t end = start;
-    while (end < size && data[end] != ',' && !isLineEnd(data[end]))
-        ++end;
+    const size_t end = findStop(data, start, size, ',');
     size_t last = end;
     while (last > start && isBlank(data[last - 1]))
         --last;
@@ -106,7 +137,7 @@ std::string_view ValueReader::readValue()
     if (m_pos < size && data[m_pos] == ',')
         ++m_pos;
     else
-        skipLineEnds();
+        m_pos = pastLineEnds(data, m_pos, size);
     return std::string_view(data + start, last - start);
 }
 
