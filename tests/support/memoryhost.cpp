@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -146,6 +147,18 @@ std::uint32_t nameHash(std::string_view name) noexcept
     return std::uint32_t(h >> 32) ^ std::uint32_t(h);
 }
 
+bool namesInOrder(std::string_view a, std::string_view b) noexcept
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int x = std::tolower(std::uint8_t(a[i]));
+        const int y = std::tolower(std::uint8_t(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size() || (a.size() == b.size() && a < b);
+}
+
 } // namespace
 
 PropertyMap::PropertyMap(std::initializer_list<Entry> entries)
@@ -169,9 +182,13 @@ MemoryProperty &PropertyMap::operator[](std::string_view name)
     const size_t i = indexOf(name);
     if (i < m_entries.size())
         return m_entries[i].second;
-    m_hashes.push_back(nameHash(name));
-    m_entries.emplace_back(std::string(name), MemoryProperty {});
-    return m_entries.back().second;
+    // Kept in the order of the names, letter case aside, as the layout files
+    // list them: applying a file then walks each control's array forwards.
+    const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), name,
+        [](const Entry &e, std::string_view n) { return namesInOrder(e.first, n); });
+    const auto offset = at - m_entries.begin();
+    m_hashes.insert(m_hashes.begin() + offset, nameHash(name));
+    return m_entries.insert(at, Entry(std::string(name), MemoryProperty {}))->second;
 }
 
 MemoryProperty *PropertyMap::find(std::string_view name) noexcept

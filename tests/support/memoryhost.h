@@ -31,10 +31,10 @@ struct MemoryProperty
     bool unreadable = false; // present but fails every read (a run-time-only property)
 };
 
-// Properties by name in declaration order, in one contiguous array with a
-// compact array of name hashes beside it: a lookup scans a few cache lines
-// of hashes and compares one name, as a host's property table does, and a
-// failing one allocates nothing.
+// Properties by name in one contiguous array, ordered by name as the layout
+// files list them, with a compact array of name hashes beside it: a lookup
+// scans a few cache lines of hashes and compares one name, as a host's
+// property table does, and a failing one allocates nothing.
 class PropertyMap
 {
 public:
