@@ -96,6 +96,33 @@ LabelRule makeRule(std::string_view label, Apply apply)
     return {label, apply, Target::Property, label};
 }
 
+// Label equality inline, eight bytes at a time: a call to memcmp for a
+// dozen bytes costs more than the comparison itself on every property line.
+bool sameLabel(std::string_view a, std::string_view b)
+{
+    const size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n < 8) {
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    std::uint64_t x;
+    std::uint64_t y;
+    for (size_t i = 0; i + 8 < n; i += 8) {
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            return false;
+    }
+    // The last eight bytes, overlapping what was compared already.
+    std::memcpy(&x, a.data() + n - 8, 8);
+    std::memcpy(&y, b.data() + n - 8, 8);
+    return x == y;
+}
+
 constexpr size_t RuleCount = std::size(NumberLabels) + std::size(TextLabels) + 2;
 
 // The label table as an open-addressing hash table, built once: one hash
@@ -119,7 +146,7 @@ public:
             const std::int16_t index = m_slots[slot];
             if (index < 0)
                 return nullptr;
-            if (m_rules[size_t(index)].label == label)
+            if (sameLabel(m_rules[size_t(index)].label, label))
                 return &m_rules[size_t(index)];
         }
     }
