@@ -1,15 +1,86 @@
 #include "qthost/qtunits.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
+#include <cstdint>
 
 namespace morvane {
 
+namespace {
+
+// Bumped whenever a screen appears, goes or changes its size or DPI.
+std::uint64_t &screenGeneration()
+{
+    static std::uint64_t generation = 0;
+    return generation;
+}
+
+void watchScreen(QScreen *screen)
+{
+    auto bump = [] { ++screenGeneration(); };
+    QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, qApp, bump);
+    QObject::connect(screen, &QScreen::geometryChanged, qApp, bump);
+    QObject::connect(screen, &QScreen::virtualGeometryChanged, qApp, bump);
+}
+
+void watchScreens()
+{
+    static bool watching = false;
+    if (watching || !qGuiApp)
+        return;
+    watching = true;
+    auto bump = [] { ++screenGeneration(); };
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qApp, [](QScreen *s) {
+        ++screenGeneration();
+        watchScreen(s);
+    });
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, qApp, bump);
+    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, qApp, bump);
+    for (QScreen *s : QGuiApplication::screens())
+        watchScreen(s);
+}
+
+// What a widget's DPI depends on: its window, where that window is and on
+// which screen it shows, and the screens themselves.
+struct DpiKey
+{
+    const QWidget *top = nullptr;
+    const QWindow *handle = nullptr;
+    const QScreen *screen = nullptr;
+    QRect geometry;
+    std::uint64_t generation = ~std::uint64_t(0);
+    bool operator==(const DpiKey &) const = default;
+};
+
+} // namespace
+
 double logicalDpi(const QWidget *widget)
 {
-    const int dpi = widget ? widget->logicalDpiX() : 0;
-    return dpi > 0 ? double(dpi) : 96.0;
+    if (!widget)
+        return 96.0;
+    // Finding the screen of a window that was never shown searches the
+    // screens by position on every call; geometry is converted edge by edge,
+    // control by control, so the answer is kept until something it depends on moves.
+    watchScreens();
+    const QWidget *top = widget->window();
+    if (widget != top && widget->windowHandle()) {
+        const int dpi = widget->logicalDpiX(); // a native child has a screen of its own
+        return dpi > 0 ? double(dpi) : 96.0;
+    }
+    const QWindow *handle = top->windowHandle();
+    const DpiKey key {
+        top, handle, handle ? handle->screen() : nullptr, top->geometry(), screenGeneration()};
+    static DpiKey known;
+    static int knownDpi = 0;
+    if (!(key == known)) {
+        knownDpi = widget->logicalDpiX();
+        known = key;
+    }
+    return knownDpi > 0 ? double(knownDpi) : 96.0;
 }
 
 int twipsToPixels(double twips, double dpi)
