@@ -136,13 +136,14 @@ double numberOf(std::string_view text)
         for (; p < text.size(); ++p) {
             const char c = text[p];
             if (c >= '0' && c <= '9') {
+                if (++digitsSeen > 18)
+                    break; // past what a 64-bit whole number surely holds
                 whole = whole * 10 + (c - '0');
-                ++digitsSeen;
             } else if (!isBlank(c)) {
                 break;
             }
         }
-        if (p == text.size() && digitsSeen > 0 && digitsSeen <= 18)
+        if (p == text.size() && digitsSeen > 0)
             return negative && whole != 0 ? -double(whole) : double(whole);
     }
 
