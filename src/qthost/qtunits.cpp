@@ -66,12 +66,18 @@ double logicalDpi(const QWidget *widget)
     // screens by position on every call; geometry is converted edge by edge,
     // control by control, so the answer is kept until something it depends on moves.
     watchScreens();
-    const QWidget *top = widget->window();
-    if (widget != top && widget->windowHandle()) {
-        const int dpi = widget->logicalDpiX(); // a native child has a screen of its own
+    const auto asked = [widget] {
+        const int dpi = widget->logicalDpiX();
         return dpi > 0 ? double(dpi) : 96.0;
-    }
+    };
+    const QWidget *top = widget->window();
+    if (widget != top && widget->windowHandle())
+        return asked(); // a native child has a screen of its own
     const QWindow *handle = top->windowHandle();
+    // A window not created yet may have been given a screen that nothing
+    // here can see; with several screens its DPI is asked each time.
+    if (!handle && QGuiApplication::screens().size() > 1)
+        return asked();
     const DpiKey key {
         top, handle, handle ? handle->screen() : nullptr, top->geometry(), screenGeneration()};
     static DpiKey known;
