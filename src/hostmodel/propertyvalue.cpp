@@ -60,6 +60,34 @@ std::string formatNumber(double v)
     return std::string(buf, res.ptr);
 }
 
+std::optional<double> parseAssignedNumber(std::string_view text)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (text.size() > 2 && text[0] == '&'
+        && (text[1] == 'H' || text[1] == 'h' || text[1] == 'O' || text[1] == 'o')) {
+        const int base = (text[1] == 'H' || text[1] == 'h') ? 16 : 8;
+        std::string_view digits = text.substr(2);
+        if (!digits.empty() && digits.back() == '&')
+            digits.remove_suffix(1);
+        std::uint64_t v = 0;
+        auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, base);
+        if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
+            return std::nullopt;
+        return double(v);
+    }
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
+        return std::nullopt;
+    return v;
+}
+
 std::string PropertyValue::toText() const
 {
     switch (m_kind) {

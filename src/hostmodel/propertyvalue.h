@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,10 @@ public:
     bool isNumber() const noexcept { return m_kind == Kind::Integer || m_kind == Kind::Floating; }
 
     std::int64_t asInteger() const noexcept { return m_int; }
-    double asFloating() const noexcept { return m_kind == Kind::Integer ? double(m_int) : m_double; }
+    double asFloating() const noexcept
+    {
+        return m_kind == Kind::Integer ? double(m_int) : m_double;
+    }
     bool asBoolean() const noexcept { return m_int != 0; }
     const std::string &asText() const noexcept { return m_text; }
     // The object's default value; the value itself for any other kind.
@@ -52,5 +56,10 @@ private:
 // Plain decimal of a number: integers without a point, fractions with as few
 // digits as read back the same value (8.25, not 8.2500001).
 std::string formatNumber(double v);
+
+// A whole text as a host converts it to a number on assignment: blanks
+// around, an optional sign, decimal digits or &H / &O digits; nothing when
+// anything else is left over.
+std::optional<double> parseAssignedNumber(std::string_view text);
 
 } // namespace morvane

@@ -68,31 +68,6 @@ std::string_view trimmed(std::string_view t)
     return t;
 }
 
-// A whole text as a number: blanks around, a sign, decimal or &H / &O digits.
-std::optional<double> parseNumber(std::string_view text)
-{
-    text = trimmed(text);
-    if (text.size() > 2 && text[0] == '&'
-        && (text[1] == 'H' || text[1] == 'h' || text[1] == 'O' || text[1] == 'o')) {
-        const int base = (text[1] == 'H' || text[1] == 'h') ? 16 : 8;
-        std::string_view digits = text.substr(2);
-        if (!digits.empty() && digits.back() == '&')
-            digits.remove_suffix(1);
-        std::uint64_t v = 0;
-        auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, base);
-        if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
-            return std::nullopt;
-        return double(v);
-    }
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
-        return std::nullopt;
-    return v;
-}
-
 Result<int> intFrom(const P &value)
 {
     auto n = numberFrom(value);
@@ -1733,7 +1708,7 @@ std::optional<double> numberFrom(const PropertyValue &value)
     case P::Kind::Boolean:
         return v.asBoolean() ? -1.0 : 0.0;
     case P::Kind::Text:
-        return parseNumber(v.asText());
+        return parseAssignedNumber(v.asText());
     default:
         return std::nullopt;
     }
@@ -1754,7 +1729,7 @@ std::optional<bool> booleanFrom(const PropertyValue &value)
             return true;
         if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
             return false;
-        if (auto n = parseNumber(v.asText()))
+        if (auto n = parseAssignedNumber(v.asText()))
             return *n != 0;
         return std::nullopt;
     }

@@ -11,23 +11,6 @@ namespace morvane::testing {
 
 namespace {
 
-// Text to number as a host assigns it: blanks around are allowed, nothing else.
-std::optional<double> parseNumber(std::string_view text)
-{
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
-        return std::nullopt;
-    return v;
-}
-
 Result<PropertyValue> convertScalar(PropertyValue::Kind kind, const PropertyValue &in)
 {
     const PropertyValue &v = in.defaultValue();
@@ -46,7 +29,7 @@ Result<PropertyValue> convertScalar(PropertyValue::Kind kind, const PropertyValu
                 return PropertyValue::boolean(true);
             if (v.asText() == "False")
                 return PropertyValue::boolean(false);
-            if (auto n = parseNumber(v.asText()))
+            if (auto n = parseAssignedNumber(v.asText()))
                 return PropertyValue::boolean(*n != 0);
         }
         return errors::typeMismatch();
@@ -58,7 +41,7 @@ Result<PropertyValue> convertScalar(PropertyValue::Kind kind, const PropertyValu
         else if (v.kind() == K::Boolean)
             n = v.asBoolean() ? -1 : 0;
         else if (v.kind() == K::Text)
-            n = parseNumber(v.asText());
+            n = parseAssignedNumber(v.asText());
         if (!n)
             return errors::typeMismatch();
         if (kind == K::Integer)
