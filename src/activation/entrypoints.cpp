@@ -2,6 +2,7 @@
 
 #include "activation/identifiers.h"
 #include "activation/kivrun.h"
+#include "settings/settings.h"
 
 #include <dlfcn.h>
 
@@ -14,19 +15,10 @@ namespace morvane {
 
 namespace {
 
-std::filesystem::path configDirectory()
-{
-    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "morvane";
-    if (const char *home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".config" / "morvane";
-    return {};
-}
-
 // The file this code was loaded from.
 std::string libraryPath()
 {
-    Dl_info info{};
+    Dl_info info {};
     if (dladdr(reinterpret_cast<void *>(&MorvaneRegisterServer), &info) && info.dli_fname)
         return std::filesystem::absolute(info.dli_fname).string();
     return {};
@@ -36,10 +28,8 @@ std::string libraryPath()
 
 std::filesystem::path registrationFile()
 {
-    const auto dir = configDirectory();
-    if (dir.empty())
-        return {};
-    return dir / "components" / (std::string(identity::TypeLibraryName) + "." + identity::ClassName);
+    return userConfigDirectory() / "components"
+        / (std::string(identity::TypeLibraryName) + "." + identity::ClassName);
 }
 
 } // namespace morvane
@@ -68,8 +58,6 @@ int MorvaneCanUnloadNow(void)
 int MorvaneRegisterServer(void)
 {
     const auto file = registrationFile();
-    if (file.empty())
-        return 1;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec)
@@ -89,11 +77,8 @@ int MorvaneRegisterServer(void)
 
 int MorvaneUnregisterServer(void)
 {
-    const auto file = registrationFile();
     std::error_code ec;
-    if (file.empty())
-        return 1;
-    std::filesystem::remove(file, ec);
+    std::filesystem::remove(registrationFile(), ec);
     return ec ? 1 : 0;
 }
 }

@@ -25,6 +25,8 @@ Settings fromEnvironment()
     return s;
 }
 
+} // namespace
+
 std::filesystem::path userConfigDirectory()
 {
     if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
@@ -33,8 +35,6 @@ std::filesystem::path userConfigDirectory()
         return std::filesystem::path(home) / ".config" / "morvane";
     return std::filesystem::temp_directory_path() / "morvane";
 }
-
-} // namespace
 
 Settings &settings()
 {

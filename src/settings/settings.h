@@ -26,6 +26,10 @@ struct Settings
 // The process's settings, read from the environment on first use.
 Settings &settings();
 
+// The user's config directory for morvane: $XDG_CONFIG_HOME/morvane, else
+// ~/.config/morvane. Not made here.
+std::filesystem::path userConfigDirectory();
+
 // settings().windowsDirectory, or the user's config directory for morvane
 // ($XDG_CONFIG_HOME/morvane, else ~/.config/morvane), made on demand.
 std::filesystem::path windowsDirectory();
