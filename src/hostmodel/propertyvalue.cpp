@@ -41,7 +41,10 @@ PropertyValue PropertyValue::object(PropertyValue defaultValue)
 {
     PropertyValue p;
     p.m_kind = Kind::Object;
-    p.m_default = std::make_shared<const PropertyValue>(std::move(defaultValue.defaultValue()));
+    // A scalar is moved in; an object given as the default lends its own default.
+    p.m_default = std::make_shared<const PropertyValue>(defaultValue.kind() == Kind::Object
+            ? defaultValue.defaultValue()
+            : std::move(defaultValue));
     return p;
 }
 
