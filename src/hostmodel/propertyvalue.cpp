@@ -48,6 +48,29 @@ PropertyValue PropertyValue::object(PropertyValue defaultValue)
     return p;
 }
 
+void PropertyValue::assignInteger(std::int64_t v) noexcept
+{
+    m_kind = Kind::Integer;
+    m_int = v;
+    m_text.clear();
+    m_default.reset();
+}
+
+void PropertyValue::assignFloating(double v) noexcept
+{
+    m_kind = Kind::Floating;
+    m_double = v;
+    m_text.clear();
+    m_default.reset();
+}
+
+void PropertyValue::assignText(std::string_view v)
+{
+    m_kind = Kind::Text;
+    m_text.assign(v);
+    m_default.reset();
+}
+
 const PropertyValue &PropertyValue::defaultValue() const noexcept
 {
     return m_kind == Kind::Object ? *m_default : *this;

@@ -25,6 +25,12 @@ public:
     // An object whose default value is `defaultValue` (itself no object).
     static PropertyValue object(PropertyValue defaultValue);
 
+    // Replace the value in place. A text keeps the storage of the one before,
+    // so a reader that fills one value line after line does not allocate.
+    void assignInteger(std::int64_t v) noexcept;
+    void assignFloating(double v) noexcept;
+    void assignText(std::string_view v);
+
     Kind kind() const noexcept { return m_kind; }
     bool isEmpty() const noexcept { return m_kind == Kind::Empty; }
     bool isNumber() const noexcept { return m_kind == Kind::Integer || m_kind == Kind::Floating; }

@@ -16,7 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace morvane {
 
@@ -217,78 +217,91 @@ PropertyValue textValue(std::string_view text)
     return PropertyValue::text(std::string(text));
 }
 
-// Sets one (value, label) pair on a control; a failing set is skipped.
-void applyPair(
-    HostControl &control, std::string_view value, std::string_view label, DesignState &state)
+// The number a value reads as, kept whole when it is whole.
+void assignNumber(PropertyValue &to, double n)
 {
-    std::string_view key = label;
-    char reduced[64];
-    const size_t open = label.find('(');
-    if (open != std::string_view::npos && label.find(')') != std::string_view::npos) {
-        const auto element = elementNumberOf(label.substr(open + 1));
-        if (!element)
-            return;
-        state.elementIndex = *element;
-        const size_t close = label.find(')', open + 1);
-        if (close != std::string_view::npos) {
-            const size_t length = open + 1 + (label.size() - close);
-            if (length > sizeof reduced)
-                return; // longer than any label of the table
-            std::copy_n(label.data(), open + 1, reduced);
-            std::copy(label.begin() + std::ptrdiff_t(close), label.end(), reduced + open + 1);
-            key = std::string_view(reduced, length);
-        }
-    } else {
-        state.elementIndex = 0;
-    }
+    if (n == std::trunc(n) && std::fabs(n) < 9007199254740992.0)
+        to.assignInteger(static_cast<std::int64_t>(n));
+    else
+        to.assignFloating(n);
+}
 
-    const LabelRule *rule = findRule(key);
+// The rule of a label with an element number, "TabCaption(2)" or
+// "ColumnS(3).Width": the number goes to state.elementIndex and the label is
+// looked up without it. Labels without one go to element 0.
+const LabelRule *elementRule(std::string_view label, DesignState &state)
+{
+    const size_t open = label.find('(');
+    if (open == std::string_view::npos || label.find(')') == std::string_view::npos) {
+        state.elementIndex = 0;
+        return findRule(label);
+    }
+    const auto element = elementNumberOf(label.substr(open + 1));
+    if (!element)
+        return nullptr;
+    state.elementIndex = *element;
+    const size_t close = label.find(')', open + 1);
+    if (close == std::string_view::npos)
+        return findRule(label);
+    char reduced[64];
+    const size_t length = open + 1 + (label.size() - close);
+    if (length > sizeof reduced)
+        return nullptr; // longer than any label of the table
+    std::copy_n(label.data(), open + 1, reduced);
+    std::copy(label.begin() + std::ptrdiff_t(close), label.end(), reduced + open + 1);
+    return findRule(std::string_view(reduced, length));
+}
+
+// Sets one (value, label) pair on a control; a failing set is skipped.
+// `scratch` carries the value to the host, reused from line to line.
+void applyPair(HostControl &control, std::string_view value, std::string_view label,
+    DesignState &state, PropertyValue &scratch)
+{
+    // Most labels are in the table as they stand; one written with an empty
+    // "()" reads as element 0 either way.
+    const LabelRule *rule = findRule(label);
+    if (rule)
+        state.elementIndex = 0;
+    else
+        rule = elementRule(label, state);
     if (!rule)
         return;
 
-    auto set = [&](const PropertyValue &v) {
-        switch (rule->target) {
-        case Target::Property:
-            (void)control.setProperty(rule->property, v);
-            break;
-        case Target::Indexed:
-            (void)control.setIndexed(rule->property, state.elementIndex, v);
-            break;
-        case Target::ColumnItem:
-            (void)control.setItemProperty("Columns", state.elementIndex, rule->property, v);
-            break;
-        }
-    };
     switch (rule->apply) {
     case Apply::Number:
-        set(numberValue(numberOf(value)));
+        assignNumber(scratch, numberOf(value));
         break;
     case Apply::Text:
-        set(textValue(value));
+        scratch.assignText(value);
         break;
     case Apply::StarText:
-        if (value.starts_with('*'))
-            set(textValue(value.substr(1)));
+        if (!value.starts_with('*'))
+            return;
+        scratch.assignText(value.substr(1));
         break;
     case Apply::ColumnStarText:
-        if (value.starts_with('*'))
-            set(textValue(value));
+        if (!value.starts_with('*'))
+            return;
+        scratch.assignText(value);
+        break;
+    }
+    switch (rule->target) {
+    case Target::Property:
+        (void)control.setProperty(rule->property, scratch);
+        break;
+    case Target::Indexed:
+        (void)control.setIndexed(rule->property, state.elementIndex, scratch);
+        break;
+    case Target::ColumnItem:
+        (void)control.setItemProperty("Columns", state.elementIndex, rule->property, scratch);
         break;
     }
 }
 
-struct StringHash
-{
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept
-    {
-        return std::hash<std::string_view> {}(s);
-    }
-};
-
 // Controls by name and element number, built once per reading so that a
 // record finds its control without walking the form; controls loaded during
-// the reading are added as they appear (they come after all others).
+// the reading are added as they appear (they come after all others). Flat
+// arrays, not node maps: at 10,000 controls the whole index stays in cache.
 class ControlIndex
 {
 public:
@@ -302,45 +315,115 @@ public:
     HostControl *find(std::string_view name, int element)
     {
         catchUp();
-        auto it = m_names.find(name);
-        if (it == m_names.end())
+        const int position = positionOf(name, element, keyHash(name, element));
+        if (position < 0)
             return nullptr;
-        int position = it->second.first;
-        if (element != -1) {
-            auto e = it->second.byElement.find(element);
-            if (e == it->second.byElement.end())
-                return nullptr;
-            position = e->second;
-        }
         auto control = m_form.controlAt(position);
         return control ? *control : nullptr;
     }
 
 private:
-    struct Entry
+    // One key: a name with an element number, or with -1 for the first
+    // control of that name whatever its element.
+    struct Key
     {
-        int first = -1;
-        std::unordered_map<int, int> byElement;
+        std::uint32_t hash;
+        int element;
+        int position;
+        std::uint32_t nameStart; // in m_names
+        std::uint32_t nameLength;
     };
+
+    static std::uint32_t keyHash(std::string_view name, int element) noexcept
+    {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (name.size() * 0xC2B2AE3D27D4EB4Full)
+            ^ std::uint64_t(std::uint32_t(element));
+        size_t i = 0;
+        for (; i + 8 <= name.size(); i += 8) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, name.data() + i, 8);
+            h = (h ^ chunk) * 0x100000001B3ull;
+            h ^= h >> 29;
+        }
+        std::uint64_t tail = 0;
+        for (size_t shift = 0; i < name.size(); ++i, shift += 8)
+            tail |= std::uint64_t(std::uint8_t(name[i])) << shift;
+        h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+        return std::uint32_t(h >> 32) ^ std::uint32_t(h);
+    }
+
+    std::string_view nameOf(const Key &key) const noexcept
+    {
+        return std::string_view(m_names).substr(key.nameStart, key.nameLength);
+    }
+
+    int positionOf(std::string_view name, int element, std::uint32_t hash) const noexcept
+    {
+        if (m_slots.empty())
+            return -1;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const int k = m_slots[slot];
+            if (k < 0)
+                return -1;
+            const Key &key = m_keys[size_t(k)];
+            if (key.hash == hash && key.element == element && nameOf(key) == name)
+                return key.position;
+        }
+    }
+
+    // Keeps the first position given for a key.
+    void add(std::string_view name, std::uint32_t nameStart, int element, int position)
+    {
+        const std::uint32_t hash = keyHash(name, element);
+        if (positionOf(name, element, hash) >= 0)
+            return;
+        if (2 * (m_keys.size() + 1) > m_slots.size())
+            grow();
+        m_keys.push_back({hash, element, position, nameStart, std::uint32_t(name.size())});
+        place(m_keys.size() - 1);
+    }
+
+    void place(size_t k)
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t slot = m_keys[k].hash & mask;
+        while (m_slots[slot] >= 0)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = int(k);
+    }
+
+    void grow()
+    {
+        m_slots.assign(std::max<size_t>(64, 2 * m_slots.size()), -1);
+        for (size_t k = 0; k < m_keys.size(); ++k)
+            place(k);
+    }
 
     void catchUp()
     {
         const int count = m_form.controlCount();
+        if (m_known >= count)
+            return;
+        m_keys.reserve(size_t(count));
         for (; m_known < count; ++m_known) {
             auto control = m_form.controlAt(m_known);
             if (!control || !*control)
                 continue;
-            Entry &entry = m_names[(*control)->controlName()];
-            if (entry.first < 0)
-                entry.first = m_known;
+            const std::string name = (*control)->controlName();
+            const auto nameStart = std::uint32_t(m_names.size());
+            m_names += name;
+            add(name, nameStart, -1, m_known);
             if (auto index = (*control)->controlIndex())
-                entry.byElement.emplace(*index, m_known);
+                add(name, nameStart, *index, m_known);
         }
     }
 
     HostForm &m_form;
     int m_known = 0;
-    std::unordered_map<std::string, Entry, StringHash, std::equal_to<>> m_names;
+    std::string m_names; // every control's name, one after another
+    std::vector<Key> m_keys;
+    std::vector<int> m_slots; // indexes into m_keys; -1 for free
 };
 
 // Appends each line of a help list to the control; a last line without its
@@ -517,7 +600,7 @@ private:
             if (!tagSet || tagText.starts_with('*'))
                 fillHelpList(*control);
             if (pending)
-                applyPair(*control, pending->first, pending->second, m_state);
+                applyPair(*control, pending->first, pending->second, m_state, m_value);
         }
         while (next(value)) {
             if (value == "END_CONTROL")
@@ -528,7 +611,7 @@ private:
             if (label == "END_CONTROL")
                 return true;
             if (control)
-                applyPair(*control, value, label, m_state);
+                applyPair(*control, value, label, m_state, m_value);
         }
         return false;
     }
@@ -538,6 +621,7 @@ private:
     DesignState &m_state;
     const HelpListSource &m_helpLists;
     ControlIndex m_controls;
+    PropertyValue m_value; // the value of the line being applied
 };
 
 std::optional<std::string> readRegularFile(const std::filesystem::path &path)
