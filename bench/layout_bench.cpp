@@ -74,6 +74,7 @@ std::unique_ptr<MemoryForm> makeForm(int controls)
     auto form = std::make_unique<MemoryForm>("Bench");
     for (int i = 0; i < controls; ++i) {
         auto &c = form->add("Ctl" + std::to_string(i));
+        c.reserve(std::size(Properties) + 2); // with Name and Tag
         for (const Declared &d : Properties)
             c.declare(d.name, d.value(i));
     }

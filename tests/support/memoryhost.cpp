@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 namespace morvane::testing {
 
@@ -142,12 +144,24 @@ bool namesInOrder(std::string_view a, std::string_view b) noexcept
     return a.size() < b.size() || (a.size() == b.size() && a < b);
 }
 
+// The one copy of a property name for the whole process.
+const std::string *pooledName(std::string_view name)
+{
+    static std::mutex lock;
+    static std::unordered_set<std::string, StringHash, std::equal_to<>> pool;
+    const std::scoped_lock guard(lock);
+    auto it = pool.find(name);
+    if (it == pool.end())
+        it = pool.emplace(name).first;
+    return &*it;
+}
+
 } // namespace
 
-PropertyMap::PropertyMap(std::initializer_list<Entry> entries)
+PropertyMap::PropertyMap(std::initializer_list<std::pair<std::string, MemoryProperty>> entries)
 {
-    for (const Entry &e : entries)
-        (*this)[e.first] = e.second;
+    for (const auto &[name, property] : entries)
+        (*this)[name] = property;
 }
 
 size_t PropertyMap::indexOf(std::string_view name) const noexcept
@@ -155,7 +169,7 @@ size_t PropertyMap::indexOf(std::string_view name) const noexcept
     const std::uint32_t hash = nameHash(name);
     const size_t count = m_hashes.size();
     for (size_t i = 0; i < count; ++i)
-        if (m_hashes[i] == hash && m_entries[i].first == name)
+        if (m_hashes[i] == hash && *m_entries[i].name == name)
             return i;
     return count;
 }
@@ -164,26 +178,26 @@ MemoryProperty &PropertyMap::operator[](std::string_view name)
 {
     const size_t i = indexOf(name);
     if (i < m_entries.size())
-        return m_entries[i].second;
+        return m_entries[i].property;
     // Kept in the order of the names, letter case aside, as the layout files
     // list them: applying a file then walks each control's array forwards.
     const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), name,
-        [](const Entry &e, std::string_view n) { return namesInOrder(e.first, n); });
+        [](const Entry &e, std::string_view n) { return namesInOrder(*e.name, n); });
     const auto offset = at - m_entries.begin();
     m_hashes.insert(m_hashes.begin() + offset, nameHash(name));
-    return m_entries.insert(at, Entry(std::string(name), MemoryProperty {}))->second;
+    return m_entries.insert(at, Entry {pooledName(name), MemoryProperty {}})->property;
 }
 
 MemoryProperty *PropertyMap::find(std::string_view name) noexcept
 {
     const size_t i = indexOf(name);
-    return i < m_entries.size() ? &m_entries[i].second : nullptr;
+    return i < m_entries.size() ? &m_entries[i].property : nullptr;
 }
 
 const MemoryProperty *PropertyMap::find(std::string_view name) const noexcept
 {
     const size_t i = indexOf(name);
-    return i < m_entries.size() ? &m_entries[i].second : nullptr;
+    return i < m_entries.size() ? &m_entries[i].property : nullptr;
 }
 
 size_t PropertyMap::erase(std::string_view name)
@@ -194,6 +208,12 @@ size_t PropertyMap::erase(std::string_view name)
     m_entries.erase(m_entries.begin() + std::ptrdiff_t(i));
     m_hashes.erase(m_hashes.begin() + std::ptrdiff_t(i));
     return 1;
+}
+
+void PropertyMap::reserve(size_t count)
+{
+    m_entries.reserve(count);
+    m_hashes.reserve(count);
 }
 
 Result<PropertyValue> convertForSet(const PropertyValue &current, const PropertyValue &value)
@@ -220,6 +240,12 @@ MemoryControl::MemoryControl(std::string name, std::optional<int> index)
 MemoryControl &MemoryControl::declare(std::string name, PropertyValue value, bool readOnly)
 {
     m_properties[std::move(name)] = MemoryProperty {std::move(value), readOnly, false};
+    return *this;
+}
+
+MemoryControl &MemoryControl::reserve(size_t count)
+{
+    m_properties.reserve(count);
     return *this;
 }
 

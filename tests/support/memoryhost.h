@@ -34,14 +34,20 @@ struct MemoryProperty
 // Properties by name in one contiguous array, ordered by name as the layout
 // files list them, with a compact array of name hashes beside it: a lookup
 // scans a few cache lines of hashes and compares one name, as a host's
-// property table does, and a failing one allocates nothing.
+// property table does, and a failing one allocates nothing. Names are held
+// once for the whole process, as a host's class tables hold them, so that a
+// form of many controls stays small.
 class PropertyMap
 {
 public:
-    using Entry = std::pair<std::string, MemoryProperty>;
+    struct Entry
+    {
+        const std::string *name; // in the process-wide name pool
+        MemoryProperty property;
+    };
 
     PropertyMap() = default;
-    PropertyMap(std::initializer_list<Entry> entries);
+    PropertyMap(std::initializer_list<std::pair<std::string, MemoryProperty>> entries);
 
     // The named property, declared empty when missing.
     MemoryProperty &operator[](std::string_view name);
@@ -49,6 +55,8 @@ public:
     const MemoryProperty *find(std::string_view name) const noexcept;
     bool contains(std::string_view name) const noexcept { return find(name) != nullptr; }
     size_t erase(std::string_view name);
+    // Room for `count` properties, so that declaring them moves nothing.
+    void reserve(size_t count);
     size_t size() const noexcept { return m_entries.size(); }
     bool empty() const noexcept { return m_entries.empty(); }
     std::vector<Entry>::const_iterator begin() const noexcept { return m_entries.begin(); }
@@ -70,6 +78,10 @@ public:
     MemoryControl(std::string name, std::optional<int> index = {});
 
     MemoryControl &declare(std::string name, PropertyValue value, bool readOnly = false);
+    // Sizes the property table once for `count` declarations, as a host sizes
+    // a control's table from its class: controls declared one after another
+    // then lie one after another in memory.
+    MemoryControl &reserve(size_t count);
     MemoryControl &declareUnreadable(std::string name);
     MemoryControl &declareIndexed(std::string name, std::vector<PropertyValue> elements);
     // A Columns sub-collection: one property map per column.
