@@ -104,10 +104,17 @@ bool sameLabel(std::string_view a, std::string_view b)
     if (n != b.size())
         return false;
     if (n < 8) {
-        for (size_t i = 0; i < n; ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
+        // Two overlapping four-byte halves, or the first, middle and last byte.
+        if (n >= 4) {
+            std::uint32_t x[2];
+            std::uint32_t y[2];
+            std::memcpy(&x[0], a.data(), 4);
+            std::memcpy(&x[1], a.data() + n - 4, 4);
+            std::memcpy(&y[0], b.data(), 4);
+            std::memcpy(&y[1], b.data() + n - 4, 4);
+            return x[0] == y[0] && x[1] == y[1];
+        }
+        return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
     }
     std::uint64_t x;
     std::uint64_t y;
@@ -139,6 +146,9 @@ public:
         insert(makeRule("Text", Apply::StarText));
         insert(makeRule("ColumnS().Text", Apply::ColumnStarText));
     }
+
+    // The rule's place in the table, below RuleCount.
+    size_t indexOf(const LabelRule &rule) const { return size_t(&rule - m_rules.data()); }
 
     const LabelRule *find(std::string_view label) const
     {
@@ -188,10 +198,15 @@ private:
     size_t m_count = 0;
 };
 
-const LabelRule *findRule(std::string_view label)
+const LabelTable &labelTable()
 {
     static const LabelTable table;
-    return table.find(label);
+    return table;
+}
+
+const LabelRule *findRule(std::string_view label)
+{
+    return labelTable().find(label);
 }
 
 // An element number as the files give it: the number of a text, rounded
@@ -252,51 +267,87 @@ const LabelRule *elementRule(std::string_view label, DesignState &state)
     return findRule(std::string_view(reduced, length));
 }
 
-// Sets one (value, label) pair on a control; a failing set is skipped.
-// `scratch` carries the value to the host, reused from line to line.
-void applyPair(HostControl &control, std::string_view value, std::string_view label,
-    DesignState &state, PropertyValue &scratch)
+// Sets (value, label) pairs on controls; a failing set is skipped.
+// Records of one kind of control list the same labels in the same order, so
+// the rule that followed the previous label last time is tried first: one
+// comparison in place of a table lookup on most lines.
+class PairApplier
 {
-    // Most labels are in the table as they stand; one written with an empty
-    // "()" reads as element 0 either way.
-    const LabelRule *rule = findRule(label);
-    if (rule)
-        state.elementIndex = 0;
-    else
-        rule = elementRule(label, state);
-    if (!rule)
-        return;
+public:
+    explicit PairApplier(DesignState &state)
+        : m_state(state)
+    {
+        m_next.fill(nullptr);
+    }
 
-    switch (rule->apply) {
-    case Apply::Number:
-        assignNumber(scratch, numberOf(value));
-        break;
-    case Apply::Text:
-        scratch.assignText(value);
-        break;
-    case Apply::StarText:
-        if (!value.starts_with('*'))
+    void startRecord() { m_previous = RecordStart; }
+
+    void apply(HostControl &control, std::string_view value, std::string_view label)
+    {
+        const LabelRule *rule = ruleFor(label);
+        if (!rule)
             return;
-        scratch.assignText(value.substr(1));
-        break;
-    case Apply::ColumnStarText:
-        if (!value.starts_with('*'))
-            return;
-        scratch.assignText(value);
-        break;
+        switch (rule->apply) {
+        case Apply::Number:
+            assignNumber(m_value, numberOf(value));
+            break;
+        case Apply::Text:
+            m_value.assignText(value);
+            break;
+        case Apply::StarText:
+            if (!value.starts_with('*'))
+                return;
+            m_value.assignText(value.substr(1));
+            break;
+        case Apply::ColumnStarText:
+            if (!value.starts_with('*'))
+                return;
+            m_value.assignText(value);
+            break;
+        }
+        switch (rule->target) {
+        case Target::Property:
+            (void)control.setProperty(rule->property, m_value);
+            break;
+        case Target::Indexed:
+            (void)control.setIndexed(rule->property, m_state.elementIndex, m_value);
+            break;
+        case Target::ColumnItem:
+            (void)control.setItemProperty("Columns", m_state.elementIndex, rule->property, m_value);
+            break;
+        }
     }
-    switch (rule->target) {
-    case Target::Property:
-        (void)control.setProperty(rule->property, scratch);
-        break;
-    case Target::Indexed:
-        (void)control.setIndexed(rule->property, state.elementIndex, scratch);
-        break;
-    case Target::ColumnItem:
-        (void)control.setItemProperty("Columns", state.elementIndex, rule->property, scratch);
-        break;
+
+private:
+    static constexpr size_t RecordStart = RuleCount;
+
+    const LabelRule *ruleFor(std::string_view label)
+    {
+        // Most labels are in the table as they stand; one written with an
+        // empty "()" reads as element 0 either way.
+        const LabelRule *rule = m_next[m_previous];
+        if (!rule || !sameLabel(rule->label, label))
+            rule = findRule(label);
+        if (rule) {
+            m_state.elementIndex = 0;
+        } else {
+            rule = elementRule(label, m_state);
+            if (!rule) {
+                m_previous = RecordStart;
+                return nullptr;
+            }
+        }
+        const size_t index = labelTable().indexOf(*rule);
+        m_next[m_previous] = rule;
+        m_previous = index;
+        return rule;
     }
-}
+
+    DesignState &m_state;
+    PropertyValue m_value; // the value of the line being applied, reused
+    std::array<const LabelRule *, RuleCount + 1> m_next; // by the previous rule's index
+    size_t m_previous = RecordStart;
+};
 
 // Controls by name and element number, built once per reading so that a
 // record finds its control without walking the form; controls loaded during
@@ -460,6 +511,7 @@ public:
         , m_state(state)
         , m_helpLists(helpLists)
         , m_controls(form)
+        , m_pairs(state)
     {
     }
 
@@ -569,6 +621,7 @@ private:
             return false;
         if (value.find("BEGIN") == std::string_view::npos)
             return true;
+        m_pairs.startRecord();
         const std::string_view recordName = nextOrEmpty();
         if (nextOrEmpty() != "Name")
             return true;
@@ -600,18 +653,27 @@ private:
             if (!tagSet || tagText.starts_with('*'))
                 fillHelpList(*control);
             if (pending)
-                applyPair(*control, pending->first, pending->second, m_state, m_value);
+                m_pairs.apply(*control, pending->first, pending->second);
         }
-        while (next(value)) {
-            if (value == "END_CONTROL")
-                return true;
-            const std::string_view label = nextOrEmpty();
+        while (!m_reader.atEnd()) {
+            std::string_view label;
+            if (m_reader.readSimplePair(value, label)) {
+                if (value == "END_CONTROL") {
+                    m_reader.rewindTo(label); // the next record starts there
+                    return true;
+                }
+            } else {
+                value = m_reader.readValue();
+                if (value == "END_CONTROL")
+                    return true;
+                label = nextOrEmpty();
+            }
             // No label is called END_CONTROL: seen in a label's place, a damaged
             // line has shifted the pairs, and the record ends here all the same.
             if (label == "END_CONTROL")
                 return true;
             if (control)
-                applyPair(*control, value, label, m_state, m_value);
+                m_pairs.apply(*control, value, label);
         }
         return false;
     }
@@ -621,7 +683,7 @@ private:
     DesignState &m_state;
     const HelpListSource &m_helpLists;
     ControlIndex m_controls;
-    PropertyValue m_value; // the value of the line being applied
+    PairApplier m_pairs;
 };
 
 std::optional<std::string> readRegularFile(const std::filesystem::path &path)

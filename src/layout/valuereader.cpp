@@ -1,6 +1,7 @@
 #include "layout/valuereader.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -139,6 +140,71 @@ std::string_view ValueReader::readValue()
     else
         m_pos = pastLineEnds(data, m_pos, size);
     return std::string_view(data + start, last - start);
+}
+
+bool ValueReader::readSimplePair(std::string_view &first, std::string_view &second)
+{
+#if defined(__SSE2__)
+    constexpr size_t Window = 32;
+    const char *data = m_bytes.data();
+    const size_t size = m_bytes.size();
+    const size_t p = m_pos;
+    if (p >= size || size - p < Window)
+        return false;
+    // One bit per byte of the window for each kind of byte that matters.
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p + 16));
+    auto bits = [&](char c) {
+        const __m128i wanted = _mm_set1_epi8(c);
+        return std::uint32_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(low, wanted)))
+            | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(high, wanted))) << 16);
+    };
+    const std::uint32_t quotes = bits('"');
+    const std::uint32_t commas = bits(',');
+    const std::uint32_t lineEnds = bits('\n') | bits('\r');
+    const std::uint32_t blanks = bits(' ') | bits('\t');
+    auto at = [](std::uint32_t mask, size_t i) { return i < Window && (mask >> i & 1u) != 0; };
+    // The first stop at or after bit i, or Window when none.
+    auto firstFrom = [](std::uint32_t mask, size_t i) {
+        mask = i < Window ? mask >> i << i : 0;
+        return mask ? size_t(std::countr_zero(mask)) : Window;
+    };
+
+    size_t secondStart;
+    if (at(quotes, 0)) {
+        // Closed on its own line and followed at once by the comma.
+        const size_t close = firstFrom(quotes | lineEnds, 1);
+        if (!at(quotes, close) || !at(commas, close + 1))
+            return false;
+        first = std::string_view(data + p + 1, close - 1);
+        secondStart = close + 2;
+    } else {
+        if (at(blanks | commas | lineEnds, 0))
+            return false;
+        const size_t end = firstFrom(commas | lineEnds, 0);
+        if (!at(commas, end) || at(blanks, end - 1))
+            return false;
+        first = std::string_view(data + p, end);
+        secondStart = end + 1;
+    }
+    if (at(quotes | blanks | commas | lineEnds, secondStart) || secondStart >= Window)
+        return false;
+    const size_t end = firstFrom(commas | lineEnds, secondStart);
+    if (!at(lineEnds, end) || at(blanks, end - 1))
+        return false;
+    second = std::string_view(data + p + secondStart, end - secondStart);
+    m_pos = pastLineEnds(data, p + end, size);
+    return true;
+#else
+    (void)first;
+    (void)second;
+    return false;
+#endif
+}
+
+void ValueReader::rewindTo(std::string_view plainValue)
+{
+    m_pos = size_t(plainValue.data() - m_bytes.data());
 }
 
 std::string_view ValueReader::readLine()

@@ -22,6 +22,14 @@ public:
     // closed ends at its line end. Any other
     // value runs to the next comma or line end, trimmed of blanks. At the end: empty.
     std::string_view readValue();
+    // The two values of a line "first,second" in their plainest form: the
+    // first quoted or plain, the second plain, no blank around either, the
+    // line no longer than 32 bytes. Such a line is most of a layout file and
+    // is taken in one pass; any other reads nothing and returns false, and
+    // readValue() takes it. Either way the values are those readValue() gives.
+    bool readSimplePair(std::string_view &first, std::string_view &second);
+    // Goes back to the start of a plain value that was read, to read it again.
+    void rewindTo(std::string_view plainValue);
     // The rest of the current line, without its line end.
     std::string_view readLine();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,24 @@ std::vector<std::string> allValues(std::string_view bytes)
 }
 
 using Values = std::vector<std::string>;
+
+// The same values taken a line pair at a time where the reader allows it.
+std::vector<std::string> valuesByPairs(std::string_view bytes)
+{
+    std::vector<std::string> values;
+    ValueReader reader(bytes);
+    while (!reader.atEnd()) {
+        std::string_view first;
+        std::string_view second;
+        if (reader.readSimplePair(first, second)) {
+            values.emplace_back(first);
+            values.emplace_back(second);
+        } else {
+            values.emplace_back(reader.readValue());
+        }
+    }
+    return values;
+}
 
 TEST(ValueReader, SplitsLinesIntoValues)
 {
@@ -58,7 +77,49 @@ TEST(ValueReader, SplitsLinesIntoValues)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(allValues(c.bytes), c.values);
+        // Padded past the pair reader's window, so that it is tried.
+        const std::string padded = c.bytes + "\r\n" + std::string(40, 'x');
+        EXPECT_EQ(valuesByPairs(padded), allValues(padded));
     }
+}
+
+// Lines of quotes, commas, blanks and line ends around the pair reader's
+// window of 32 bytes: read by pairs or one value at a time, the values agree.
+TEST(ValueReader, PairsGiveTheValuesOfSingleReading)
+{
+    const std::string_view alphabet = "\",, \t\r\naaaaBBBB1234";
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes;
+        const size_t length = random() % 90;
+        for (size_t i = 0; i < length; ++i)
+            bytes += alphabet[random() % alphabet.size()];
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        ASSERT_EQ(valuesByPairs(bytes), allValues(bytes));
+    }
+
+    // A pair is taken only in the plain forms, and whole.
+    const std::string lines
+        = "\" 120 \",Left\r\nText1,Name\r\n\" x\" ,Tag\r\n" + std::string(32, 'y');
+    ValueReader reader(lines);
+    std::string_view first;
+    std::string_view second;
+    ASSERT_TRUE(reader.readSimplePair(first, second));
+    EXPECT_EQ(first, " 120 ");
+    EXPECT_EQ(second, "Left");
+    ASSERT_TRUE(reader.readSimplePair(first, second));
+    EXPECT_EQ(first, "Text1");
+    EXPECT_EQ(second, "Name");
+    EXPECT_FALSE(reader.readSimplePair(first, second)); // a blank after the quote
+    EXPECT_EQ(reader.readValue(), " x");
+    EXPECT_EQ(reader.readValue(), "Tag");
+
+    // A value read again from its start.
+    ValueReader again(lines);
+    ASSERT_TRUE(again.readSimplePair(first, second));
+    again.rewindTo(second);
+    EXPECT_EQ(again.readValue(), "Left");
+    EXPECT_EQ(again.readValue(), "Text1");
 }
 
 TEST(ValueReader, EndIsReachedWithTheLastValue)

@@ -76,6 +76,25 @@ void runLayoutFuzzInput(std::string_view data)
         }
     }
 
+    // Taking a line's two values at once gives the values of single reading.
+    {
+        ValueReader single(data);
+        ValueReader pairs(data);
+        while (!pairs.atEnd()) {
+            std::string_view first;
+            std::string_view second;
+            if (!pairs.readSimplePair(first, second)) {
+                if (pairs.readValue() != single.readValue())
+                    std::abort();
+                continue;
+            }
+            if (single.readValue() != first || single.readValue() != second)
+                std::abort();
+        }
+        if (!single.atEnd())
+            std::abort();
+    }
+
     const size_t split = data.find("\xff\xfe");
     const std::string_view layout = data.substr(0, split);
     const std::string helpList(
