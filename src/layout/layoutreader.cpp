@@ -85,6 +85,7 @@ struct LabelRule
     Apply apply;
     Target target;
     std::string_view property;
+    std::uint16_t index = 0; // place in the label table
 };
 
 LabelRule makeRule(std::string_view label, Apply apply)
@@ -147,9 +148,6 @@ public:
         insert(makeRule("ColumnS().Text", Apply::ColumnStarText));
     }
 
-    // The rule's place in the table, below RuleCount.
-    size_t indexOf(const LabelRule &rule) const { return size_t(&rule - m_rules.data()); }
-
     const LabelRule *find(std::string_view label) const
     {
         for (size_t slot = hash(label) & Mask;; slot = (slot + 1) & Mask) {
@@ -186,7 +184,9 @@ private:
         while (m_slots[slot] >= 0)
             slot = (slot + 1) & Mask;
         m_slots[slot] = std::int16_t(m_count);
-        m_rules[m_count++] = rule;
+        m_rules[m_count] = rule;
+        m_rules[m_count].index = std::uint16_t(m_count);
+        ++m_count;
     }
 
     std::array<LabelRule, RuleCount> m_rules {};
@@ -198,15 +198,10 @@ private:
     size_t m_count = 0;
 };
 
-const LabelTable &labelTable()
-{
-    static const LabelTable table;
-    return table;
-}
-
 const LabelRule *findRule(std::string_view label)
 {
-    return labelTable().find(label);
+    static const LabelTable table;
+    return table.find(label);
 }
 
 // An element number as the files give it: the number of a text, rounded
@@ -337,9 +332,8 @@ private:
                 return nullptr;
             }
         }
-        const size_t index = labelTable().indexOf(*rule);
         m_next[m_previous] = rule;
-        m_previous = index;
+        m_previous = rule->index;
         return rule;
     }
 

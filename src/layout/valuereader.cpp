@@ -151,48 +151,47 @@ bool ValueReader::readSimplePair(std::string_view &first, std::string_view &seco
     const size_t p = m_pos;
     if (p >= size || size - p < Window)
         return false;
-    // One bit per byte of the window for each kind of byte that matters.
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p + 16));
-    auto bits = [&](char c) {
-        const __m128i wanted = _mm_set1_epi8(c);
-        return std::uint32_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(low, wanted)))
-            | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(high, wanted))) << 16);
+    // One bit per byte of the window that ends or opens a value: a quote, a
+    // comma or a line end. Which one it is, the byte itself says.
+    auto stopsIn = [](const char *block) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                              _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+        return std::uint32_t(_mm_movemask_epi8(hits));
     };
-    const std::uint32_t quotes = bits('"');
-    const std::uint32_t commas = bits(',');
-    const std::uint32_t lineEnds = bits('\n') | bits('\r');
-    const std::uint32_t blanks = bits(' ') | bits('\t');
-    auto at = [](std::uint32_t mask, size_t i) { return i < Window && (mask >> i & 1u) != 0; };
-    // The first stop at or after bit i, or Window when none.
-    auto firstFrom = [](std::uint32_t mask, size_t i) {
-        mask = i < Window ? mask >> i << i : 0;
-        return mask ? size_t(std::countr_zero(mask)) : Window;
+    const char *line = data + p;
+    const std::uint32_t stops = stopsIn(line) | stopsIn(line + 16) << 16;
+    // The first stop at or after byte i of the window, or Window when none.
+    auto stopFrom = [stops](size_t i) {
+        const std::uint32_t rest = i < Window ? stops >> i << i : 0;
+        return rest ? size_t(std::countr_zero(rest)) : Window;
     };
 
     size_t secondStart;
-    if (at(quotes, 0)) {
-        // Closed on its own line and followed at once by the comma.
-        const size_t close = firstFrom(quotes | lineEnds, 1);
-        if (!at(quotes, close) || !at(commas, close + 1))
+    if (line[0] == '"') {
+        // Closed on its own line, nothing but text inside, the comma at once.
+        const size_t close = stopFrom(1);
+        if (close + 1 >= Window || line[close] != '"' || line[close + 1] != ',')
             return false;
-        first = std::string_view(data + p + 1, close - 1);
+        first = std::string_view(line + 1, close - 1);
         secondStart = close + 2;
     } else {
-        if (at(blanks | commas | lineEnds, 0))
+        const size_t end = stopFrom(0);
+        if (end == 0 || end >= Window || line[end] != ',' || isBlank(line[0])
+            || isBlank(line[end - 1]))
             return false;
-        const size_t end = firstFrom(commas | lineEnds, 0);
-        if (!at(commas, end) || at(blanks, end - 1))
-            return false;
-        first = std::string_view(data + p, end);
+        first = std::string_view(line, end);
         secondStart = end + 1;
     }
-    if (at(quotes | blanks | commas | lineEnds, secondStart) || secondStart >= Window)
+    if (secondStart >= Window)
         return false;
-    const size_t end = firstFrom(commas | lineEnds, secondStart);
-    if (!at(lineEnds, end) || at(blanks, end - 1))
+    const size_t end = stopFrom(secondStart);
+    if (end == secondStart || end >= Window || !isLineEnd(line[end]) || isBlank(line[secondStart])
+        || isBlank(line[end - 1]))
         return false;
-    second = std::string_view(data + p + secondStart, end - secondStart);
+    second = std::string_view(line + secondStart, end - secondStart);
     m_pos = pastLineEnds(data, p + end, size);
     return true;
 #else
