@@ -113,10 +113,18 @@ void BM_SplitOnly(benchmark::State &state)
     const int n = int(state.range(0));
     auto form = makeForm(n);
     const std::string bytes = layoutFor(*form);
+    // Split as the reader splits: a line's two values at once where it can.
     for (auto _ : state) {
         morvane::ValueReader reader(bytes);
-        while (!reader.atEnd())
-            benchmark::DoNotOptimize(reader.readValue());
+        std::string_view first;
+        std::string_view second;
+        while (!reader.atEnd()) {
+            if (reader.readSimplePair(first, second))
+                benchmark::DoNotOptimize(second);
+            else
+                first = reader.readValue();
+            benchmark::DoNotOptimize(first);
+        }
     }
     perControl(state, n);
 }

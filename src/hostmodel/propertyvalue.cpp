@@ -52,6 +52,7 @@ void PropertyValue::assignInteger(std::int64_t v) noexcept
 {
     m_kind = Kind::Integer;
     m_int = v;
+    m_double = 0;
     m_text.clear();
     m_default.reset();
 }
@@ -59,6 +60,7 @@ void PropertyValue::assignInteger(std::int64_t v) noexcept
 void PropertyValue::assignFloating(double v) noexcept
 {
     m_kind = Kind::Floating;
+    m_int = 0;
     m_double = v;
     m_text.clear();
     m_default.reset();
@@ -67,6 +69,8 @@ void PropertyValue::assignFloating(double v) noexcept
 void PropertyValue::assignText(std::string_view v)
 {
     m_kind = Kind::Text;
+    m_int = 0;
+    m_double = 0;
     m_text.assign(v);
     m_default.reset();
 }

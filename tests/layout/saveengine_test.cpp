@@ -214,7 +214,7 @@ void defaultsAndProperties(SaveEngineTest &t)
 INSTANTIATE_TEST_SUITE_P(Save, SaveEngineCase,
     ::testing::Values(
         SaveCase {"FirstSaveWithoutDefaults",
-            [](SaveEngineTest &t) { t.form.control(0).setProperty("Left", P::integer(500)); },
+            [](SaveEngineTest &t) { (void)t.form.control(0).setProperty("Left", P::integer(500)); },
             false, std::nullopt, Outcome::DefaultsBuilt, false,
             {{"Orders.def", fullDump()}, {"orders.ini", absent()}}},
         SaveCase {"NoChangeGivesHeaderOnly", defaultsOnly, false, "orders.ini", Outcome::Saved,
