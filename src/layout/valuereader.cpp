@@ -151,18 +151,26 @@ bool ValueReader::readSimplePair(std::string_view &first, std::string_view &seco
     const size_t p = m_pos;
     if (p >= size || size - p < Window)
         return false;
-    // One bit per byte of the window that ends or opens a value: a quote, a
-    // comma or a line end. Which one it is, the byte itself says.
-    auto stopsIn = [](const char *block) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
-                                              _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))),
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
-        return std::uint32_t(_mm_movemask_epi8(hits));
-    };
+    // Bits, one per byte of the window, of the line ends and of every byte
+    // that ends or opens a value (quotes, commas, line ends); which of them
+    // it is, the byte itself says. Where the next line starts depends on the
+    // line ends alone, so reading it need not wait for this line's values.
     const char *line = data + p;
-    const std::uint32_t stops = stopsIn(line) | stopsIn(line + 16) << 16;
+    std::uint32_t lineEnds = 0;
+    std::uint32_t stops = 0;
+    for (int half = 0; half < 2; ++half) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + 16 * half));
+        const __m128i ends = _mm_or_si128(
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+        const __m128i others = _mm_or_si128(
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
+        lineEnds |= std::uint32_t(_mm_movemask_epi8(ends)) << (16 * half);
+        stops |= std::uint32_t(_mm_movemask_epi8(_mm_or_si128(ends, others))) << (16 * half);
+    }
+    if (lineEnds == 0)
+        return false;
+    const auto end = size_t(std::countr_zero(lineEnds));
+    const size_t next = end + size_t(std::countr_one(lineEnds >> end));
     // The first stop at or after byte i of the window, or Window when none.
     auto stopFrom = [stops](size_t i) {
         const std::uint32_t rest = i < Window ? stops >> i << i : 0;
@@ -173,26 +181,24 @@ bool ValueReader::readSimplePair(std::string_view &first, std::string_view &seco
     if (line[0] == '"') {
         // Closed on its own line, nothing but text inside, the comma at once.
         const size_t close = stopFrom(1);
-        if (close + 1 >= Window || line[close] != '"' || line[close + 1] != ',')
+        if (close + 1 >= end || line[close] != '"' || line[close + 1] != ',')
             return false;
         first = std::string_view(line + 1, close - 1);
         secondStart = close + 2;
     } else {
-        const size_t end = stopFrom(0);
-        if (end == 0 || end >= Window || line[end] != ',' || isBlank(line[0])
-            || isBlank(line[end - 1]))
+        const size_t comma = stopFrom(0);
+        if (comma == 0 || comma >= end || line[comma] != ',' || isBlank(line[0])
+            || isBlank(line[comma - 1]))
             return false;
-        first = std::string_view(line, end);
-        secondStart = end + 1;
+        first = std::string_view(line, comma);
+        secondStart = comma + 1;
     }
-    if (secondStart >= Window)
-        return false;
-    const size_t end = stopFrom(secondStart);
-    if (end == secondStart || end >= Window || !isLineEnd(line[end]) || isBlank(line[secondStart])
+    // The second value runs to the line end: no stop, no blank at either side.
+    if (secondStart >= end || stopFrom(secondStart) != end || isBlank(line[secondStart])
         || isBlank(line[end - 1]))
         return false;
     second = std::string_view(line + secondStart, end - secondStart);
-    m_pos = pastLineEnds(data, p + end, size);
+    m_pos = next < Window ? p + next : pastLineEnds(data, p + Window, size);
     return true;
 #else
     (void)first;
