@@ -45,6 +45,21 @@ size_t findStop(const char *data, size_t from, size_t size, char stop)
     return from;
 }
 
+#if defined(__SSE2__)
+// One bit for each line-end byte of the 64 bytes at `block`.
+std::uint64_t lineEndBitsOf(const char *block)
+{
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16 * i));
+        const __m128i ends = _mm_or_si128(
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+        bits |= std::uint64_t(unsigned(_mm_movemask_epi8(ends))) << (16 * i);
+    }
+    return bits;
+}
+#endif
+
 // Small enough to be inlined where each value ends.
 size_t pastLineEnds(const char *data, size_t pos, size_t size)
 {
@@ -146,31 +161,39 @@ bool ValueReader::readSimplePair(std::string_view &first, std::string_view &seco
 {
 #if defined(__SSE2__)
     constexpr size_t Window = 32;
+    constexpr size_t Block = 64;
     const char *data = m_bytes.data();
     const size_t size = m_bytes.size();
     const size_t p = m_pos;
-    if (p >= size || size - p < Window)
+    const size_t base = p - p % Block;
+    if (p >= size || size - base < 2 * Block)
         return false;
-    // Bits, one per byte of the window, of the line ends and of every byte
-    // that ends or opens a value (quotes, commas, line ends); which of them
-    // it is, the byte itself says. Where the next line starts depends on the
-    // line ends alone, so reading it need not wait for this line's values.
-    const char *line = data + p;
-    std::uint32_t lineEnds = 0;
-    std::uint32_t stops = 0;
-    for (int half = 0; half < 2; ++half) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + 16 * half));
-        const __m128i ends = _mm_or_si128(
-            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
-        const __m128i others = _mm_or_si128(
-            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
-        lineEnds |= std::uint32_t(_mm_movemask_epi8(ends)) << (16 * half);
-        stops |= std::uint32_t(_mm_movemask_epi8(_mm_or_si128(ends, others))) << (16 * half);
+    if (base != m_blockBase) {
+        m_lineEndBits[0]
+            = base == m_blockBase + Block ? m_lineEndBits[1] : lineEndBitsOf(data + base);
+        m_lineEndBits[1] = lineEndBitsOf(data + base + Block);
+        m_blockBase = base;
     }
+    // The window's line ends, from the blocks' bits: where the next line
+    // starts follows from them without waiting for this line's values.
+    const size_t offset = p - base;
+    const auto lineEnds = std::uint32_t(
+        m_lineEndBits[0] >> offset | (offset == 0 ? 0 : m_lineEndBits[1] << (Block - offset)));
     if (lineEnds == 0)
         return false;
     const auto end = size_t(std::countr_zero(lineEnds));
     const size_t next = end + size_t(std::countr_one(lineEnds >> end));
+
+    // Bits of the bytes that end or open a value: quotes, commas, line ends;
+    // which of them it is, the byte itself says.
+    const char *line = data + p;
+    std::uint32_t stops = lineEnds;
+    for (int half = 0; half < 2; ++half) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + 16 * half));
+        const __m128i others = _mm_or_si128(
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
+        stops |= std::uint32_t(unsigned(_mm_movemask_epi8(others))) << (16 * half);
+    }
     // The first stop at or after byte i of the window, or Window when none.
     auto stopFrom = [stops](size_t i) {
         const std::uint32_t rest = i < Window ? stops >> i << i : 0;

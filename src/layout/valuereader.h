@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,11 @@ private:
 
     std::string_view m_bytes;
     size_t m_pos = 0;
+    // Line-end bits of two 64-byte blocks of the file from m_blockBase, kept
+    // for the pair reading: where the next line starts comes from these
+    // alone, so it is known before this line's values are.
+    size_t m_blockBase = std::string_view::npos;
+    std::uint64_t m_lineEndBits[2] = {0, 0};
 };
 
 } // namespace morvane

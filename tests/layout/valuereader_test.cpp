@@ -77,30 +77,50 @@ TEST(ValueReader, SplitsLinesIntoValues)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(allValues(c.bytes), c.values);
-        // Padded past the pair reader's window, so that it is tried.
-        const std::string padded = c.bytes + "\r\n" + std::string(40, 'x');
+        // Padded past the pair reader's two blocks, so that it is tried.
+        const std::string padded = c.bytes + "\r\n" + std::string(130, 'x');
         EXPECT_EQ(valuesByPairs(padded), allValues(padded));
     }
 }
 
-// Lines of quotes, commas, blanks and line ends around the pair reader's
-// window of 32 bytes: read by pairs or one value at a time, the values agree.
+// Lines of quotes, commas, blanks and line ends, across the pair reader's
+// window of 32 bytes and its blocks of 64: read by pairs or one value at a
+// time, the values agree.
 TEST(ValueReader, PairsGiveTheValuesOfSingleReading)
 {
     const std::string_view alphabet = "\",, \t\r\naaaaBBBB1234";
     std::mt19937 random(20261214);
     for (int round = 0; round < 20000; ++round) {
         std::string bytes;
-        const size_t length = random() % 90;
+        const size_t length = random() % 400;
         for (size_t i = 0; i < length; ++i)
             bytes += alphabet[random() % alphabet.size()];
         SCOPED_TRACE(testing::PrintToString(bytes));
         ASSERT_EQ(valuesByPairs(bytes), allValues(bytes));
     }
 
+    // Lines shaped like a layout file's, most of them simple pairs, some
+    // with a blank, a quote or a comma out of place, of lengths that end
+    // them on either side of the window and of the blocks.
+    auto pick = [&](std::string_view options) { return options[random() % options.size()]; };
+    auto word = [&](size_t most) { return std::string(random() % (most + 1), pick("aB1 ,\"")); };
+    for (int round = 0; round < 5000; ++round) {
+        std::string bytes;
+        for (int line = 0, lines = int(random() % 12); line < lines; ++line) {
+            const bool quoted = random() % 3 != 0;
+            bytes += std::string(random() % 6 == 0, ' ') + (quoted ? "\"" : "")
+                + std::string(random() % 30, 'v') + word(2) + (quoted ? "\"" : "")
+                + std::string(random() % 8 == 0, ' ') + "," + std::string(random() % 8 == 0, ' ')
+                + std::string(random() % 24, 'L') + word(1);
+            bytes += std::string_view("\r\n\r\n\n\r").substr(random() % 4, random() % 3);
+        }
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        ASSERT_EQ(valuesByPairs(bytes), allValues(bytes));
+    }
+
     // A pair is taken only in the plain forms, and whole.
     const std::string lines
-        = "\" 120 \",Left\r\nText1,Name\r\n\" x\" ,Tag\r\n" + std::string(32, 'y');
+        = "\" 120 \",Left\r\nText1,Name\r\n\" x\" ,Tag\r\n" + std::string(128, 'y');
     ValueReader reader(lines);
     std::string_view first;
     std::string_view second;
