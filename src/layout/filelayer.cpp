@@ -90,6 +90,24 @@ fs::path directoryOf(const fs::path &path)
     return dir.empty() ? fs::path(".") : dir;
 }
 
+// The file a path finally names: a symbolic link is followed, hop by hop, so
+// that writing replaces the file it points to and the link stays a link. A
+// link loop is left to the write, which then fails on it.
+fs::path throughLinks(const fs::path &path)
+{
+    fs::path at = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec)))
+            return at;
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec)
+            return at;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return at;
+}
+
 } // namespace
 
 Result<std::string> FileLayer::readFile(const fs::path &path)
@@ -140,8 +158,9 @@ Status FileLayer::syncDirectory(const fs::path &dir)
 }
 
 Status FileLayer::writeFile(
-    const fs::path &path, std::string_view bytes, unsigned mode, Permissions permissions)
+    const fs::path &named, std::string_view bytes, unsigned mode, Permissions permissions)
 {
+    const fs::path path = throughLinks(named);
     // A target with no write permission at all is read-only and stays as it
     // is, even for root, who could otherwise rename over it.
     bool setMode = permissions == Permissions::Exact;

@@ -73,6 +73,39 @@ TEST_F(FileLayerTest, StaleTemporaryFromACrashIsReplaced)
     EXPECT_FALSE(fs::exists(stale));
 }
 
+// A layout kept elsewhere and linked into place stays linked after a save,
+// whether the link is relative, absolute or names a file not yet made.
+TEST_F(FileLayerTest, SymbolicLinksAreWrittenThrough)
+{
+    FileLayer files;
+    fs::create_directory(dir / "shared");
+    const struct
+    {
+        const char *name;
+        fs::path link;
+        fs::path pointsTo;
+        fs::path real;
+        bool realExists;
+    } cases[] = {
+        {"relative, into another folder", dir / "Form1.ini", "shared/Form1.ini",
+            dir / "shared" / "Form1.ini", true},
+        {"absolute", dir / "Form2.ini", dir / "shared" / "Form2.ini", dir / "shared" / "Form2.ini",
+            true},
+        {"to a link", dir / "Form3.ini", "Form1.ini", dir / "shared" / "Form1.ini", true},
+        {"dangling", dir / "Form4.ini", "shared/Form4.ini", dir / "shared" / "Form4.ini", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.realExists && !fs::exists(c.real))
+            writeBytes(c.real, "old");
+        fs::create_symlink(c.pointsTo, c.link);
+        ASSERT_TRUE(files.writeFile(c.link, std::string("new ") + c.name));
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(readBytes(c.real), std::string("new ") + c.name);
+        EXPECT_FALSE(fs::exists(FileLayer::temporaryFor(c.real)));
+    }
+}
+
 TEST_F(FileLayerTest, CopyAndRemove)
 {
     FileLayer files;
