@@ -25,10 +25,10 @@ public:
     std::string_view readValue();
     // The two values of a line "first,second" in their plainest form: the
     // first quoted or plain, the second plain, no blank around either, the
-    // line and its end within the next 32 bytes of the file. Such lines make
-    // most of a layout file and are taken in one pass; any other line reads
-    // nothing and gives false, for readValue() to take. Either way the
-    // values are those readValue() gives.
+    // line and its end within the next 32 bytes. Such lines make most of a
+    // layout file and are taken in one pass; any other line, and maybe one
+    // among the last 128 bytes of the file, reads nothing and gives false,
+    // for readValue() to take. Either way the values are those readValue() gives.
     bool readSimplePair(std::string_view &first, std::string_view &second);
     // Goes back to the start of a plain value that was read, to read it again.
     void rewindTo(std::string_view plainValue);
