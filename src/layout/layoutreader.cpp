@@ -215,18 +215,6 @@ std::optional<std::int16_t> elementNumberOf(std::string_view text)
     return static_cast<std::int16_t>(n);
 }
 
-PropertyValue numberValue(double n)
-{
-    if (n == std::trunc(n) && std::fabs(n) < 9007199254740992.0)
-        return PropertyValue::integer(static_cast<std::int64_t>(n));
-    return PropertyValue::floating(n);
-}
-
-PropertyValue textValue(std::string_view text)
-{
-    return PropertyValue::text(std::string(text));
-}
-
 // The number a value reads as, kept whole when it is whole.
 void assignNumber(PropertyValue &to, double n)
 {
@@ -234,6 +222,18 @@ void assignNumber(PropertyValue &to, double n)
         to.assignInteger(static_cast<std::int64_t>(n));
     else
         to.assignFloating(n);
+}
+
+PropertyValue numberValue(double n)
+{
+    PropertyValue value;
+    assignNumber(value, n);
+    return value;
+}
+
+PropertyValue textValue(std::string_view text)
+{
+    return PropertyValue::text(std::string(text));
 }
 
 // The rule of a label with an element number, "TabCaption(2)" or
