@@ -3,8 +3,8 @@
 // QFormBuilder.
 
 #include "activation/designstate.h"
+#include "files/filelayer.h"
 #include "layout/dumpwriter.h"
-#include "layout/filelayer.h"
 #include "layout/layoutreader.h"
 #include "layout/merge.h"
 #include "qthost/formloader.h"

@@ -3,8 +3,8 @@
 // copy of the same dump (BM_CopyLines), for forms of N controls.
 
 #include "activation/designstate.h"
+#include "files/filelayer.h"
 #include "layout/dumpwriter.h"
-#include "layout/filelayer.h"
 #include "layout/merge.h"
 #include "layout/saveengine.h"
 #include "prompts/scriptedprompts.h"

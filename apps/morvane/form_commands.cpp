@@ -1,8 +1,8 @@
 #include "form_commands.h"
 
 #include "activation/designstate.h"
+#include "files/filelayer.h"
 #include "layout/dumpwriter.h"
-#include "layout/filelayer.h"
 #include "layout/layoutreader.h"
 #include "layout/merge.h"
 #include "layout/valuereader.h"

@@ -1,7 +1,7 @@
 #include "access/savecontroller.h"
 
 #include "activation/designstate.h"
-#include "layout/filelayer.h"
+#include "files/filelayer.h"
 #include "layout/workindicator.h"
 #include "prompts/prompts.h"
 #include "settings/settings.h"

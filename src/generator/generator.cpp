@@ -1,6 +1,6 @@
 #include "generator/generator.h"
 
-#include "layout/filelayer.h"
+#include "files/filelayer.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "layout/saveengine.h"
 
 #include "activation/designstate.h"
+#include "files/filelayer.h"
 #include "layout/dumpwriter.h"
-#include "layout/filelayer.h"
 #include "layout/merge.h"
 #include "layout/workindicator.h"
 #include "prompts/prompts.h"

@@ -1,6 +1,6 @@
 #include "access/masterpassword.h"
 
-#include "layout/filelayer.h"
+#include "files/filelayer.h"
 #include "support/filetesting.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "access/savecontroller.h"
 
 #include "activation/designstate.h"
-#include "layout/filelayer.h"
+#include "files/filelayer.h"
 #include "prompts/scriptedprompts.h"
 #include "settings/settings.h"
 #include "support/filetesting.h"

@@ -1,8 +1,8 @@
 #include "layout/saveengine.h"
 
 #include "activation/designstate.h"
+#include "files/filelayer.h"
 #include "layout/dumpwriter.h"
-#include "layout/filelayer.h"
 #include "prompts/scriptedprompts.h"
 #include "support/filetesting.h"
 #include "support/golden.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/filelayer.h"
+#include "files/filelayer.h"
 
 #include <filesystem>
 #include <map>

@@ -1,4 +1,4 @@
-#include "layout/filelayer.h"
+#include "files/filelayer.h"
 
 #include <cerrno>
 #include <fcntl.h>
