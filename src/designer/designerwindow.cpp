@@ -273,7 +273,12 @@ DesignerWindow::DesignerWindow(DesignState &state, Prompts &prompts, QWidget *pa
     connect(qApp, &QApplication::focusChanged, this, &DesignerWindow::onFocusChanged);
 }
 
-DesignerWindow::~DesignerWindow() = default;
+DesignerWindow::~DesignerWindow()
+{
+    // The children die after this destructor and move the focus as they go;
+    // the application's signal must not reach this half-destroyed window.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void DesignerWindow::buildWindow()
 {
