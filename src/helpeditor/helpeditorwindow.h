@@ -1,0 +1,65 @@
+#pragma once
+
+#include "helpeditor/helplistfile.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace morvane {
+
+struct DesignState;
+class Prompts;
+
+// The help-list editor `comboedit`: edits the text file that fills the combo
+// box chosen in the designer (control state.selectedControlIndex of
+// state.targetForm) and points the control's Tag at it on saving. Widgets
+// carry the names of the editor's table (Label1, Text2, Text1, Command1,
+// Command2) as their objectName.
+class HelpEditorWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    HelpEditorWindow(DesignState &state, Prompts &prompts, QWidget *parent = nullptr);
+    ~HelpEditorWindow() override;
+
+    // Derives the file name from the control's Tag and loads the file. Run
+    // once before the window is shown.
+    void load();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildWindow();
+    void placeControls();
+    void nameBoxLeft();
+    void loadFile(const QString &name);
+    void save();
+
+    DesignState &m_state;
+    Prompts &m_prompts;
+    HostControl *m_control = nullptr;
+    // The name the text area belongs to, and its text as loaded or last
+    // taken over: edits are what differs from it.
+    QString m_name;
+    QString m_baseline;
+    bool m_asking = false;
+
+    QLabel *m_label = nullptr;
+    QLineEdit *m_nameBox = nullptr;
+    QPlainTextEdit *m_text = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_cancel = nullptr;
+};
+
+// Creates the editor on the design state's chosen control, runs it modally
+// and releases it ("Edit Help").
+void runHelpEditor(DesignState &state, Prompts &prompts, QWidget *parent);
+
+} // namespace morvane

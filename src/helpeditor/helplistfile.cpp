@@ -1,0 +1,86 @@
+#include "helpeditor/helplistfile.h"
+
+#include "layout/filelayer.h"
+#include "layout/textlines.h"
+
+namespace morvane {
+
+std::string helpListFileName(std::string_view tag, std::string_view controlName)
+{
+    std::string name
+        = tag.starts_with('*') ? std::string(tag.substr(1)) : std::string(controlName) + ".TXT";
+    if (const size_t comma = name.find(','); comma != std::string::npos)
+        name.resize(comma);
+    if (const size_t percent = name.find('%'); percent != std::string::npos)
+        name.resize(percent);
+    return name;
+}
+
+std::string helpListTag(std::string_view oldTag, std::string_view fileName)
+{
+    std::string tag = "*" + std::string(fileName);
+    if (const size_t comma = oldTag.find(','); comma != std::string_view::npos)
+        tag += oldTag.substr(comma);
+    return tag;
+}
+
+std::optional<std::string> loadHelpList(const std::filesystem::path &file, FileLayer &files)
+{
+    Result<std::string> content = files.readFile(file);
+    if (!content || content->empty())
+        return std::nullopt;
+    std::string text;
+    text.reserve(content->size());
+    const std::vector<std::string_view> lines = textLines(*content);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += "\r\n";
+        text += lines[i];
+    }
+    return text;
+}
+
+Status saveHelpList(const std::filesystem::path &file, std::string_view text, FileLayer &files)
+{
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16 + 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            bytes += "\r\n";
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            bytes += c;
+        }
+    }
+    bytes += "\r\n";
+    return files.writeFile(file, bytes);
+}
+
+Result<HelpListTarget> helpListTarget(HostForm &form, int index)
+{
+    Result<HostControl *> control = form.controlAt(index);
+    if (!control)
+        return control.error();
+    HelpListTarget target;
+    target.control = *control;
+    if (Result<PropertyValue> tag = target.control->getProperty("Tag")) {
+        target.tag = tag->toText();
+        target.fileName = helpListFileName(*target.tag, target.control->controlName());
+    }
+    return target;
+}
+
+Status saveHelpListFor(
+    HostControl &control, std::string_view fileName, std::string_view text, FileLayer &files)
+{
+    const Result<PropertyValue> oldTag = control.getProperty("Tag");
+    if (!oldTag)
+        return oldTag.error();
+    if (Status saved = saveHelpList(std::filesystem::path(fileName), text, files); !saved)
+        return saved;
+    return control.setProperty("Tag", PropertyValue::text(helpListTag(oldTag->toText(), fileName)));
+}
+
+} // namespace morvane
