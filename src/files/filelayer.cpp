@@ -245,4 +245,14 @@ FileLayer &defaultFileLayer()
     return layer;
 }
 
+Result<std::string> readTextFile(const fs::path &path)
+{
+    return defaultFileLayer().readFile(path);
+}
+
+Status writeTextFileAtomically(const fs::path &path, std::string_view bytes)
+{
+    return defaultFileLayer().writeFile(path, bytes);
+}
+
 } // namespace morvane

@@ -64,6 +64,12 @@ protected:
 // The layer of plain system calls the library uses unless told otherwise.
 FileLayer &defaultFileLayer();
 
+// The two doors for the library's small text files (shortcut file, help
+// lists), through defaultFileLayer(): the whole content of a file, and its
+// atomic replacement (or creation) with `bytes`.
+Result<std::string> readTextFile(const std::filesystem::path &path);
+Status writeTextFileAtomically(const std::filesystem::path &path, std::string_view bytes);
+
 // The error for a failed system call on `path`, from errno's value.
 HostError fileError(int errnoValue, const std::filesystem::path &path);
 
