@@ -1,6 +1,6 @@
 #include "designer/shortcutlist.h"
 
-#include "layout/filelayer.h"
+#include "files/filelayer.h"
 #include "layout/textlines.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "helpeditor/helpeditorwindow.h"
 
 #include "activation/designstate.h"
-#include "layout/filelayer.h"
+#include "files/filelayer.h"
 #include "prompts/prompts.h"
 #include "qthost/fileencoding.h"
 #include "qthost/qtunits.h"
@@ -52,7 +52,11 @@ HelpEditorWindow::HelpEditorWindow(DesignState &state, Prompts &prompts, QWidget
     buildWindow();
 }
 
-HelpEditorWindow::~HelpEditorWindow() = default;
+HelpEditorWindow::~HelpEditorWindow()
+{
+    // The children die after this destructor and move the focus as they go.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void HelpEditorWindow::buildWindow()
 {

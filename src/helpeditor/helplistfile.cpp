@@ -1,6 +1,6 @@
 #include "helpeditor/helplistfile.h"
 
-#include "layout/filelayer.h"
+#include "files/filelayer.h"
 #include "layout/textlines.h"
 
 namespace morvane {
