@@ -1,5 +1,7 @@
 #include "qthost/propertytable_p.h"
 
+#include "qthost/propertyfamilies_p.h"
+
 #include "qthost/datacontrol.h"
 #include "qthost/fileencoding.h"
 #include "qthost/picturehandles_p.h"
@@ -11,24 +13,18 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 
-#include <charconv>
 #include <cmath>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -55,55 +51,6 @@ constexpr std::uint32_t TextKinds
 constexpr std::uint32_t Bindable
     = kinds(K::Label, K::LineEdit, K::TextEdit, K::CheckBox, K::ComboBox, K::ListBox, K::SpinBox);
 constexpr std::uint32_t Focusable = AllControls & ~kinds(K::Label, K::Frame, K::GroupBox);
-
-// ---- conversions ------------------------------------------------------------
-
-std::string_view trimmed(std::string_view t)
-{
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!t.empty() && blank(t.front()))
-        t.remove_prefix(1);
-    while (!t.empty() && blank(t.back()))
-        t.remove_suffix(1);
-    return t;
-}
-
-Result<int> intFrom(const P &value)
-{
-    auto n = numberFrom(value);
-    if (!n)
-        return errors::typeMismatch();
-    if (!(*n >= -2147483648.0 && *n <= 2147483647.0))
-        return HostError(6, "Overflow");
-    return int(std::lround(*n));
-}
-
-// A whole number from lo to hi: 13 when it is no number, 380 outside.
-Result<int> intIn(const P &value, int lo, int hi)
-{
-    auto n = intFrom(value);
-    if (n && (*n < lo || *n > hi))
-        return errors::invalidValue();
-    return n;
-}
-
-Result<bool> boolFrom(const P &value)
-{
-    auto b = booleanFrom(value);
-    if (!b)
-        return errors::typeMismatch();
-    return *b;
-}
-
-P integer(std::int64_t v)
-{
-    return P::integer(v);
-}
-
-P number(double v)
-{
-    return v == std::trunc(v) && std::fabs(v) < 1e15 ? P::integer(std::int64_t(v)) : P::floating(v);
-}
 
 // ---- kinds ------------------------------------------------------------------
 
@@ -140,69 +87,6 @@ WidgetKind computeKind(const QMetaObject *meta)
             return rule.kind;
     }
     return K::Other;
-}
-
-// ---- geometry ---------------------------------------------------------------
-
-enum class Edge { Left, Top, Width, Height };
-
-int edgeOf(const QRect &r, Edge e)
-{
-    switch (e) {
-    case Edge::Left:
-        return r.x();
-    case Edge::Top:
-        return r.y();
-    case Edge::Width:
-        return r.width();
-    case Edge::Height:
-        return r.height();
-    }
-    return 0;
-}
-
-template <Edge E> Result<P> getEdge(const Access &a)
-{
-    // A window's position is its frame's, as move() takes it; a child's is
-    // relative to its parent.
-    QRect r = a.w->geometry();
-    if (a.w->isWindow())
-        r.moveTopLeft(a.w->pos());
-    return integer(pixelsToTwips(edgeOf(r, E), logicalDpi(a.w)));
-}
-
-template <Edge E> Status setEdge(const Access &a, const P &v)
-{
-    auto n = numberFrom(v);
-    if (!n)
-        return errors::typeMismatch();
-    if (!std::isfinite(*n) || std::fabs(*n) > 1e9)
-        return HostError(6, "Overflow");
-    const int px = twipsToPixels(*n, logicalDpi(a.w));
-    if ((E == Edge::Width || E == Edge::Height) && px < 0)
-        return errors::invalidValue();
-    if (a.w->isWindow()) {
-        if constexpr (E == Edge::Left)
-            a.w->move(px, a.w->pos().y());
-        else if constexpr (E == Edge::Top)
-            a.w->move(a.w->pos().x(), px);
-        else if constexpr (E == Edge::Width)
-            a.w->resize(px, a.w->height());
-        else
-            a.w->resize(a.w->width(), px);
-        return {};
-    }
-    QRect r = a.w->geometry();
-    if constexpr (E == Edge::Left)
-        r.moveLeft(px);
-    else if constexpr (E == Edge::Top)
-        r.moveTop(px);
-    else if constexpr (E == Edge::Width)
-        r.setWidth(px);
-    else
-        r.setHeight(px);
-    a.w->setGeometry(r);
-    return {};
 }
 
 // ---- flags ------------------------------------------------------------------
@@ -560,9 +444,6 @@ Status setText(const Access &a, const P &v)
 
 // ---- alignment, borders, edit flags -----------------------------------------
 
-// 0 left, 1 right, 2 centre.
-constexpr Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
-
 int alignmentNumber(Qt::Alignment al)
 {
     if (al & Qt::AlignRight)
@@ -869,14 +750,6 @@ Result<P> getPicture(const Access &a)
         pixmap = b->icon().pixmap(b->iconSize());
     return P::object(integer(pictureHandle(pixmap)));
 }
-// The handle the control shows already: nothing to do (and a handle read
-// from a file in another run is known this way without being looked up).
-bool showsHandle(const Result<P> &current, const P &v)
-{
-    auto n = numberFrom(v);
-    return n && current && double(current->defaultValue().asInteger()) == *n;
-}
-
 Status setPicture(const Access &a, const P &v)
 {
     if (showsHandle(getPicture(a), v))
@@ -925,405 +798,15 @@ Status setWindowState(const Access &a, const P &v)
     return {};
 }
 
-// ---- the tab strip ----------------------------------------------------------
-
-QTabWidget *tabs(const Access &a)
-{
-    return static_cast<QTabWidget *>(a.w);
-}
-
-Result<P> getTab(const Access &a)
-{
-    return integer(tabs(a)->currentIndex());
-}
-Status setTab(const Access &a, const P &v)
-{
-    auto n = intFrom(v);
-    if (!n)
-        return n.error();
-    if (*n < 0 || *n >= tabs(a)->count())
-        return errors::invalidValue();
-    tabs(a)->setCurrentIndex(*n);
-    return {};
-}
-
-Result<P> getTabs(const Access &a)
-{
-    return integer(tabs(a)->count());
-}
-Status setTabs(const Access &a, const P &v)
-{
-    auto n = intFrom(v);
-    if (!n)
-        return n.error();
-    QTabWidget *t = tabs(a);
-    if (*n < 1)
-        return errors::invalidValue();
-    // Pages that hold controls are never dropped.
-    for (int i = *n; i < t->count(); ++i) {
-        if (!t->widget(i)->findChildren<QWidget *>().isEmpty())
-            return errors::invalidValue();
-    }
-    while (t->count() > *n) {
-        QWidget *page = t->widget(t->count() - 1);
-        t->removeTab(t->count() - 1);
-        page->deleteLater();
-    }
-    while (t->count() < *n)
-        t->addTab(new QWidget, QStringLiteral("Tab %1").arg(t->count()));
-    return {};
-}
-
-// 0 top, 1 bottom, 2 left, 3 right: the order of QTabWidget::TabPosition.
-Result<P> getTabOrientation(const Access &a)
-{
-    return integer(int(tabs(a)->tabPosition()));
-}
-Status setTabOrientation(const Access &a, const P &v)
-{
-    auto n = intFrom(v);
-    if (!n)
-        return n.error();
-    if (*n < 0 || *n > 3)
-        return errors::invalidValue();
-    tabs(a)->setTabPosition(QTabWidget::TabPosition(*n));
-    return {};
-}
-
-Result<P> getTabHeight(const Access &a)
-{
-    const QVariant stored = a.w->property("TabHeight");
-    if (stored.isValid())
-        return number(stored.toDouble());
-    return integer(pixelsToTwips(tabs(a)->tabBar()->sizeHint().height(), logicalDpi(a.w)));
-}
-Status setTabHeight(const Access &a, const P &v)
-{
-    auto n = numberFrom(v);
-    if (!n)
-        return errors::typeMismatch();
-    const int px = twipsToPixels(*n, logicalDpi(a.w));
-    if (px < 1 || px > 2000)
-        return errors::invalidValue();
-    a.w->setProperty("TabHeight", *n);
-    tabs(a)->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; }").arg(px));
-    return {};
-}
-
-Status checkTab(const Access &a, int n)
-{
-    return n >= 0 && n < tabs(a)->count() ? Status() : Status(errors::outOfRange());
-}
-
-Result<P> getTabCaption(const Access &a, int n)
-{
-    if (auto s = checkTab(a, n); !s)
-        return s.error();
-    return textValue(tabs(a)->tabText(n));
-}
-Status setTabCaption(const Access &a, int n, const P &v)
-{
-    if (auto s = checkTab(a, n); !s)
-        return s;
-    tabs(a)->setTabText(n, textFrom(v));
-    return {};
-}
-using TabFlagGet = bool (QTabWidget::*)(int) const;
-using TabFlagSet = void (QTabWidget::*)(int, bool);
-template <TabFlagGet G> Result<P> getTabFlag(const Access &a, int n)
-{
-    if (auto s = checkTab(a, n); !s)
-        return s.error();
-    return P::boolean((tabs(a)->*G)(n));
-}
-template <TabFlagSet S> Status setTabFlag(const Access &a, int n, const P &v)
-{
-    if (auto s = checkTab(a, n); !s)
-        return s;
-    auto b = boolFrom(v);
-    if (!b)
-        return b.error();
-    (tabs(a)->*S)(n, *b);
-    return {};
-}
-Result<P> getTabPicture(const Access &a, int n)
-{
-    if (auto s = checkTab(a, n); !s)
-        return s.error();
-    const QIcon icon = tabs(a)->tabIcon(n);
-    const QSize size = tabs(a)->iconSize();
-    return P::object(integer(pictureHandle(icon.isNull() ? QPixmap() : icon.pixmap(size))));
-}
-Status setTabPicture(const Access &a, int n, const P &v)
-{
-    if (auto s = checkTab(a, n); !s)
-        return s;
-    if (showsHandle(getTabPicture(a, n), v))
-        return {};
-    auto pixmap = pictureFrom(v);
-    if (!pixmap)
-        return pixmap.error();
-    if (!pixmap->isNull())
-        tabs(a)->setIconSize(pixmap->size());
-    tabs(a)->setTabIcon(n, pixmap->isNull() ? QIcon() : QIcon(*pixmap));
-    return {};
-}
-
-// ---- the grid ---------------------------------------------------------------
-
-QTableWidget *grid(const Access &a)
-{
-    return static_cast<QTableWidget *>(a.w);
-}
-
-template <int (QTableWidget::*Get)() const> Result<P> getGridNumber(const Access &a)
-{
-    return integer((grid(a)->*Get)());
-}
-
-Status setCols(const Access &a, const P &v)
-{
-    auto n = intIn(v, 0, 100000);
-    if (!n)
-        return n.error();
-    grid(a)->setColumnCount(*n);
-    return {};
-}
-Status setRows(const Access &a, const P &v)
-{
-    auto n = intIn(v, 0, 10000000);
-    if (!n)
-        return n.error();
-    grid(a)->setRowCount(*n);
-    return {};
-}
-// The current cell moves along one axis and keeps (or takes) the first place on the other.
-template <bool Column> Status setCurrent(const Access &a, const P &v)
-{
-    QTableWidget *g = grid(a);
-    auto n = intIn(v, 0, (Column ? g->columnCount() : g->rowCount()) - 1);
-    if (!n)
-        return n.error();
-    if (Column)
-        g->setCurrentCell(std::max(g->currentRow(), 0), *n);
-    else
-        g->setCurrentCell(*n, std::max(g->currentColumn(), 0));
-    return {};
-}
-
-// Column settings Qt has no place for live on the column's header item.
-enum ColumnRole : int {
-    WidthRole = Qt::UserRole, // the width of a hidden column, which Qt reports as 0
-    AlignmentRole,
-    DataFieldRole,
-    LockedRole,
-    NumberFormatRole,
-    DefaultValueRole,
-};
-
-Status checkColumn(const Access &a, int n)
-{
-    return n >= 0 && n < grid(a)->columnCount() ? Status() : Status(errors::outOfRange());
-}
-
-QTableWidgetItem *header(const Access &a, int n)
-{
-    QTableWidget *g = grid(a);
-    QTableWidgetItem *h = g->horizontalHeaderItem(n);
-    if (!h) {
-        h = new QTableWidgetItem(QString::number(n + 1));
-        g->setHorizontalHeaderItem(n, h);
-    }
-    return h;
-}
-
-QTableWidgetItem *currentCell(const Access &a, int column, bool create)
-{
-    QTableWidget *g = grid(a);
-    const int row = g->currentRow() >= 0 ? g->currentRow() : 0;
-    if (row >= g->rowCount())
-        return nullptr;
-    QTableWidgetItem *item = g->item(row, column);
-    if (!item && create) {
-        item = new QTableWidgetItem;
-        if (const QTableWidgetItem *h = g->horizontalHeaderItem(column)) {
-            const int al = h->data(AlignmentRole).toInt();
-            if (al > 0 && al < 3)
-                item->setTextAlignment(alignments[al] | Qt::AlignVCenter);
-            if (h->data(LockedRole).toBool())
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        }
-        g->setItem(row, column, item);
-    }
-    return item;
-}
-
-#define MORVANE_COLUMN_CHECK(a, n)                                                                 \
-    if (auto s = checkColumn(a, n); !s)                                                            \
-    return s.error()
-
-Result<P> getColumnCaption(const Access &a, int n)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    QTableWidgetItem *h = grid(a)->horizontalHeaderItem(n);
-    return textValue(h ? h->text() : QString::number(n + 1));
-}
-Status setColumnCaption(const Access &a, int n, const P &v)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    header(a, n)->setText(textFrom(v));
-    return {};
-}
-int columnPixels(const Access &a, int n)
-{
-    QTableWidget *g = grid(a);
-    if (!g->isColumnHidden(n))
-        return g->columnWidth(n);
-    const QTableWidgetItem *h = g->horizontalHeaderItem(n);
-    const QVariant kept = h ? h->data(WidthRole) : QVariant();
-    return kept.isValid() ? kept.toInt() : g->horizontalHeader()->defaultSectionSize();
-}
-
-Result<P> getColumnWidth(const Access &a, int n)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    return integer(pixelsToTwips(columnPixels(a, n), logicalDpi(a.w)));
-}
-Status setColumnWidth(const Access &a, int n, const P &v)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    auto width = numberFrom(v);
-    if (!width)
-        return errors::typeMismatch();
-    const int px = twipsToPixels(*width, logicalDpi(a.w));
-    if (px < 0 || px > 100000)
-        return errors::invalidValue();
-    if (grid(a)->isColumnHidden(n))
-        header(a, n)->setData(WidthRole, px);
-    grid(a)->setColumnWidth(n, px);
-    return {};
-}
-Result<P> getColumnVisible(const Access &a, int n)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    return P::boolean(!grid(a)->isColumnHidden(n));
-}
-Status setColumnVisible(const Access &a, int n, const P &v)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    auto b = boolFrom(v);
-    if (!b)
-        return b.error();
-    if (!*b && !grid(a)->isColumnHidden(n))
-        header(a, n)->setData(WidthRole, grid(a)->columnWidth(n));
-    grid(a)->setColumnHidden(n, !*b);
-    return {};
-}
-Result<P> getColumnAlignment(const Access &a, int n)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    QTableWidgetItem *h = grid(a)->horizontalHeaderItem(n);
-    // 0 left, 1 right, 2 centre, 3 general (text left, numbers right).
-    return integer(h ? h->data(AlignmentRole).toInt() : 0);
-}
-Status setColumnAlignment(const Access &a, int n, const P &v)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    auto al = intFrom(v);
-    if (!al)
-        return al.error();
-    if (*al < 0 || *al > 3)
-        return errors::invalidValue();
-    header(a, n)->setData(AlignmentRole, *al);
-    QTableWidget *g = grid(a);
-    const Qt::Alignment cellAlignment
-        = (*al == 3 ? Qt::AlignLeft : alignments[*al]) | Qt::AlignVCenter;
-    for (int r = 0; r < g->rowCount(); ++r) {
-        if (QTableWidgetItem *item = g->item(r, n))
-            item->setTextAlignment(cellAlignment);
-    }
-    return {};
-}
-
-template <int Role> Result<P> getColumnText(const Access &a, int n)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    QTableWidgetItem *h = grid(a)->horizontalHeaderItem(n);
-    return textValue(h ? h->data(Role).toString() : QString());
-}
-template <int Role> Status setColumnText(const Access &a, int n, const P &v)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    header(a, n)->setData(Role, textFrom(v));
-    return {};
-}
-
-Result<P> getColumnLocked(const Access &a, int n)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    QTableWidgetItem *h = grid(a)->horizontalHeaderItem(n);
-    return P::boolean(h && h->data(LockedRole).toBool());
-}
-Status setColumnLocked(const Access &a, int n, const P &v)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    auto b = boolFrom(v);
-    if (!b)
-        return b.error();
-    header(a, n)->setData(LockedRole, *b);
-    QTableWidget *g = grid(a);
-    for (int r = 0; r < g->rowCount(); ++r) {
-        if (QTableWidgetItem *item = g->item(r, n))
-            item->setFlags(
-                *b ? item->flags() & ~Qt::ItemIsEditable : item->flags() | Qt::ItemIsEditable);
-    }
-    return {};
-}
-Result<P> getColumnLeft(const Access &a, int n)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    return integer(pixelsToTwips(grid(a)->horizontalHeader()->sectionPosition(n), logicalDpi(a.w)));
-}
-Result<P> getColIndex(const Access &a, int n)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    return integer(n);
-}
-Result<P> getColumnValue(const Access &a, int n)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    QTableWidgetItem *item = currentCell(a, n, false);
-    return textValue(item ? item->text() : QString());
-}
-Status setColumnValue(const Access &a, int n, const P &v)
-{
-    MORVANE_COLUMN_CHECK(a, n);
-    QTableWidgetItem *item = currentCell(a, n, true);
-    if (!item)
-        return errors::invalidValue();
-    item->setText(textFrom(v));
-    return {};
-}
-// A column shows itself by its value.
-Result<P> getColumnObject(const Access &a, int n)
-{
-    auto v = getColumnValue(a, n);
-    if (!v)
-        return v.error();
-    return P::object(std::move(v).value());
-}
-
-#undef MORVANE_COLUMN_CHECK
-
 // ---- the tables -------------------------------------------------------------
 
 const PropertyEntry propertyTable[] = {
     {"Name", Everything, getName, nullptr},
     {"Index", AllControls, getIndex, nullptr},
-    {"Left", Everything, getEdge<Edge::Left>, setEdge<Edge::Left>},
-    {"Top", Everything, getEdge<Edge::Top>, setEdge<Edge::Top>},
-    {"Width", Everything, getEdge<Edge::Width>, setEdge<Edge::Width>},
-    {"Height", Everything, getEdge<Edge::Height>, setEdge<Edge::Height>},
+    {"Left", Everything, getLeft, setLeft},
+    {"Top", Everything, getTop, setTop},
+    {"Width", Everything, getWidth, setWidth},
+    {"Height", Everything, getHeight, setHeight},
     {"Visible", Everything, getVisible, setVisible},
     {"Enabled", Everything, getEnabled, setEnabled},
     {"Tag", Everything, getDynamicText, setDynamicText, "Tag"},
@@ -1380,37 +863,33 @@ const PropertyEntry propertyTable[] = {
     {"TabOrientation", bit(K::TabStrip), getTabOrientation, setTabOrientation},
     {"TabHeight", bit(K::TabStrip), getTabHeight, setTabHeight},
     // The grid.
-    {"Cols", bit(K::Grid), getGridNumber<&QTableWidget::columnCount>, setCols},
-    {"Rows", bit(K::Grid), getGridNumber<&QTableWidget::rowCount>, setRows},
-    {"Col", bit(K::Grid), getGridNumber<&QTableWidget::currentColumn>, setCurrent<true>},
-    {"Row", bit(K::Grid), getGridNumber<&QTableWidget::currentRow>, setCurrent<false>},
+    {"Cols", bit(K::Grid), getCols, setCols},
+    {"Rows", bit(K::Grid), getRows, setRows},
+    {"Col", bit(K::Grid), getCol, setCol},
+    {"Row", bit(K::Grid), getRow, setRow},
 };
 
 const IndexedEntry indexedTable[] = {
-    {"TabCaption", bit(K::TabStrip), getTabCaption, setTabCaption},
-    {"TabEnabled", bit(K::TabStrip), getTabFlag<&QTabWidget::isTabEnabled>,
-        setTabFlag<&QTabWidget::setTabEnabled>},
-    {"TabVisible", bit(K::TabStrip), getTabFlag<&QTabWidget::isTabVisible>,
-        setTabFlag<&QTabWidget::setTabVisible>},
-    {"TabPicture", bit(K::TabStrip), getTabPicture, setTabPicture},
-    {"Columns", bit(K::Grid), getColumnObject, setColumnValue},
+    {"TabCaption", bit(K::TabStrip), getTabCaption, setTabCaption, tabCount},
+    {"TabEnabled", bit(K::TabStrip), getTabEnabled, setTabEnabled, tabCount},
+    {"TabVisible", bit(K::TabStrip), getTabVisible, setTabVisible, tabCount},
+    {"TabPicture", bit(K::TabStrip), getTabPicture, setTabPicture, tabCount},
+    {"Columns", bit(K::Grid), getColumnObject, setColumnValue, columnCount},
 };
 
 const IndexedEntry columnTable[] = {
-    {"Caption", bit(K::Grid), getColumnCaption, setColumnCaption},
-    {"Width", bit(K::Grid), getColumnWidth, setColumnWidth},
-    {"Visible", bit(K::Grid), getColumnVisible, setColumnVisible},
-    {"Alignment", bit(K::Grid), getColumnAlignment, setColumnAlignment},
-    {"DataField", bit(K::Grid), getColumnText<DataFieldRole>, setColumnText<DataFieldRole>},
-    {"Locked", bit(K::Grid), getColumnLocked, setColumnLocked},
-    {"NumberFormat", bit(K::Grid), getColumnText<NumberFormatRole>,
-        setColumnText<NumberFormatRole>},
-    {"DefaultValue", bit(K::Grid), getColumnText<DefaultValueRole>,
-        setColumnText<DefaultValueRole>},
-    {"Left", bit(K::Grid), getColumnLeft, nullptr},
-    {"ColIndex", bit(K::Grid), getColIndex, nullptr},
-    {"Value", bit(K::Grid), getColumnValue, setColumnValue},
-    {"Text", bit(K::Grid), getColumnValue, setColumnValue},
+    {"Caption", bit(K::Grid), getColumnCaption, setColumnCaption, columnCount},
+    {"Width", bit(K::Grid), getColumnWidth, setColumnWidth, columnCount},
+    {"Visible", bit(K::Grid), getColumnVisible, setColumnVisible, columnCount},
+    {"Alignment", bit(K::Grid), getColumnAlignment, setColumnAlignment, columnCount},
+    {"DataField", bit(K::Grid), getColumnDataField, setColumnDataField, columnCount},
+    {"Locked", bit(K::Grid), getColumnLocked, setColumnLocked, columnCount},
+    {"NumberFormat", bit(K::Grid), getColumnNumberFormat, setColumnNumberFormat, columnCount},
+    {"DefaultValue", bit(K::Grid), getColumnDefaultValue, setColumnDefaultValue, columnCount},
+    {"Left", bit(K::Grid), getColumnLeft, nullptr, columnCount},
+    {"ColIndex", bit(K::Grid), getColIndex, nullptr, columnCount},
+    {"Value", bit(K::Grid), getColumnValue, setColumnValue, columnCount},
+    {"Text", bit(K::Grid), getColumnValue, setColumnValue, columnCount},
 };
 
 struct NameHash
@@ -1458,155 +937,6 @@ const Entry *lookUp(
     return it == map.end() ? nullptr : it->second;
 }
 
-// ---- the widget's own Qt properties -----------------------------------------
-
-struct MetaKey
-{
-    const QMetaObject *meta;
-    std::string name;
-    bool operator==(const MetaKey &) const = default;
-};
-struct MetaKeyView
-{
-    const QMetaObject *meta;
-    std::string_view name;
-};
-struct MetaKeyHash
-{
-    using is_transparent = void;
-    size_t operator()(const MetaKey &k) const noexcept { return hash(k.meta, k.name); }
-    size_t operator()(const MetaKeyView &k) const noexcept { return hash(k.meta, k.name); }
-    static size_t hash(const QMetaObject *m, std::string_view n) noexcept
-    {
-        return std::hash<std::string_view> {}(n) ^ (std::hash<const void *> {}(m) << 1);
-    }
-};
-struct MetaKeyEq
-{
-    using is_transparent = void;
-    template <typename A, typename B> bool operator()(const A &a, const B &b) const noexcept
-    {
-        return a.meta == b.meta && std::string_view(a.name) == std::string_view(b.name);
-    }
-};
-
-// The property index of a name in a class, -1 when it has none: looked up
-// once per class and name, as the writer probes the same names control after control.
-int metaPropertyIndex(const QMetaObject *meta, std::string_view name)
-{
-    static std::unordered_map<MetaKey, int, MetaKeyHash, MetaKeyEq> cache;
-    auto it = cache.find(MetaKeyView {meta, name});
-    if (it != cache.end())
-        return it->second;
-    const std::string key(name);
-    const int index = meta->indexOfProperty(key.c_str());
-    cache.emplace(MetaKey {meta, key}, index);
-    return index;
-}
-
-Result<P> fromVariant(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return P::boolean(v.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return integer(v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return number(v.toDouble());
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-    case QMetaType::QChar:
-        return textValue(v.toString());
-    case QMetaType::QColor:
-        return integer(colorToNumber(v.value<QColor>()));
-    case QMetaType::QFont:
-        return P::object(textValue(v.value<QFont>().family()));
-    default:
-        break;
-    }
-    if (v.metaType().flags() & QMetaType::IsEnumeration)
-        return integer(v.toLongLong());
-    if (v.canConvert<QString>())
-        return textValue(v.toString());
-    return errors::typeMismatch();
-}
-
-Result<QVariant> toVariant(QMetaType type, const P &value)
-{
-    switch (type.id()) {
-    case QMetaType::Bool: {
-        auto b = boolFrom(value);
-        if (!b)
-            return b.error();
-        return QVariant(*b);
-    }
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        auto n = numberFrom(value);
-        if (!n)
-            return errors::typeMismatch();
-        QVariant v(type.id() == QMetaType::Double || type.id() == QMetaType::Float
-                ? QVariant(*n)
-                : QVariant(qlonglong(std::llround(*n))));
-        if (!v.convert(type))
-            return errors::invalidValue();
-        return v;
-    }
-    case QMetaType::QString:
-        return QVariant(textFrom(value));
-    case QMetaType::QColor: {
-        auto n = numberFrom(value);
-        if (!n)
-            return errors::typeMismatch();
-        auto c = numberToColor(*n);
-        if (!c)
-            return errors::invalidValue();
-        return QVariant(*c);
-    }
-    default:
-        break;
-    }
-    if (type.flags() & QMetaType::IsEnumeration) {
-        auto n = numberFrom(value);
-        if (!n)
-            return errors::typeMismatch();
-        QVariant v(int(std::lround(*n)));
-        if (!v.convert(type))
-            return errors::invalidValue();
-        return v;
-    }
-    QVariant v(textFrom(value));
-    if (!v.convert(type))
-        return errors::typeMismatch();
-    return v;
-}
-
-QByteArray dynamicName(QWidget *w, std::string_view name)
-{
-    const QList<QByteArray> names = w->dynamicPropertyNames();
-    for (const QByteArray &n : names) {
-        if (std::string_view(n.constData(), size_t(n.size())) == name)
-            return n;
-    }
-    return {};
-}
-
 } // namespace
 
 WidgetKind kindOf(const QMetaObject *meta)
@@ -1636,6 +966,28 @@ const IndexedEntry *findColumnProperty(std::string_view name)
     return lookUp(maps, K::Grid, name);
 }
 
+Result<PropertyValue> IndexedEntry::read(const Access &a, int n) const
+{
+    if (n < 0 || n >= count(a))
+        return errors::outOfRange();
+    return get(a, n);
+}
+
+Status IndexedEntry::write(const Access &a, int n, const PropertyValue &value) const
+{
+    if (n < 0 || n >= count(a))
+        return errors::outOfRange();
+    return set(a, n, value);
+}
+
+// The handle the control shows already: nothing to do (and a handle read
+// from a file in another run is known this way without being looked up).
+bool showsHandle(const Result<PropertyValue> &current, const PropertyValue &v)
+{
+    auto n = numberFrom(v);
+    return n && current && double(current->defaultValue().asInteger()) == *n;
+}
+
 bool appliesTo(std::uint32_t entryKinds, WidgetKind kind)
 {
     return (entryKinds & bit(kind)) != 0;
@@ -1654,101 +1006,6 @@ std::span<const IndexedEntry> indexedEntries()
 std::span<const IndexedEntry> columnEntries()
 {
     return columnTable;
-}
-
-Result<PropertyValue> getQtProperty(QWidget *w, std::string_view name)
-{
-    const QMetaObject *meta = w->metaObject();
-    const int index = metaPropertyIndex(meta, name);
-    if (index >= 0) {
-        const QMetaProperty prop = meta->property(index);
-        if (!prop.isReadable())
-            return errors::noSuchProperty();
-        return fromVariant(prop.read(w));
-    }
-    const QByteArray dyn = dynamicName(w, name);
-    if (dyn.isEmpty())
-        return errors::noSuchProperty();
-    return fromVariant(w->property(dyn.constData()));
-}
-
-Status setQtProperty(QWidget *w, std::string_view name, const PropertyValue &value)
-{
-    const QMetaObject *meta = w->metaObject();
-    const int index = metaPropertyIndex(meta, name);
-    if (index >= 0) {
-        const QMetaProperty prop = meta->property(index);
-        if (!prop.isWritable())
-            return errors::readOnly();
-        auto v = toVariant(prop.metaType(), value);
-        if (!v)
-            return v.error();
-        if (!prop.write(w, *v))
-            return errors::invalidValue();
-        return {};
-    }
-    const QByteArray dyn = dynamicName(w, name);
-    if (dyn.isEmpty())
-        return errors::noSuchProperty();
-    const QVariant current = w->property(dyn.constData());
-    auto v = toVariant(current.metaType(), value);
-    if (!v)
-        return v.error();
-    w->setProperty(dyn.constData(), *v);
-    return {};
-}
-
-std::optional<double> numberFrom(const PropertyValue &value)
-{
-    const P &v = value.defaultValue();
-    switch (v.kind()) {
-    case P::Kind::Integer:
-    case P::Kind::Floating:
-        return v.asFloating();
-    case P::Kind::Boolean:
-        return v.asBoolean() ? -1.0 : 0.0;
-    case P::Kind::Text:
-        return parseAssignedNumber(v.asText());
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<bool> booleanFrom(const PropertyValue &value)
-{
-    const P &v = value.defaultValue();
-    switch (v.kind()) {
-    case P::Kind::Boolean:
-        return v.asBoolean();
-    case P::Kind::Integer:
-    case P::Kind::Floating:
-        return v.asFloating() != 0;
-    case P::Kind::Text: {
-        const QString t = QString::fromUtf8(trimmed(v.asText()));
-        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-            return false;
-        if (auto n = parseAssignedNumber(v.asText()))
-            return *n != 0;
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-QString textFrom(const PropertyValue &value)
-{
-    const P &v = value.defaultValue();
-    if (v.kind() == P::Kind::Text)
-        return fromFileBytes(v.asText());
-    return QString::fromStdString(v.toText());
-}
-
-PropertyValue textValue(const QString &text)
-{
-    return P::text(toFileBytes(text));
 }
 
 } // namespace morvane::detail

@@ -5,11 +5,10 @@
 
 #include "hostmodel/propertyvalue.h"
 #include "hostmodel/result.h"
-
-#include <QString>
+#include "qthost/propertyconversions_p.h"
+#include "qthost/qtproperty_p.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -61,6 +60,7 @@ using Getter = Result<PropertyValue> (*)(const Access &);
 using Setter = Status (*)(const Access &, const PropertyValue &);
 using IndexedGetter = Result<PropertyValue> (*)(const Access &, int n);
 using IndexedSetter = Status (*)(const Access &, int n, const PropertyValue &);
+using ElementCount = int (*)(const Access &);
 
 // A property by name for some kinds of widget. A null setter: read-only.
 // `key` and `fallback` serve entries kept as dynamic properties.
@@ -74,12 +74,18 @@ struct PropertyEntry
     double fallback = 0;
 };
 
+// Elements 0 to count - 1 of an indexed property (tab pages, grid columns).
 struct IndexedEntry
 {
     const char *name;
     std::uint32_t kinds;
     IndexedGetter get;
     IndexedSetter set;
+    ElementCount count;
+
+    // Element n through get or set, once it is known to exist: 9 otherwise.
+    Result<PropertyValue> read(const Access &a, int n) const;
+    Status write(const Access &a, int n, const PropertyValue &value) const;
 };
 
 // Finds the entry for a simple, an indexed or a grid column property; null when
@@ -93,16 +99,6 @@ std::span<const PropertyEntry> propertyEntries();
 std::span<const IndexedEntry> indexedEntries();
 std::span<const IndexedEntry> columnEntries();
 bool appliesTo(std::uint32_t entryKinds, WidgetKind kind);
-
-// The widget's own Qt property of that name (declared, or dynamic and present).
-Result<PropertyValue> getQtProperty(QWidget *w, std::string_view name);
-Status setQtProperty(QWidget *w, std::string_view name, const PropertyValue &value);
-
-// Conversions as a host makes them on assignment.
-std::optional<double> numberFrom(const PropertyValue &value);
-std::optional<bool> booleanFrom(const PropertyValue &value);
-QString textFrom(const PropertyValue &value);
-PropertyValue textValue(const QString &text);
 
 // The cursor numbers (MousePointer) and the automatic drag of DragMode 1.
 Status setMousePointer(QWidget *w, const PropertyValue &value);

@@ -245,7 +245,7 @@ void QtHostControl::keepDesignValues()
                   if (!detail::appliesTo(e.kinds, m_kind) || !e.set)
                       continue;
                   for (int n = 0;; ++n) {
-                      auto v = e.get(access, n);
+                      auto v = e.read(access, n);
                       if (!v)
                           break;
                       into.push_back({&e, n, std::move(v).value()});
@@ -290,9 +290,9 @@ void QtHostControl::restoreDesignValues()
             (void)item.entry->set(access, item.value);
     }
     for (const auto &e : m_design->indexed)
-        (void)e.entry->set(access, e.n, e.value);
+        (void)e.entry->write(access, e.n, e.value);
     for (const auto &e : m_design->columns)
-        (void)e.entry->set(access, e.n, e.value);
+        (void)e.entry->write(access, e.n, e.value);
     for (const auto &[name, value] : m_design->qtProperties)
         (void)detail::setQtProperty(m_widget, name, value);
     m_design.reset();
@@ -349,7 +349,7 @@ Result<PropertyValue> QtHostControl::getIndexed(std::string_view name, int n) co
     const detail::IndexedEntry *e = detail::findIndexed(m_kind, name);
     if (!e)
         return errors::noSuchProperty();
-    return e->get({w, &m_form, nullptr, m_kind}, n);
+    return e->read({w, &m_form, nullptr, m_kind}, n);
 }
 
 Status QtHostControl::setIndexed(std::string_view name, int n, const PropertyValue &value)
@@ -363,7 +363,7 @@ Status QtHostControl::setIndexed(std::string_view name, int n, const PropertyVal
     if (!e->set)
         return errors::readOnly();
     keepDesignValues();
-    return e->set({w, &m_form, nullptr, m_kind}, n, value);
+    return e->write({w, &m_form, nullptr, m_kind}, n, value);
 }
 
 const detail::IndexedEntry *QtHostControl::columnEntry(
@@ -383,7 +383,7 @@ Result<PropertyValue> QtHostControl::getItemProperty(
     const detail::IndexedEntry *e = columnEntry(collection, name);
     if (!e)
         return errors::noSuchProperty();
-    return e->get({w, &m_form, nullptr, m_kind}, n);
+    return e->read({w, &m_form, nullptr, m_kind}, n);
 }
 
 Status QtHostControl::setItemProperty(
@@ -398,7 +398,7 @@ Status QtHostControl::setItemProperty(
     if (!e->set)
         return errors::readOnly();
     keepDesignValues();
-    return e->set({w, &m_form, nullptr, m_kind}, n, value);
+    return e->write({w, &m_form, nullptr, m_kind}, n, value);
 }
 
 Status QtHostControl::moveControl(double left, std::optional<double> top,

@@ -1,0 +1,35 @@
+#pragma once
+
+// Not part of the API: how an assigned value becomes a number, a flag or a
+// text, as a host converts it on assignment, and how Qt values become file values.
+
+#include "hostmodel/propertyvalue.h"
+#include "hostmodel/result.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace morvane::detail {
+
+std::optional<double> numberFrom(const PropertyValue &value);
+std::optional<bool> booleanFrom(const PropertyValue &value);
+QString textFrom(const PropertyValue &value);
+PropertyValue textValue(const QString &text);
+
+// Blanks and tabs off both ends.
+std::string_view trimmed(std::string_view t);
+
+// The same conversions as results: 13 when the value is no number or flag, 6
+// when it does not fit an int; intIn adds 380 outside lo..hi.
+Result<int> intFrom(const PropertyValue &value);
+Result<int> intIn(const PropertyValue &value, int lo, int hi);
+Result<bool> boolFrom(const PropertyValue &value);
+
+// A number as the files show it: whole numbers without a fraction.
+PropertyValue integer(std::int64_t v);
+PropertyValue number(double v);
+
+} // namespace morvane::detail
