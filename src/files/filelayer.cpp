@@ -217,7 +217,11 @@ Status FileLayer::writeFile(
         return abandon(errno);
     if (sysRename(tmp.c_str(), path.c_str()) != 0)
         return abandon(errno);
-    return syncDirectory(directoryOf(path));
+    // The target is replaced now; a directory that cannot be flushed (or has
+    // vanished) after that is no failure of this write, whose caller must be
+    // able to tell a replaced target from a kept one by the result alone.
+    (void)syncDirectory(directoryOf(path));
+    return {};
 }
 
 Status FileLayer::copyFile(const fs::path &from, const fs::path &to)
@@ -236,7 +240,8 @@ Status FileLayer::removeFile(const fs::path &path)
 {
     if (sysUnlink(path.c_str()) != 0)
         return fileError(errno, path);
-    return syncDirectory(directoryOf(path));
+    (void)syncDirectory(directoryOf(path)); // the file is gone either way
+    return {};
 }
 
 FileLayer &defaultFileLayer()

@@ -39,7 +39,8 @@ public:
     // Replaces (or creates) `path` with `bytes`. A target without any write
     // permission is refused (70) and left alone. A stale temporary file left
     // by a crashed write is removed first. A symbolic link is written
-    // through: the file it names gets the bytes, and the link stays.
+    // through: the file it names gets the bytes, and the link stays. Fails
+    // exactly when the target was not replaced.
     Status writeFile(const std::filesystem::path &path, std::string_view bytes,
         unsigned mode = 0666, Permissions permissions = Permissions::KeepExisting);
     // As writeFile with the content of `from`; fails with 53 when `from` is missing.

@@ -7,6 +7,8 @@
 #include "layout/workindicator.h"
 #include "prompts/prompts.h"
 
+#include <filesystem>
+
 namespace morvane {
 
 SaveEngine::SaveEngine(
@@ -18,15 +20,37 @@ SaveEngine::SaveEngine(
 {
 }
 
-Status SaveEngine::writeDump(const std::string &path, bool showProgress)
+std::string SaveEngine::fullDump(bool showProgress)
 {
     std::string dump;
     std::function<void(int)> progress;
     if (showProgress)
         progress = [this](int i) { m_indicator.setProgress(i); };
     writeFullDump(*m_state.targetForm, m_state, dump, progress);
-    return m_files.writeFile(path, dump);
+    return dump;
 }
+
+Status SaveEngine::writeDump(const std::string &path, bool showProgress)
+{
+    return m_files.writeFile(path, fullDump(showProgress));
+}
+
+namespace {
+
+// True when two names reach one file: the same file on disk, or (for files
+// not made yet) the same absolute path once links and dots are resolved.
+bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    std::error_code ecA, ecB;
+    const std::filesystem::path fullA = std::filesystem::weakly_canonical(a, ecA);
+    const std::filesystem::path fullB = std::filesystem::weakly_canonical(b, ecB);
+    return !ecA && !ecB && fullA == fullB;
+}
+
+} // namespace
 
 SaveReport SaveEngine::buildDefaults()
 {
@@ -87,31 +111,38 @@ SaveReport SaveEngine::save()
     }
 
     m_indicator.showProgress(0, m_state.lastControlIndex);
-    // Past this point a failure is skipped, except that a properties file is
-    // never made from a dump or a merge that did not reach the disk: the
-    // files left from an earlier save would take their place.
+    // Past this point a failure is skipped, except that the properties file
+    // is replaced only by the finished difference file: a dump or merge that
+    // did not reach the disk, or a dump meant for the properties file itself,
+    // never stands in its place. Such a dump goes straight to ".in2", which
+    // would have received it by the copy of the properties file.
     report.outcome = Outcome::Stopped;
-    if (Status dumped = writeDump(*dumpFile, true); !dumped) {
-        report.note(dumped);
-        return report;
+    const std::string dump = fullDump(true);
+    const bool dumpIsProperties = sameFile(*dumpFile, properties);
+    if (!dumpIsProperties) {
+        if (Status dumped = m_files.writeFile(*dumpFile, dump); !dumped) {
+            report.note(dumped);
+            return report;
+        }
     }
-    Result<std::string> dump = m_files.readFile(*dumpFile);
     Result<std::string> defaultsBytes = m_files.readFile(defaults);
-    if (!dump || !defaultsBytes) {
-        report.error = dump ? defaultsBytes.error() : dump.error();
+    if (!defaultsBytes) {
+        report.note(defaultsBytes.error());
         return report;
     }
     std::string difference;
-    mergeLayouts(*dump, *defaultsBytes, difference);
+    mergeLayouts(dump, *defaultsBytes, difference);
     if (Status written = m_files.writeFile(merged, difference); !written) {
         report.note(written);
         return report;
     }
 
-    Status copied = m_files.copyFile(properties, m_state.baseName + ".in2");
+    const std::string copy = m_state.baseName + ".in2";
+    Status copied
+        = dumpIsProperties ? m_files.writeFile(copy, dump) : m_files.copyFile(properties, copy);
     if (!copied && copied.error().number() != errors::FileNotFound)
         report.note(copied);
-    Status replaced = m_files.copyFile(merged, properties);
+    Status replaced = m_files.writeFile(properties, difference);
     report.note(replaced);
     if (replaced)
         report.outcome = Outcome::Saved;

@@ -55,6 +55,7 @@ public:
     SaveReport save();
 
 private:
+    std::string fullDump(bool showProgress);
     Status writeDump(const std::string &path, bool showProgress);
 
     DesignState &m_state;

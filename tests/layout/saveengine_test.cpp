@@ -335,3 +335,63 @@ TEST_F(SaveEngineTest, FullDiskStopsBeforeThePropertiesFileIsReplaced)
 }
 
 } // namespace
+
+namespace {
+
+// Confirms the ".sav" message and answers every save dialog with one name.
+class AnswerEverySaveDialog : public ScriptedPrompts
+{
+public:
+    explicit AnswerEverySaveDialog(std::string name)
+        : m_name(std::move(name))
+    {
+    }
+    std::optional<std::string> saveFile(const FileDialogRequest &) override { return m_name; }
+
+private:
+    std::string m_name;
+};
+
+// A save that stops at any failing step leaves the old properties file; it
+// is replaced only by the finished difference file, and only then does the
+// save report Saved. Each call of each kind fails in turn, for the proposed
+// dump file (the properties file itself) and for another one.
+TEST_F(SaveEngineTest, PropertiesFileIsReplacedOnlyByTheFinishedResult)
+{
+    using Call = FaultyFileLayer::Call;
+    buildDefaults();
+    writeBytes("orders.ini", OldProperties);
+    const std::map<std::string, std::string> before = snapshot(dir.path());
+    (void)form.control(0).setProperty("Left", P::integer(500));
+    const std::string finished = readTestData("save/left.ini");
+    const std::pair<Call, const char *> calls[] = {{Call::Open, "open"}, {Call::Write, "write"},
+        {Call::Fsync, "fsync"}, {Call::Close, "close"}, {Call::Rename, "rename"}};
+    for (const std::string dumpFile : {"orders.ini", "other.txt"}) {
+        for (const auto &[call, callName] : calls) {
+            for (int nth = 1;; ++nth) {
+                SCOPED_TRACE(
+                    dumpFile + ": " + callName + " number " + std::to_string(nth) + " fails");
+                for (const auto &entry : std::filesystem::directory_iterator(dir.path()))
+                    std::filesystem::remove(entry.path());
+                for (const auto &[name, bytes] : before)
+                    writeBytes(name, bytes);
+                FaultyFileLayer failing;
+                failing.failAt(call, EIO, nth);
+                AnswerEverySaveDialog user(dumpFile);
+                const SaveReport report = SaveEngine(state, user, indicator, failing).save();
+                state.saveMode.clear();
+                if (failing.calls(call) < nth)
+                    break; // the save ran to its end before the nth call
+
+                if (report.error)
+                    EXPECT_EQ(report.error->number(), 57) << report.error->description();
+                EXPECT_EQ(readBytes("orders.ini"),
+                    report.outcome == Outcome::Saved ? finished : OldProperties);
+                if (report.outcome == Outcome::Stopped)
+                    EXPECT_TRUE(report.error) << "a stop without its error";
+            }
+        }
+    }
+}
+
+} // namespace

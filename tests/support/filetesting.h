@@ -56,6 +56,12 @@ public:
     // bytes first, as a crash in the middle of it would.
     void crashAt(int k) { m_crashAt = k; }
     static constexpr int CrashExitCode = 86;
+    // How many calls of `call` were made so far.
+    int calls(Call call) const
+    {
+        auto it = m_calls.find(call);
+        return it == m_calls.end() ? 0 : it->second;
+    }
 
     // Every complete version each file was given, by file name: the bytes
     // renamed over it, or nothing when it was deleted.
