@@ -6,12 +6,14 @@
 
 namespace morvane {
 
-// The names of the tables and views of an SQLite database file, in the
-// database's order. Fails (3024) when the file is missing or is no database.
-Result<QStringList> databaseTables(const QString &databaseFile);
+// The names of the tables and views of the database a DatabaseName names
+// (an SQLite file or a PostgreSQL connection text), in the database's order.
+// Fails (3024) when the file is missing or is no database, (3151) when the
+// server cannot be reached.
+Result<QStringList> databaseTables(const QString &databaseName);
 
-// The field names of one table, in field order. Fails (3024) like
-// databaseTables, or (3265) when the database has no such table.
-Result<QStringList> databaseFields(const QString &databaseFile, const QString &table);
+// The field names of one table, in field order. Fails like databaseTables,
+// or (3265) when the database has no such table.
+Result<QStringList> databaseFields(const QString &databaseName, const QString &table);
 
 } // namespace morvane
