@@ -1,5 +1,7 @@
 #include "qthost/datacontrol.h"
 
+#include "qthost/database.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -52,12 +54,10 @@ QMetaProperty valueProperty(const QWidget *w)
     return text >= 0 ? meta->property(text) : QMetaProperty();
 }
 
-// An SQL identifier in double quotes, its own quotes doubled: a name, never SQL.
-QString quoted(const QString &identifier)
+QList<DataControl *> &instances()
 {
-    QString inner = identifier;
-    inner.replace(u'"', QLatin1String("\"\""));
-    return u'"' + inner + u'"';
+    static QList<DataControl *> all;
+    return all;
 }
 
 } // namespace
@@ -72,7 +72,7 @@ DataControl::DataControl(QWidget *parent)
     : QWidget(parent)
     , m_records(std::make_unique<Records>())
 {
-    m_connection = QStringLiteral("morvane-data-%1").arg(quintptr(this), 0, 16);
+    instances().append(this);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -98,7 +98,34 @@ DataControl::DataControl(QWidget *parent)
 
 DataControl::~DataControl()
 {
+    instances().removeOne(this);
     close();
+}
+
+QList<QPointer<DataControl>> DataControl::release(const QString &databaseName)
+{
+    QList<QPointer<DataControl>> released;
+    Result<DatabaseLocation> target = DatabaseLocation::parse(databaseName);
+    if (!target)
+        return released;
+    for (DataControl *data : instances()) {
+        if (!data->m_open || !data->m_db->location().sameDatabase(*target))
+            continue;
+        const int at = data->m_position;
+        data->close();
+        data->m_releasedAt = at;
+        released.append(data);
+    }
+    return released;
+}
+
+bool DataControl::resume()
+{
+    const int at = m_releasedAt;
+    m_releasedAt = -1;
+    if (!refresh())
+        return false;
+    return at <= 0 || moveTo(std::min(at, recordCount()));
 }
 
 void DataControl::setDatabaseName(const QString &name)
@@ -169,17 +196,20 @@ bool DataControl::fail(const QString &message)
 // read as SQL.
 QString DataControl::sourceQuery(QString *table)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     const QString source = m_recordSource.trimmed();
     if (source.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
         && (source.size() == 6 || source.at(6).isSpace())) {
         table->clear();
         return source;
     }
-    if (!db.tables().contains(source))
+    Result<TableDefinition> found = m_db->table(source);
+    if (!found)
         return {};
-    *table = source;
-    return QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(quoted(source));
+    Result<QString> sql = m_db->rowsQuery(found->name);
+    if (!sql)
+        return {};
+    *table = found->name;
+    return *sql;
 }
 
 namespace {
@@ -260,17 +290,16 @@ bool DataControl::refresh()
     m_lastError.clear();
     if (m_databaseName.isEmpty())
         return fail(tr("No database name"));
-    if (!QFileInfo::exists(m_databaseName))
-        return fail(tr("Couldn't find file '%1'.").arg(m_databaseName));
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-        db.setDatabaseName(m_databaseName);
-        if (m_readOnly || m_recordsetType == 2)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open())
-            return fail(db.lastError().text());
+        m_db = std::make_unique<Database>();
+        const Status opened = m_db->open(m_databaseName,
+            m_readOnly || m_recordsetType == 2 ? Database::Access::ReadOnly
+                                               : Database::Access::ReadWrite);
+        if (!opened)
+            return fail(QString::fromStdString(std::string(opened.error().description())));
+        QSqlDatabase db = m_db->connection();
         m_open = true;
-        if (m_exclusive)
+        if (m_exclusive && m_db->engine() == DatabaseEngine::SQLite)
             QSqlQuery(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), db).exec();
         QString table;
         const QString sql = sourceQuery(&table);
@@ -301,13 +330,7 @@ void DataControl::close()
     m_records->rowIds.clear();
     m_table.clear();
     m_position = -1;
-    if (m_open || QSqlDatabase::contains(m_connection)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_connection);
-    }
+    m_db.reset();
     m_open = false;
 }
 
@@ -368,7 +391,6 @@ bool DataControl::updateRecord()
         return true;
     if (m_readOnly || m_recordsetType == 2 || m_table.isEmpty())
         return true;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlRecord &record = m_records->rows[size_t(m_position)];
     for (QWidget *w : boundControls()) {
         const QString field = w->property("DataField").toString();
@@ -377,20 +399,20 @@ bool DataControl::updateRecord()
         if (!prop.isValid() || column < 0)
             continue;
         QVariant shown = prop.read(w);
-        if (shown.metaType().id() == QMetaType::Bool)
+        // A check box writes 1 or 0, or true or false to a boolean column.
+        if (shown.metaType().id() == QMetaType::Bool
+            && record.field(column).metaType().id() != QMetaType::Bool)
             shown = shown.toBool() ? 1 : 0;
         const QVariant stored = record.value(column);
         if (shown.toString() == stored.toString() && shown.isNull() == stored.isNull())
             continue;
         if (stored.isNull() && shown.toString().isEmpty())
             continue;
-        QSqlQuery update(db);
-        update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                           .arg(quoted(m_table), quoted(field)));
-        update.addBindValue(shown);
-        update.addBindValue(m_records->rowIds[size_t(m_position)]);
-        if (!update.exec())
-            return fail(update.lastError().text());
+        QVariant &key = m_records->rowIds[size_t(m_position)];
+        Result<QVariant> written = m_db->updateField(m_table, key, record.fieldName(column), shown);
+        if (!written)
+            return fail(QString::fromStdString(std::string(written.error().description())));
+        key = *written;
         record.setValue(column, shown);
     }
     return true;
@@ -413,16 +435,10 @@ bool DataControl::addNew()
         return moveTo(recordCount());
     if (!updateRecord())
         return false;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery insert(db);
-    if (!insert.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))))
-        return fail(insert.lastError().text());
-    QSqlQuery select(db);
-    select.prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(quoted(m_table)));
-    select.addBindValue(insert.lastInsertId());
-    if (!select.exec() || !select.next())
-        return fail(select.lastError().text());
-    QSqlRecord record = select.record();
+    Result<QSqlRecord> inserted = m_db->insertDefaultRow(m_table);
+    if (!inserted)
+        return fail(QString::fromStdString(std::string(inserted.error().description())));
+    QSqlRecord record = *inserted;
     m_records->rowIds.push_back(record.value(0));
     record.remove(0);
     m_records->rows.push_back(record);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -13,12 +14,15 @@ class QToolButton;
 
 namespace morvane {
 
-// The data control a host puts on a form (as `Data1`): it opens an SQLite
-// file with Qt SQL, moves through the records of its RecordSource with its own
+// The data control a host puts on a form (as `Data1`): it opens the database
+// its DatabaseName names (an SQLite file, or a PostgreSQL connection text, see
+// qthost/database.h) with Qt SQL, moves through the records of its RecordSource with its own
 // four buttons, and fills the controls of its window whose dynamic property
 // `DataSource` names it, each with the field its `DataField` names. Edits in
 // those controls are written back to the record when the data control moves
 // on (or on updateRecord), unless ReadOnly, a snapshot, or a SELECT source.
+class Database;
+
 class DataControl : public QWidget
 {
     Q_OBJECT
@@ -70,6 +74,13 @@ public:
     // Closes the database; the next refresh (or the next show) opens it again.
     void close();
     bool isOpen() const { return m_open; }
+
+    // Closes every open data control of the process on the database that
+    // `databaseName` names, so that a change to a table's definition neither
+    // waits for them nor fails on their locks; resume() opens one again.
+    static QList<QPointer<DataControl>> release(const QString &databaseName);
+    // Opens a released data control again, on the record it stood on.
+    bool resume();
     QString lastError() const { return m_lastError; }
 
     int recordCount() const;
@@ -106,13 +117,14 @@ private:
     int m_bofAction = 0;
     QString m_connect = QStringLiteral("Access");
 
-    QString m_connection;
+    std::unique_ptr<Database> m_db;
     QString m_table; // set when the source is a table: records can be written back
     bool m_open = false;
     QString m_lastError;
     struct Records;
     std::unique_ptr<Records> m_records;
     int m_position = -1;
+    int m_releasedAt = -1;
 
     QLabel *m_caption;
     QToolButton *m_first;

@@ -1,6 +1,8 @@
 #include "qthost/datacontrol.h"
 #include "qthost/qthostform.h"
 
+#include "support/testdatabase.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSqlDatabase>
@@ -15,34 +17,21 @@
 
 using namespace morvane;
 
+using morvane::testing::TestDatabase;
+
 namespace {
 
-// Reads one value straight from the file, past the data control.
-QVariant query(const QString &db, const QString &sql)
-{
-    QVariant result;
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "check");
-        c.setDatabaseName(db);
-        EXPECT_TRUE(c.open());
-        QSqlQuery q(c);
-        if (q.exec(sql) && q.next())
-            result = q.value(0);
-    }
-    QSqlDatabase::removeDatabase("check");
-    return result;
-}
-
-class DataControlTest : public ::testing::Test
+// The same cases on an SQLite file and on a PostgreSQL database.
+class DataControlTest : public ::testing::TestWithParam<DatabaseEngine>
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        db = dir.filePath("orders.db");
-        QString error;
-        ASSERT_TRUE(DataControl::createFromScript(db, MORVANE_EXAMPLES "/orders.sql", &error))
-            << error.toStdString();
+        source.create(GetParam());
+        if (!source.ready())
+            GTEST_SKIP();
+        db = source.name();
         form = std::make_unique<QWidget>();
         form->setObjectName("frmOrders");
         data = new DataControl(form.get());
@@ -73,7 +62,11 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
+    // Reads one value past the data control.
+    QVariant query(const QString &, const QString &sql) const { return source.scalar(sql); }
+
     QTemporaryDir dir;
+    TestDatabase source;
     QString db;
     std::unique_ptr<QWidget> form;
     DataControl *data;
@@ -85,7 +78,7 @@ protected:
 
 } // namespace
 
-TEST_F(DataControlTest, FillsBoundControlsAndMovesWithItsButtons)
+TEST_P(DataControlTest, FillsBoundControlsAndMovesWithItsButtons)
 {
     ASSERT_TRUE(data->refresh()) << data->lastError().toStdString();
     EXPECT_EQ(data->recordCount(), 3);
@@ -110,15 +103,17 @@ TEST_F(DataControlTest, FillsBoundControlsAndMovesWithItsButtons)
     EXPECT_EQ(customer->text(), "");
 }
 
-TEST_F(DataControlTest, WritesEditsBackWhenItMovesOn)
+TEST_P(DataControlTest, WritesEditsBackWhenItMovesOn)
 {
     ASSERT_TRUE(data->refresh());
     customer->setText("Ada King");
     rush->setChecked(true);
     click("qt_data_next");
-    EXPECT_EQ(query(db, "SELECT Customer FROM Orders WHERE rowid = 1").toString(), "Ada King");
-    EXPECT_EQ(query(db, "SELECT Rush FROM Orders WHERE rowid = 1").toInt(), 1);
-    EXPECT_EQ(query(db, "SELECT Customer FROM Orders WHERE rowid = 2").toString(), "Alan Turing");
+    EXPECT_EQ(
+        query(db, "SELECT Customer FROM Orders WHERE Product = 'Widget'").toString(), "Ada King");
+    EXPECT_EQ(query(db, "SELECT Rush FROM Orders WHERE Product = 'Widget'").toInt(), 1);
+    EXPECT_EQ(query(db, "SELECT Customer FROM Orders WHERE Product = 'Sprocket'").toString(),
+        "Alan Turing");
 
     data->setEofAction(2);
     click("qt_data_last");
@@ -128,16 +123,22 @@ TEST_F(DataControlTest, WritesEditsBackWhenItMovesOn)
     customer->setText("Edsger Dijkstra");
     ASSERT_TRUE(data->updateRecord());
     EXPECT_EQ(
-        query(db, "SELECT Customer FROM Orders WHERE rowid = 4").toString(), "Edsger Dijkstra");
+        query(db, "SELECT count(*) FROM Orders WHERE Customer = 'Edsger Dijkstra'").toInt(), 1);
+    // Moving on and back reads the written records as they stand.
+    click("qt_data_first");
+    EXPECT_EQ(customer->text(), "Ada King");
+    click("qt_data_last");
+    EXPECT_EQ(customer->text(), "Edsger Dijkstra");
 }
 
-TEST_F(DataControlTest, ReadOnlyAndSelectSourcesWriteNothing)
+TEST_P(DataControlTest, ReadOnlyAndSelectSourcesWriteNothing)
 {
     data->setReadOnly(true);
     ASSERT_TRUE(data->refresh());
     customer->setText("changed");
     click("qt_data_next");
-    EXPECT_EQ(query(db, "SELECT Customer FROM Orders WHERE rowid = 1").toString(), "Ada Lovelace");
+    EXPECT_EQ(query(db, "SELECT Customer FROM Orders WHERE Product = 'Widget'").toString(),
+        "Ada Lovelace");
 
     data->setReadOnly(false);
     data->setRecordSource("SELECT Customer, Quantity FROM Orders WHERE Quantity > 1 "
@@ -147,7 +148,7 @@ TEST_F(DataControlTest, ReadOnlyAndSelectSourcesWriteNothing)
     EXPECT_EQ(customer->text(), "Alan Turing");
 }
 
-TEST_F(DataControlTest, ATableNameIsNeverReadAsSql)
+TEST_P(DataControlTest, ATableNameIsNeverReadAsSql)
 {
     for (const char *source :
         {"Orders; DROP TABLE Orders", "Orders WHERE 1=0", "\"Orders\"", "orders_missing"}) {
@@ -159,15 +160,8 @@ TEST_F(DataControlTest, ATableNameIsNeverReadAsSql)
     EXPECT_EQ(query(db, "SELECT COUNT(*) FROM Orders").toInt(), 3);
 
     // A table whose name needs quoting works as a name.
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "make");
-        c.setDatabaseName(db);
-        ASSERT_TRUE(c.open());
-        QSqlQuery q(c);
-        ASSERT_TRUE(q.exec("CREATE TABLE \"Odd \"\"name\"\"\" (Customer TEXT)"));
-        ASSERT_TRUE(q.exec("INSERT INTO \"Odd \"\"name\"\"\" VALUES ('Quoted')"));
-    }
-    QSqlDatabase::removeDatabase("make");
+    ASSERT_TRUE(source.exec("CREATE TABLE \"Odd \"\"name\"\"\" (Customer TEXT);\n"
+                            "INSERT INTO \"Odd \"\"name\"\"\" VALUES ('Quoted')"));
     data->setRecordSource("Odd \"name\"");
     ASSERT_TRUE(data->refresh()) << data->lastError().toStdString();
     EXPECT_EQ(customer->text(), "Quoted");
@@ -176,7 +170,7 @@ TEST_F(DataControlTest, ATableNameIsNeverReadAsSql)
     EXPECT_EQ(query(db, "SELECT Customer FROM \"Odd \"\"name\"\"\"").toString(), "Still quoted");
 }
 
-TEST_F(DataControlTest, PropertiesThroughTheHostModel)
+TEST_P(DataControlTest, PropertiesThroughTheHostModel)
 {
     QtHostForm host(form.get());
     HostControl *d = host.find("Data1");
@@ -207,3 +201,7 @@ TEST_F(DataControlTest, PropertiesThroughTheHostModel)
     ASSERT_TRUE(host.showForm());
     EXPECT_TRUE(data->isOpen());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DataControlTest,
+    ::testing::Values(DatabaseEngine::SQLite, DatabaseEngine::PostgreSQL),
+    morvane::testing::EngineNames());
