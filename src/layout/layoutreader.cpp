@@ -78,6 +78,10 @@ constexpr std::string_view CreationTable[] = {"Check1", "Check2", "Check3", "Com
     "TDBGrid2", "TDBGrid3"};
 
 constexpr std::string_view ColumnPrefix = "ColumnS().";
+// A column entry as a record holds it, "ColumnS(2).Width".
+constexpr std::string_view ColumnEntry = "ColumnS(";
+// Saved columns a record may add to a grid beyond the grid's own.
+constexpr int MaxSavedColumns = 1024;
 
 struct LabelRule
 {
@@ -625,6 +629,7 @@ private:
             applyTabMarker(tagText);
         (void)nextOrEmpty(); // the word Tag
 
+        bool columnsMade = false;
         bool elementValid = true;
         if (const size_t p = tagText.find("create"); p != std::string_view::npos) {
             const std::string_view arrayName
@@ -666,10 +671,63 @@ private:
             // line has shifted the pairs, and the record ends here all the same.
             if (label == "END_CONTROL")
                 return true;
+            if (control && !columnsMade && label.starts_with(ColumnEntry)) {
+                columnsMade = true;
+                makeSavedColumns(*control, recordName, label);
+            }
             if (control)
                 m_pairs.apply(*control, value, label);
         }
         return false;
+    }
+
+    // Column entries of a record name columns by number; those beyond the
+    // grid's own were added from the designer, one Add(0) each, so as many are
+    // added again the same way before any entry applies (an added column
+    // shifts the others). `label` is the record's first column entry.
+    void makeSavedColumns(HostControl &grid, std::string_view gridName, std::string_view label)
+    {
+        auto columnOf = [](std::string_view entry) {
+            return elementNumberOf(entry.substr(ColumnEntry.size())).value_or(-1);
+        };
+        auto propertyOf = [](std::string_view entry) {
+            const size_t dot = entry.find(").");
+            return dot == std::string_view::npos ? std::string_view() : entry.substr(dot + 2);
+        };
+        int last = columnOf(label);
+        std::string_view property = propertyOf(label);
+        ValueReader ahead = m_reader;
+        while (!ahead.atEnd()) {
+            std::string_view value, next;
+            if (!ahead.readSimplePair(value, next)) {
+                value = ahead.readValue();
+                if (value != "END_CONTROL")
+                    next = ahead.readValue();
+            }
+            if (value == "END_CONTROL" || next == "END_CONTROL")
+                break;
+            if (next.starts_with(ColumnEntry) && columnOf(next) > last
+                && !propertyOf(next).empty()) {
+                last = columnOf(next);
+                property = propertyOf(next);
+            }
+        }
+        if (last < 0 || last >= MaxSavedColumns)
+            return;
+        // A property the grid's columns lack is no column of the user's.
+        if (const auto first = grid.getItemProperty("Columns", 0, property);
+            !first && first.error().number() != errors::OutOfRange)
+            return;
+        const int element = grid.controlIndex().value_or(0);
+        const MemberCall add[]
+            = {{std::string(gridName), {numberValue(element)}}, {"Add", {numberValue(0)}}};
+        for (int tries = 0; tries <= last; ++tries) {
+            const auto probe = grid.getItemProperty("Columns", last, property);
+            if (probe || probe.error().number() != errors::OutOfRange)
+                return;
+            if (!m_form.callMember(add))
+                return;
+        }
     }
 
     HostForm &m_form;

@@ -154,6 +154,39 @@ TEST_F(LayoutReader, LabelsAreSetByTheirGroup)
     }
 }
 
+// The sample grid has three columns of its own. A column added from the
+// designer (one Add(0), in front) is saved as entries past them, and comes
+// back through the same call before any entry applies.
+TEST_F(LayoutReader, SavedColumnsBeyondTheGridsOwnAreAddedFirst)
+{
+    struct Case
+    {
+        const char *row;
+        std::string lines;
+        size_t columns;
+    };
+    const Case cases[] = {
+        {"TwoAdded", "\"New\",ColumnS( 0 ).Caption\r\n\" 900 \",ColumnS( 4 ).Width\r\n", 5},
+        {"HighestEntryFirst", "\" 900 \",ColumnS( 3 ).Width\r\n\"New\",ColumnS( 0 ).Caption\r\n",
+            4},
+        {"NoneBeyond", "\"Old\",ColumnS( 2 ).Caption\r\n", 3},
+        {"NoSuchColumnProperty", "\" 1 \",ColumnS( 5 ).Nope\r\n", 3},
+        {"BeyondTheLimit", "\" 1 \",ColumnS( 1024 ).Width\r\n", 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        SetUp();
+        apply(
+            Header + "BEGIN DBGrid1\r\nDBGrid1,Name\r\n\"\",Tag\r\n" + c.lines + "END_CONTROL\r\n");
+        MemoryControl &grid = control("DBGrid1");
+        ASSERT_EQ(grid.columns().size(), c.columns);
+        if (c.columns > 3) {
+            EXPECT_EQ(grid.columns()[0]["Caption"].value, P::text("New"));
+            EXPECT_EQ(grid.columns()[c.columns - 1]["Width"].value, P::floating(900));
+        }
+    }
+}
+
 TEST_F(LayoutReader, ElementLabelsReachColumnsAndTabPages)
 {
     control("DBGrid1", 0).declare("Alignment", P::integer(1));
@@ -165,7 +198,6 @@ TEST_F(LayoutReader, ElementLabelsReachColumnsAndTabPages)
           "\"plain\",ColumnS( 1 ).Text\r\n"
           "\" 5 \",Columns(Cycle)\r\n"
           "\" 2 \",Alignment(Cycle)\r\n"
-          "\" 1 \",ColumnS( 9 ).Width\r\n"
           "END_CONTROL\r\n"
           "BEGIN SSTab1\r\nSSTab1,Name\r\n\"\",Tag\r\n"
           "\"Second\",TabCaption( 1 )\r\n"
