@@ -1,0 +1,32 @@
+#pragma once
+
+#include "activation/designstate.h"
+#include "hostmodel/hostform.h"
+#include "prompts/prompts.h"
+
+#include <QString>
+
+#include <string>
+
+namespace morvane {
+
+// The warning "Create New Data Base Field" shows, naming the database and the
+// record source of the design state.
+std::string newFieldWarning(const DesignState &state);
+
+// Apply for a new field: adds a field of the type entry `typeText`, named
+// `name`, of the size typed in `sizeText` (text fields only) to the table
+// `currentRecordSource` of the database `currentDatabase`. The field is
+// checked and appended first; only once it is on file is the target form
+// unloaded and true returned (the designer then closes). A refusal shows the
+// creation failure message and changes nothing. Data controls on that database
+// let go of it for the change and take it up again when it is refused.
+bool createDatabaseField(HostForm &form, const DesignState &state, Prompts &prompts,
+    const QString &typeText, const QString &name, const QString &sizeText);
+
+// "Add Column to Grid": says it will try, then calls `TDBGrid1` with the
+// argument 0 and its `Add` with 0 on the target form; a failure shows its
+// message. The caller refreshes the property page whatever happened.
+void addGridColumn(HostForm &form, Prompts &prompts);
+
+} // namespace morvane
