@@ -34,6 +34,11 @@ void DemoHost::openDesigner()
     const auto result = kiv.Show(&m_host, m_baseName.toStdString());
     m_mode = QString::fromStdString(result.value_or(std::string()));
     m_designerOpen = false;
+    // A new database field unloads the form: it loads again, as it does at start.
+    if (!m_form->isVisible()) {
+        readLayout();
+        m_form->show();
+    }
 }
 
 bool DemoHost::onForm(QObject *o) const

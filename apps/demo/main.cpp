@@ -1,6 +1,6 @@
 // The demo host: the example order form with the library's two calls.
 //
-//   morvane_demo [--screenshot FILE] [--designer-screenshot FILE]
+//   morvane_demo [--database NAME] [--screenshot FILE] [--designer-screenshot FILE]
 //
 // Works in the current directory: the order database, the help list, the
 // defaults and properties files live there. The screenshot options render
@@ -10,6 +10,8 @@
 #include "activation/designstate.h"
 #include "designer/designerwindow.h"
 #include "prompts/scriptedprompts.h"
+#include "qthost/database.h"
+#include "qthost/datacontrol.h"
 #include "qthost/formloader.h"
 #include "qthost/qthostform.h"
 
@@ -42,11 +44,24 @@ bool provide(const QString &name)
             name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
-// The order database with a few sample rows, made when it is missing.
-bool provideDatabase(const QString &file, QString *error)
+// The order database with a few sample rows, made when it is missing: an
+// SQLite file, or the Orders table on a PostgreSQL server.
+bool provideDatabase(const QString &name, QString *error)
 {
-    if (QFile::exists(file))
+    morvane::Database server;
+    const bool onServer
+        = morvane::DatabaseLocation::parse(name).value_or(morvane::DatabaseLocation()).engine
+        == morvane::DatabaseEngine::PostgreSQL;
+    if (onServer) {
+        if (morvane::Status s = server.open(name); !s) {
+            *error = QString::fromStdString(std::string(s.error().description()));
+            return false;
+        }
+        if (server.table(QStringLiteral("Orders")))
+            return true;
+    } else if (QFile::exists(name)) {
         return true;
+    }
     QFile script(QStringLiteral(":/demo/orders.sql"));
     if (!script.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("the sample data is missing from the program");
@@ -55,9 +70,11 @@ bool provideDatabase(const QString &file, QString *error)
     const QString sql = QString::fromUtf8(script.readAll());
     bool ok = true;
     {
-        QSqlDatabase db
-            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("demo-setup"));
-        db.setDatabaseName(file);
+        QSqlDatabase db = onServer
+            ? server.connection()
+            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("demo-setup"));
+        if (!onServer)
+            db.setDatabaseName(name);
         ok = db.open();
         // One statement per line ending in ";" (the sample script's own shape).
         QString statement;
@@ -72,11 +89,14 @@ bool provideDatabase(const QString &file, QString *error)
             }
             statement.clear();
         }
-        db.close();
+        if (!onServer)
+            db.close();
     }
+    if (onServer)
+        return ok;
     QSqlDatabase::removeDatabase(QStringLiteral("demo-setup"));
     if (!ok)
-        QFile::remove(file);
+        QFile::remove(name);
     return ok;
 }
 
@@ -149,13 +169,19 @@ int main(int argc, char **argv)
     QCommandLineOption designerShot(QStringLiteral("designer-screenshot"),
         QStringLiteral("Render the designer open on the form to FILE and exit."),
         QStringLiteral("FILE"));
+    QCommandLineOption database(QStringLiteral("database"),
+        QStringLiteral("The order database: an SQLite file (orders.db, the default) or "
+                       "postgresql://user@host:port/dbname (password from PGPASSWORD or "
+                       "~/.pgpass); the Orders table is made there when it is missing."),
+        QStringLiteral("NAME"), QStringLiteral("orders.db"));
+    parser.addOption(database);
     parser.addOption(screenshot);
     parser.addOption(designerShot);
     parser.process(app);
 
     QString error;
     if (!provide(QStringLiteral("products.txt"))
-        || !provideDatabase(QStringLiteral("orders.db"), &error)) {
+        || !provideDatabase(parser.value(database), &error)) {
         std::fprintf(
             stderr, "morvane_demo: cannot set up the working directory: %s\n", qPrintable(error));
         return 2;
@@ -165,6 +191,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "morvane_demo: %s\n", qPrintable(error));
         return 2;
     }
+    // The form names orders.db; the option points its data control elsewhere.
+    if (auto *data = form->findChild<morvane::DataControl *>(QStringLiteral("Data1")))
+        data->setDatabaseName(parser.value(database));
     DemoHost host(form, BaseName);
     host.readLayout();
     form->show();
