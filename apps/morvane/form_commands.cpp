@@ -356,11 +356,11 @@ std::vector<std::string_view> splitLines(std::string_view bytes)
 }
 
 // The label of a "value,label" line, as the reader takes them.
-std::string_view labelOf(std::string_view line)
+std::string labelOf(std::string_view line)
 {
     ValueReader r(line);
     (void)r.readValue();
-    return r.readValue();
+    return std::string(r.readValue());
 }
 
 std::string describe(const Refusal &r)
@@ -430,13 +430,13 @@ int check(QtHostForm &host, std::string_view layout)
         prefix.push_back("END_CONTROL");
 
         apply(prefix);
-        const auto name
-            = ValueReader(lines[begin + 1 < lines.size() ? begin + 1 : begin]).readValue();
+        const std::string name(
+            ValueReader(lines[begin + 1 < lines.size() ? begin + 1 : begin]).readValue());
         const size_t prefixFailures = log.size();
         for (const Refusal &r : log)
             say(begin + 2, describe(r)); // the tag line, or the index line's creation
         if (!host.find(name)) {
-            say(begin, std::string(name) + " is not on the form");
+            say(begin, name + " is not on the form");
             i = j;
             continue;
         }

@@ -148,14 +148,32 @@ constexpr std::string_view LineEnd = "\r\n";
 // A hidden tab page keeps its controls this far to the left of their place.
 constexpr double HiddenTabShift = 75000;
 
+// A value between quotes: a quote inside it is written as two, which the
+// reader takes as one.
+void appendQuoted(std::string &out, const PropertyValue &value)
+{
+    out += '"';
+    const size_t start = out.size();
+    appendValueText(out, value);
+    if (out.find('"', start) != std::string::npos) {
+        std::string text = out.substr(start);
+        out.resize(start);
+        for (char c : text) {
+            out += c;
+            if (c == '"')
+                out += '"';
+        }
+    }
+    out += '"';
+}
+
 void appendLine(std::string &out, F form, const PropertyValue &value, std::string_view label,
     std::string_view labelTail = {})
 {
     if (form == F::Quoted)
-        out += '"';
-    appendValueText(out, value);
-    if (form == F::Quoted)
-        out += '"';
+        appendQuoted(out, value);
+    else
+        appendValueText(out, value);
     out += ',';
     out += label;
     out += labelTail;
@@ -279,12 +297,12 @@ void writeHeaderLine(HostForm &form, std::string &out)
         if (!first)
             out += ',';
         first = false;
+        auto value = form.getProperty(h.name);
+        const PropertyValue empty;
         if (h.quoted)
-            out += '"';
-        if (auto value = form.getProperty(h.name))
+            appendQuoted(out, value ? *value : empty);
+        else if (value)
             appendValueText(out, *value);
-        if (h.quoted)
-            out += '"';
     }
     out += LineEnd;
 }

@@ -91,30 +91,62 @@ size_t ValueReader::findLineEnd(size_t from, size_t limit) const
 }
 
 // The quote that closes a value opened just before `from`, and the end of
-// the opening line. On the same line any quote closes it. A value running
-// over a line end (a caption of several lines) is closed only by a quote
-// that ends the value, followed by blanks and a comma or a line end; any
-// other quote belongs to a later value, so the opening quote was a stray one.
-// Each search stops at the next quote, so a file is scanned once over.
+// the opening line. Two quotes in a row are a quote inside the value. On the
+// same line any other quote closes it. A value running over a line end (a
+// caption of several lines) is closed only by a quote that ends the value,
+// followed by blanks and a comma or a line end; any other quote belongs to a
+// later value, so the opening quote was a stray one. Each search stops at the
+// next quote that is not one of a pair, so a file is scanned once over.
 ValueReader::Quote ValueReader::findClosingQuote(size_t from) const
 {
     const char *data = m_bytes.data();
     const size_t size = m_bytes.size();
-    const size_t lineEnd = findStop(data, from, size, '"');
-    if (lineEnd < size && data[lineEnd] == '"')
-        return {lineEnd, lineEnd};
-    if (lineEnd == size)
-        return {std::string_view::npos, lineEnd};
-    const void *found = std::memchr(data + lineEnd, '"', size - lineEnd);
-    if (!found)
-        return {std::string_view::npos, lineEnd};
-    const size_t quote = size_t(static_cast<const char *>(found) - data);
-    size_t after = quote + 1;
-    while (after < size && isBlank(data[after]))
-        ++after;
-    if (after == size || data[after] == ',' || isLineEnd(data[after]))
-        return {quote, lineEnd};
-    return {std::string_view::npos, lineEnd};
+    Quote quote {std::string_view::npos, from, false, false};
+    size_t &lineEnd = quote.lineEnd;
+    for (;;) {
+        lineEnd = findStop(data, lineEnd, size, '"');
+        if (lineEnd == size || data[lineEnd] != '"')
+            break;
+        if (lineEnd + 1 < size && data[lineEnd + 1] == '"') {
+            quote.doubledOnLine = true;
+            lineEnd += 2;
+            continue;
+        }
+        quote.close = lineEnd;
+        return quote;
+    }
+    for (size_t pos = lineEnd; pos < size;) {
+        const void *found = std::memchr(data + pos, '"', size - pos);
+        if (!found)
+            break;
+        const size_t at = size_t(static_cast<const char *>(found) - data);
+        if (at + 1 < size && data[at + 1] == '"') {
+            quote.doubledLater = true;
+            pos = at + 2;
+            continue;
+        }
+        size_t after = at + 1;
+        while (after < size && isBlank(data[after]))
+            ++after;
+        if (after == size || data[after] == ',' || isLineEnd(data[after]))
+            quote.close = at;
+        break;
+    }
+    return quote;
+}
+
+// Inside a quoted value every quote is one of a pair: each pair becomes one
+// quote, in storage of the reader's own so that the caller's bytes stay as they are.
+std::string_view ValueReader::unquoted(std::string_view value)
+{
+    std::string &text = m_unquoted.emplace_back();
+    text.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        text += value[i];
+        if (value[i] == '"')
+            ++i;
+    }
+    return text;
 }
 
 std::string_view ValueReader::readValue()
@@ -126,23 +158,24 @@ std::string_view ValueReader::readValue()
         ++start;
 
     if (start < size && data[start] == '"') {
-        const auto [close, lineEnd] = findClosingQuote(start + 1);
-        if (close != std::string_view::npos) {
-            const std::string_view value(data + start + 1, close - start - 1);
-            m_pos = close + 1;
+        const Quote quote = findClosingQuote(start + 1);
+        if (quote.close != std::string_view::npos) {
+            const std::string_view value(data + start + 1, quote.close - start - 1);
+            m_pos = quote.close + 1;
             while (m_pos < size && isBlank(data[m_pos]))
                 ++m_pos;
             if (m_pos < size && data[m_pos] == ',')
                 ++m_pos;
             else
                 m_pos = pastLineEnds(data, m_pos, size);
-            return value;
+            return quote.doubledOnLine || quote.doubledLater ? unquoted(value) : value;
         }
         // Never closed: the value is the rest of its line, so that one stray
         // quote does not swallow the records after it.
-        m_pos = lineEnd;
+        m_pos = quote.lineEnd;
         skipLineEnds();
-        return std::string_view(data + start + 1, lineEnd - start - 1);
+        const std::string_view value(data + start + 1, quote.lineEnd - start - 1);
+        return quote.doubledOnLine ? unquoted(value) : value;
     }
 
     const size_t end = findStop(data, start, size, ',');
@@ -202,7 +235,8 @@ bool ValueReader::readSimplePair(std::string_view &first, std::string_view &seco
 
     size_t secondStart;
     if (line[0] == '"') {
-        // Closed on its own line, nothing but text inside, the comma at once.
+        // Closed on its own line, nothing but text inside, the comma at once
+        // (a quote inside, written as two, leaves the line to readValue()).
         const size_t close = stopFrom(1);
         if (close + 1 >= end || line[close] != '"' || line[close + 1] != ',')
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,13 @@ public:
 
     // True when nothing but line ends is left.
     bool atEnd() const { return m_pos >= m_bytes.size(); }
-    // The next value: a quoted value runs to the next double quote (quotes
-    // dropped, blanks and one comma or line end after it skipped), across
-    // line ends only to a quote that ends the value; a quote that is never
-    // closed ends at its line end. Any other
-    // value runs to the next comma or line end, trimmed of blanks. At the end: empty.
+    // The next value: a quoted value runs to the next double quote that is
+    // not one of two in a row (quotes dropped, two in a row read as one,
+    // blanks and one comma or line end after it skipped), across line ends
+    // only to a quote that ends the value; a quote that is never closed ends
+    // at its line end. Any other value runs to the next comma or line end,
+    // trimmed of blanks. At the end: empty. A value that held two quotes in a
+    // row lies in the reader's own storage, valid as long as the reader.
     std::string_view readValue();
     // The two values of a line "first,second" in their plainest form: the
     // first quoted or plain, the second plain, no blank around either, the
@@ -41,9 +44,12 @@ private:
     {
         size_t close; // npos when the value is never closed
         size_t lineEnd; // end of the line the value opened on
+        bool doubledOnLine; // two quotes in a row before lineEnd
+        bool doubledLater; // two quotes in a row after lineEnd, before close
     };
     size_t findLineEnd(size_t from, size_t limit) const;
     Quote findClosingQuote(size_t from) const;
+    std::string_view unquoted(std::string_view value);
 
     std::string_view m_bytes;
     size_t m_pos = 0;
@@ -52,6 +58,7 @@ private:
     // alone, so it is known before this line's values are.
     size_t m_blockBase = std::string_view::npos;
     std::uint64_t m_lineEndBits[2] = {0, 0};
+    std::deque<std::string> m_unquoted; // values that held doubled quotes
 };
 
 } // namespace morvane

@@ -365,11 +365,15 @@ TEST_F(LayoutReader, HelpListsFillTheList)
 TEST_F(LayoutReader, FullDumpReadsBack)
 {
     MemoryForm &changed = *form;
-    changed.declare("Caption", P::text("Orders, 2026"));
+    changed.declare("Caption", P::text("Orders \"2026\""));
+    changed.declare("Tag", P::text("\""));
     changed.declare("BackColor", P::integer(0x00FF00));
     control("Label1", 0)
         .declare("Caption", P::text("Customer, name"))
         .declare("Left", P::integer(-74880));
+    control("Label2")
+        .declare("Caption", P::text("Use separate \"Tracker status\" filter"))
+        .declare("Tag", P::text("<a href=\"x\">\r\n\"two lines\""));
     control("Text1", 0).declare("Text", P::text("*typed")).declare("FontSize", P::floating(12.5));
     control("DBGrid1", 0).columns()[1]["Width"].value = P::floating(2222.5);
     control("DBGrid1", 0).columns()[2]["Caption"].value = P::text("Total");
@@ -381,6 +385,10 @@ TEST_F(LayoutReader, FullDumpReadsBack)
     state.lastControlIndex = changed.controlCount() - 1;
     std::string written;
     writeFullDump(changed, state, written);
+    // A quote inside a quoted value is written as two.
+    EXPECT_NE(written.find(",\"Orders \"\"2026\"\"\", 0 ,\"\"\"\","), std::string::npos);
+    EXPECT_NE(written.find("\"Use separate \"\"Tracker status\"\" filter\",Caption\r\n"),
+        std::string::npos);
 
     auto fresh = testing::makeSampleForm();
     std::swap(form, fresh);
@@ -396,6 +404,10 @@ TEST_F(LayoutReader, FullDumpReadsBack)
     expected.erase(expected.find(typed), typed.size());
     EXPECT_EQ(reread, expected);
     EXPECT_EQ(control("Text1", 0).value("Text"), P::text("typed"));
+    EXPECT_EQ(form->value("Caption"), P::text("Orders \"2026\""));
+    EXPECT_EQ(
+        control("Label2").value("Caption"), P::text("Use separate \"Tracker status\" filter"));
+    EXPECT_EQ(control("Label2").value("Tag"), P::text("<a href=\"x\">\r\n\"two lines\""));
 }
 
 } // namespace

@@ -73,6 +73,18 @@ TEST(ValueReader, SplitsLinesIntoValues)
         {"NUL is ordinary text", "a\0b,c"s, {"a\0b"s, "c"}},
         {"high bytes are ordinary text", "\xe9t\xe9,Caption", {"\xe9t\xe9", "Caption"}},
         {"no line end at the end", "BEGIN Text1", {"BEGIN Text1"}},
+        {"two quotes inside a quoted value are one",
+            "\"Use separate \"\"Tracker status\"\" filter\",Caption\r\n",
+            {"Use separate \"Tracker status\" filter", "Caption"}},
+        {"a value of one quote, then an empty one", "\"\"\"\",\"\",Tag", {"\"", "", "Tag"}},
+        {"quotes at both ends of a value over two lines",
+            "\"\"\"a\r\nb\"\"\" ,Caption\r\nEND_CONTROL", {"\"a\r\nb\"", "Caption", "END_CONTROL"}},
+        {"a pair on a later line does not close a stray quote", "\"open\r\n\"\",Tag\r\n",
+            {"open", "", "Tag"}},
+        {"unclosed quote keeps its pairs as one", "\"a\"\"b,c\r\nnext", {"a\"b,c", "next"}},
+        // Written before quotes were doubled: the first quote still closes.
+        {"a quote alone inside still closes the value", "\"say \"hi\" now\",Caption",
+            {"say ", "hi\" now\"", "Caption"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +185,25 @@ TEST(ValueReader, ValuesPointIntoTheCallersBytes)
     ValueReader reader(bytes);
     const std::string_view v = reader.readValue();
     EXPECT_EQ(v.data(), bytes.data() + 1);
+}
+
+// A value whose quotes were doubled is made whole in the reader's storage and
+// stays there while later values are read (the reader holds a record's name
+// and tag while it reads on).
+TEST(ValueReader, ValuesWithDoubledQuotesStayValid)
+{
+    std::string bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes += "\"v" + std::to_string(i) + " \"\"q\"\"\",Caption\r\n";
+    ValueReader reader(bytes);
+    std::vector<std::string_view> held;
+    while (!reader.atEnd()) {
+        held.push_back(reader.readValue());
+        (void)reader.readValue();
+    }
+    ASSERT_EQ(held.size(), 40u);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(held[size_t(i)], "v" + std::to_string(i) + " \"q\"");
 }
 
 } // namespace
