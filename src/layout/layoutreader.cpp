@@ -607,12 +607,48 @@ private:
             fillFromHelpList(control, *bytes);
     }
 
+    enum class PairRead { Pair, RecordEnd, FileEnd };
+
+    // The next (value, label) pair of a record. END_CONTROL ends the record
+    // also in a label's place: no label is called so, and there a damaged
+    // line has shifted the pairs.
+    PairRead readPair(std::string_view &value, std::string_view &label)
+    {
+        if (m_reader.atEnd())
+            return PairRead::FileEnd;
+        if (m_reader.readSimplePair(value, label)) {
+            if (value == "END_CONTROL") {
+                m_reader.rewindTo(label); // the next record starts there
+                return PairRead::RecordEnd;
+            }
+        } else {
+            value = m_reader.readValue();
+            if (value == "END_CONTROL")
+                return PairRead::RecordEnd;
+            label = nextOrEmpty();
+        }
+        return label == "END_CONTROL" ? PairRead::RecordEnd : PairRead::Pair;
+    }
+
+    // Applies a pair of the record; before its first column entry, the
+    // columns the user added are made again.
+    void applyPair(HostControl &control, std::string_view recordName, bool &columnsMade,
+        std::string_view value, std::string_view label)
+    {
+        if (!columnsMade && label.starts_with(ColumnEntry)) {
+            columnsMade = true;
+            makeSavedColumns(control, recordName, label);
+        }
+        m_pairs.apply(control, value, label);
+    }
+
     // One record; false at the end of the file.
     bool applyRecord()
     {
         std::string_view tagText;
         int element = -1;
         std::optional<std::pair<std::string_view, std::string_view>> pending;
+        PairRead first = PairRead::Pair;
 
         std::string_view value;
         if (!next(value) || m_reader.atEnd())
@@ -643,6 +679,22 @@ private:
             pending.emplace(indexValue, label);
             if (label == "Index" && elementValid)
                 createElements(arrayName, indexValue);
+        } else {
+            // An element of an array the form was built with: the Index line
+            // the writer puts after the Tag line names it. Without one, the
+            // record goes to the first control of its name.
+            std::string_view indexValue;
+            std::string_view label;
+            first = readPair(indexValue, label);
+            if (first == PairRead::Pair) {
+                if (label == "Index") {
+                    if (const auto n = elementNumberOf(indexValue))
+                        element = *n;
+                    else
+                        elementValid = false;
+                }
+                pending.emplace(indexValue, label);
+            }
         }
 
         HostControl *control = elementValid ? m_controls.find(recordName, element) : nullptr;
@@ -652,33 +704,14 @@ private:
             if (!tagSet || tagText.starts_with('*'))
                 fillHelpList(*control);
             if (pending)
-                m_pairs.apply(*control, pending->first, pending->second);
+                applyPair(*control, recordName, columnsMade, pending->first, pending->second);
         }
-        while (!m_reader.atEnd()) {
-            std::string_view label;
-            if (m_reader.readSimplePair(value, label)) {
-                if (value == "END_CONTROL") {
-                    m_reader.rewindTo(label); // the next record starts there
-                    return true;
-                }
-            } else {
-                value = m_reader.readValue();
-                if (value == "END_CONTROL")
-                    return true;
-                label = nextOrEmpty();
-            }
-            // No label is called END_CONTROL: seen in a label's place, a damaged
-            // line has shifted the pairs, and the record ends here all the same.
-            if (label == "END_CONTROL")
-                return true;
-            if (control && !columnsMade && label.starts_with(ColumnEntry)) {
-                columnsMade = true;
-                makeSavedColumns(*control, recordName, label);
-            }
-            if (control)
-                m_pairs.apply(*control, value, label);
+        for (std::string_view label; first == PairRead::Pair;) {
+            first = readPair(value, label);
+            if (first == PairRead::Pair && control)
+                applyPair(*control, recordName, columnsMade, value, label);
         }
-        return false;
+        return first == PairRead::RecordEnd;
     }
 
     // Column entries of a record name columns by number; those beyond the

@@ -101,8 +101,13 @@ void mergeLayouts(std::string_view dump, std::string_view defaults, std::string 
                     writeLine(out, l);
                 break;
             }
-            if (l == e)
+            if (l == e) {
+                // A record started at its tag line keeps the Index line after
+                // it: the reader finds an array element by that line.
+                if (recordStarted && n == 4 && l.ends_with(",Index"))
+                    writeLine(out, l);
                 continue;
+            }
             if (!recordStarted) {
                 recordStarted = true;
                 writeLine(out, opening);

@@ -2,6 +2,7 @@
 
 #include "activation/designstate.h"
 #include "layout/dumpwriter.h"
+#include "layout/merge.h"
 #include "support/layoutfuzz.h"
 #include "support/memoryhost.h"
 #include "support/printers.h"
@@ -225,16 +226,61 @@ TEST_F(LayoutReader, ElementLabelsReachColumnsAndTabPages)
 
 TEST_F(LayoutReader, RecordsFindTheirControls)
 {
-    form->add("Text1", 1).declare("Caption", P::text(""));
+    form->add("Text1", 1).declare("Caption", P::text("")).declare("Width", P::integer(0));
+    form->add("Text1", 2).declare("Caption", P::text("")).declare("Width", P::integer(0));
     apply(Header
         + "BEGIN Missing\r\nMissing,Name\r\n\"\",Tag\r\n\"x\",Caption\r\nEND_CONTROL\r\n"
           "BEGIN Label2\r\nLabel2,Name\r\n\"\",Tag\r\n\"found\",Caption\r\nEND_CONTROL\r\n"
-          // An array element without creation marker goes to the first of its name.
-          "BEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\n 1 ,Index\r\n\" 999 \",Width\r\n"
+          // An array element without creation marker is found by its Index line.
+          "BEGIN Text1\r\nText1,Name\r\n\"two\",Tag\r\n 2 ,Index\r\n\" 999 \",Width\r\n"
+          "END_CONTROL\r\n"
+          "BEGIN Text1\r\nText1,Name\r\n\"one\",Tag\r\n 1 ,Index\r\nEND_CONTROL\r\n"
+          // Without an Index line: the first control of that name.
+          "BEGIN Text1\r\nText1,Name\r\n\"first\",Tag\r\n\" 555 \",Width\r\nEND_CONTROL\r\n"
+          // An element the form does not have: nothing is set, the next record reads on.
+          "BEGIN Text1\r\nText1,Name\r\n\"nine\",Tag\r\n 9 ,Index\r\n\" 1 \",Width\r\n"
+          "END_CONTROL\r\n"
+          "BEGIN Label2\r\nLabel2,Name\r\n\"\",Tag\r\nEND_CONTROL\r\n"
+          "BEGIN Label1\r\nLabel1,Name\r\n\"\",Tag\r\n 0 ,Index\r\n\"again\",Caption\r\n"
           "END_CONTROL\r\n");
     EXPECT_EQ(control("Label2").value("Caption"), P::text("found"));
-    EXPECT_EQ(control("Text1", 0).value("Width"), P::integer(999));
-    EXPECT_EQ(control("Text1", 1).value("Width"), P());
+    EXPECT_EQ(control("Text1", 2).value("Width"), P::integer(999));
+    EXPECT_EQ(control("Text1", 2).value("Tag"), P::text("two"));
+    EXPECT_EQ(control("Text1", 1).value("Tag"), P::text("one"));
+    EXPECT_EQ(control("Text1", 1).value("Width"), P::integer(0));
+    EXPECT_EQ(control("Text1", 0).value("Width"), P::integer(555));
+    EXPECT_EQ(control("Text1", 0).value("Tag"), P::text("first"));
+    EXPECT_EQ(control("Label1", 0).value("Caption"), P::text("again"));
+}
+
+// Edits to elements 1 and 2 of an array the form was built with, saved as a
+// difference file against the defaults, come back on those elements; a
+// record that differs only in its Tag keeps its Index line for it.
+TEST_F(LayoutReader, ArrayElementsKeepTheirOwnRecords)
+{
+    auto build = [] {
+        auto f = testing::makeSampleForm();
+        for (int i = 0; i < 3; ++i)
+            f->add("Option1", i)
+                .declare("Caption", P::text("Choice"))
+                .declare("Left", P::integer(0));
+        return f;
+    };
+    form = build();
+    const std::string defaults = fullDumpOf(*form);
+    ASSERT_TRUE(control("Option1", 1).setProperty("Caption", P::text("Second")));
+    ASSERT_TRUE(control("Option1", 2).setProperty("Tag", P::text("third")));
+    std::string difference;
+    mergeLayouts(fullDumpOf(*form), defaults, difference);
+    EXPECT_NE(difference.find("\"third\",Tag\r\n 2 ,Index\r\nEND_CONTROL"), std::string::npos)
+        << difference;
+
+    form = build();
+    apply(difference);
+    EXPECT_EQ(control("Option1", 1).value("Caption"), P::text("Second"));
+    EXPECT_EQ(control("Option1", 2).value("Tag"), P::text("third"));
+    EXPECT_EQ(control("Option1", 0).value("Caption"), P::text("Choice"));
+    EXPECT_EQ(control("Option1", 0).value("Tag"), P::text(""));
 }
 
 TEST_F(LayoutReader, SkippedRecordsAreSearchedForBegin)

@@ -51,7 +51,7 @@ TEST_P(MergeGolden, MatchesExpectedDifferenceFile)
 INSTANTIATE_TEST_SUITE_P(Merge, MergeGolden,
     ::testing::Values(MergeCase {"unchanged", "no change gives the header line only"},
         MergeCase {"header", "a changed form property changes the header line only"},
-        MergeCase {"tagonly", "tag alone differs; the equal index line is not repeated"},
+        MergeCase {"tagonly", "tag alone differs; the index line after it names the element"},
         MergeCase {"enddate", "a control named ENDDATE keeps its changed line"},
         MergeCase {"created", "a run-time control makes it and every later record complete"},
         // The defaults side waits on its closing line while the dump has more
