@@ -1,8 +1,13 @@
 #include "files/filelayer.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace morvane {
@@ -41,11 +46,79 @@ HostError fileError(int errnoValue, const fs::path &path)
     return HostError(number, std::string(text) + ": " + path.string());
 }
 
-fs::path FileLayer::temporaryFor(const fs::path &path)
+namespace {
+
+constexpr std::string_view TemporaryMark = ".morvane-tmp";
+constexpr std::string_view LockMark = ".morvane-lock";
+
+std::atomic<unsigned> temporaryNumber {0};
+
+// Whether the part of a temporary's name after its mark names a writer that
+// is gone: the fixed name of earlier releases, or a process that no longer
+// runs. A process of another user answers EPERM and counts as running.
+bool writerIsGone(std::string_view rest)
 {
-    fs::path tmp = path;
-    tmp += ".morvane-tmp";
-    return tmp;
+    if (rest.empty())
+        return true;
+    if (rest[0] != '-')
+        return false;
+    rest.remove_prefix(1);
+    long pid = 0;
+    size_t digits = 0;
+    while (digits < rest.size() && digits < 9 && rest[digits] >= '0' && rest[digits] <= '9')
+        pid = pid * 10 + (rest[digits++] - '0');
+    if (digits == 0 || digits == rest.size() || rest[digits] != '-' || pid <= 0)
+        return false;
+    if (pid_t(pid) == ::getpid())
+        return false;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
+
+bool FileLayer::isTemporaryName(std::string_view fileName)
+{
+    return fileName.find(TemporaryMark) != std::string_view::npos;
+}
+
+fs::path FileLayer::lockFileFor(const fs::path &path)
+{
+    fs::path lock = path;
+    lock += LockMark;
+    return lock;
+}
+
+FileLayer::Lock::Lock(int fd, fs::path path)
+    : m_fd(fd)
+    , m_path(std::move(path))
+{
+}
+
+FileLayer::Lock::Lock(Lock &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+    , m_path(std::move(other.m_path))
+{
+}
+
+FileLayer::Lock &FileLayer::Lock::operator=(Lock &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
+
+void FileLayer::Lock::release()
+{
+    if (m_fd < 0)
+        return;
+    // Removed while still held: a waiter that then locks the removed file
+    // sees that it is no longer the lock file and opens the new one.
+    ::unlink(m_path.c_str());
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 int FileLayer::sysOpen(const char *path, int flags, unsigned mode)
@@ -80,6 +153,11 @@ int FileLayer::sysRename(const char *from, const char *to)
 int FileLayer::sysUnlink(const char *path)
 {
     return ::unlink(path);
+}
+
+int FileLayer::sysLock(int fd, int operation)
+{
+    return ::flock(fd, operation);
 }
 
 namespace {
@@ -180,12 +258,17 @@ Status FileLayer::writeFile(
         return fileError(errno, path);
     }
 
-    // The temporary name is fixed per target, so whatever a crashed write
-    // left there is simply replaced by the next one.
-    const fs::path tmp = temporaryFor(path);
-    if (sysUnlink(tmp.c_str()) != 0 && errno != ENOENT)
-        return fileError(errno, tmp);
-    int fd = sysOpen(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    removeAbandonedTemporaries(path);
+    fs::path tmp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        tmp = path;
+        tmp += TemporaryMark;
+        tmp += "-" + std::to_string(::getpid()) + "-" + std::to_string(++temporaryNumber);
+        fd = sysOpen(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0)
         return fileError(errno, path);
 
@@ -222,6 +305,60 @@ Status FileLayer::writeFile(
     // able to tell a replaced target from a kept one by the result alone.
     (void)syncDirectory(directoryOf(path));
     return {};
+}
+
+void FileLayer::removeAbandonedTemporaries(const fs::path &path)
+{
+    const std::string prefix = path.filename().string() + std::string(TemporaryMark);
+    const fs::path dir = directoryOf(path);
+    DIR *listing = ::opendir(dir.c_str());
+    if (!listing)
+        return;
+    while (const dirent *entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name.starts_with(prefix) && writerIsGone(name.substr(prefix.size())))
+            sysUnlink((dir / std::string(name)).c_str());
+    }
+    ::closedir(listing);
+}
+
+Result<FileLayer::Lock> FileLayer::lock(const fs::path &named)
+{
+    const fs::path path = throughLinks(named);
+    const fs::path lockPath = lockFileFor(path);
+    const auto deadline = std::chrono::steady_clock::now() + m_lockWait;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return fileError(errno, lockPath);
+        while (sysLock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            const auto now = std::chrono::steady_clock::now();
+            if ((err != EWOULDBLOCK && err != EINTR) || now >= deadline) {
+                ::close(fd);
+                if (err != EWOULDBLOCK && err != EINTR)
+                    return fileError(err, lockPath);
+                return HostError(
+                    errors::PermissionDenied, "Locked by another save: " + path.string());
+            }
+            std::this_thread::sleep_for(
+                std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        }
+        // The holder before may have removed the file as it let go; a lock
+        // on a removed file keeps no one out, so it is taken again.
+        struct stat held
+        {
+        };
+        struct stat current
+        {
+        };
+        if (::fstat(fd, &held) == 0 && ::stat(lockPath.c_str(), &current) == 0
+            && held.st_dev == current.st_dev && held.st_ino == current.st_ino)
+            return Lock(fd, lockPath);
+        ::close(fd);
+    }
 }
 
 Status FileLayer::copyFile(const fs::path &from, const fs::path &to)

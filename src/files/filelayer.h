@@ -2,6 +2,7 @@
 
 #include "hostmodel/result.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,11 +23,37 @@ inline constexpr int PermissionDenied = 70;
 // 61 "Disk full", 70 "Permission denied", 75 "Path/File access error",
 // each followed by ": " and the path.
 //
+// Two writers of one file never meet: each has a temporary of its own. A
+// sequence of writes that belongs together (a save) holds the advisory lock
+// of its main file, which a second sequence waits for.
+//
 // The system calls are virtual so tests can fail them or end the process
 // at a chosen one; they follow the POSIX rule of -1 and errno on failure.
 class FileLayer
 {
 public:
+    // The advisory lock of one file, held until this goes away. The lock is
+    // taken on a lock file beside the file, which is removed on release.
+    class Lock
+    {
+    public:
+        Lock() = default; // holds nothing
+        Lock(Lock &&other) noexcept;
+        Lock &operator=(Lock &&other) noexcept;
+        Lock(const Lock &) = delete;
+        Lock &operator=(const Lock &) = delete;
+        ~Lock() { release(); }
+
+        bool held() const { return m_fd >= 0; }
+        void release();
+
+    private:
+        friend class FileLayer;
+        Lock(int fd, std::filesystem::path path);
+        int m_fd = -1;
+        std::filesystem::path m_path;
+    };
+
     virtual ~FileLayer() = default;
 
     // The whole content of a file.
@@ -37,8 +64,8 @@ public:
         Exact, // the file always gets exactly the mode (a password file's 0600)
     };
     // Replaces (or creates) `path` with `bytes`. A target without any write
-    // permission is refused (70) and left alone. A stale temporary file left
-    // by a crashed write is removed first. A symbolic link is written
+    // permission is refused (70) and left alone. Temporaries of this file
+    // left by writers that no longer run (a crash) are removed first. A symbolic link is written
     // through: the file it names gets the bytes, and the link stays. Fails
     // exactly when the target was not replaced.
     Status writeFile(const std::filesystem::path &path, std::string_view bytes,
@@ -48,8 +75,17 @@ public:
     // Deletes a file and flushes its directory; fails with 53 when it is missing.
     Status removeFile(const std::filesystem::path &path);
 
-    // The temporary file that writeFile uses for `path`.
-    static std::filesystem::path temporaryFor(const std::filesystem::path &path);
+    // Takes the advisory lock of `path` (through symbolic links), waiting up
+    // to lockWait() while another holder has it; then fails with
+    // 70 "Locked by another save: " and the path.
+    virtual Result<Lock> lock(const std::filesystem::path &path);
+    std::chrono::milliseconds lockWait() const { return m_lockWait; }
+    void setLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
+
+    // The lock file of `path`, and whether a file name is one of writeFile's
+    // temporaries ("<name>.morvane-tmp-<process>-<number>").
+    static std::filesystem::path lockFileFor(const std::filesystem::path &path);
+    static bool isTemporaryName(std::string_view fileName);
 
 protected:
     Status syncDirectory(const std::filesystem::path &dir);
@@ -60,6 +96,12 @@ protected:
     virtual int sysClose(int fd);
     virtual int sysRename(const char *from, const char *to);
     virtual int sysUnlink(const char *path);
+    virtual int sysLock(int fd, int operation); // flock(2)
+
+private:
+    void removeAbandonedTemporaries(const std::filesystem::path &path);
+
+    std::chrono::milliseconds m_lockWait {10000};
 };
 
 // The layer of plain system calls the library uses unless told otherwise.

@@ -52,6 +52,16 @@ bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b)
 
 } // namespace
 
+Result<FileLayer::Lock> SaveEngine::lockLayout()
+{
+    // One save of a layout at a time, whatever program runs it; a save that
+    // waited in vain says so, since nothing of it reaches the disk.
+    Result<FileLayer::Lock> held = m_files.lock(m_state.baseName + ".ini");
+    if (!held)
+        m_prompts.messageBox(std::string(held.error().description()));
+    return held;
+}
+
 SaveReport SaveEngine::buildDefaults()
 {
     SaveReport report;
@@ -60,6 +70,12 @@ SaveReport SaveEngine::buildDefaults()
         return report;
     }
     m_indicator.setBusy(true);
+    Result<FileLayer::Lock> held = lockLayout();
+    if (!held) {
+        report.note(held.error());
+        report.outcome = SaveReport::Outcome::Stopped;
+        return report;
+    }
     report.note(writeDump(m_state.targetForm->formName() + ".def", false));
     report.outcome
         = report.error ? SaveReport::Outcome::Stopped : SaveReport::Outcome::DefaultsBuilt;
@@ -79,6 +95,12 @@ SaveReport SaveEngine::save()
     const std::string merged = m_state.baseName + ".opt";
 
     m_indicator.setBusy(true);
+    Result<FileLayer::Lock> held = lockLayout();
+    if (!held) {
+        report.note(held.error());
+        report.outcome = Outcome::Stopped;
+        return report;
+    }
 
     // A missing properties file is the ordinary first save, not a failure.
     Status saved = m_files.copyFile(properties, m_state.baseName + ".sav");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/filelayer.h"
 #include "hostmodel/result.h"
 
 #include <optional>
@@ -8,7 +9,6 @@
 namespace morvane {
 
 struct DesignState;
-class FileLayer;
 class Prompts;
 class WorkIndicator;
 
@@ -42,7 +42,10 @@ struct SaveReport
 // Turns the target form's current state into files in the current directory:
 // the defaults file (form name + ".def"), full dumps, the merged difference
 // file (baseName + ".opt") and the copies ".sav" and ".in2". Every file is
-// replaced atomically through the file layer.
+// replaced atomically through the file layer, and each request holds the
+// lock of the properties file from start to end, so that a second save of
+// the same layout waits for the first (and stops, with a message, when it
+// waited the file layer's lockWait() in vain).
 class SaveEngine
 {
 public:
@@ -55,6 +58,7 @@ public:
     SaveReport save();
 
 private:
+    Result<FileLayer::Lock> lockLayout();
     std::string fullDump(bool showProgress);
     Status writeDump(const std::string &path, bool showProgress);
 

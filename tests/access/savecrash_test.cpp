@@ -194,7 +194,11 @@ TEST_P(SaveCrash, EveryFileIsOldOrNewAfterACrashAtAnyStep)
                 names.insert(name);
             for (const std::string &name : names) {
                 SCOPED_TRACE(name);
-                if (name.ends_with(".morvane-tmp")) {
+                if (name == "orders.ini.morvane-lock") {
+                    EXPECT_FALSE(completed) << "a completed save left its lock file";
+                    continue; // a crashed save held the lock: no content
+                }
+                if (FileLayer::isTemporaryName(name)) {
                     EXPECT_FALSE(completed) << "a completed save left its temporary";
                     continue;
                 }
@@ -223,7 +227,7 @@ TEST_P(SaveCrash, EveryFileIsOldOrNewAfterACrashAtAnyStep)
             (void)runOn(s, work.path(), windows.path(), plain);
             for (const fs::path &dir : {work.path(), windows.path()})
                 for (const auto &[name, bytes] : snapshot(dir))
-                    EXPECT_FALSE(name.ends_with(".morvane-tmp")) << name << " left behind";
+                    EXPECT_FALSE(FileLayer::isTemporaryName(name)) << name << " left behind";
         }
     }
 }

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace morvane;
@@ -61,16 +66,41 @@ TEST_F(FileLayerTest, ReplacingKeepsPermissionsUnlessExactModeIsAsked)
     EXPECT_EQ(readBytes(target), "digest");
 }
 
-TEST_F(FileLayerTest, StaleTemporaryFromACrashIsReplaced)
+// What crashed writers left beside a file goes at its next write; what
+// running writers are still writing stays.
+TEST_F(FileLayerTest, AbandonedTemporariesAreRemoved)
 {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string name = target.filename().string();
+    const std::string self = std::to_string(::getpid());
+    const struct
+    {
+        std::string file;
+        bool removed;
+    } cases[] = {
+        {name + ".morvane-tmp", true}, // the fixed name of earlier releases
+        {name + ".morvane-tmp-" + std::to_string(gone) + "-3", true},
+        {name + ".morvane-tmp-" + self + "-999999", false}, // this process: maybe another thread
+        {name + ".morvane-tmp-1-3", false}, // process 1 always runs
+        {"Form1.ini.morvane-tmp-" + std::to_string(gone) + "-3", false}, // another file's
+        {name + ".morvane-tmpfoo", false},
+    };
+    for (const auto &c : cases) {
+        writeBytes(dir / c.file, "half a wri");
+        fs::permissions(dir / c.file, fs::perms(0444));
+    }
     FileLayer files;
     writeBytes(target, "old");
-    const fs::path stale = FileLayer::temporaryFor(target);
-    writeBytes(stale, "half a wri");
-    fs::permissions(stale, fs::perms(0444));
     ASSERT_TRUE(files.writeFile(target, "new"));
     EXPECT_EQ(readBytes(target), "new");
-    EXPECT_FALSE(fs::exists(stale));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(fs::exists(dir / c.file), !c.removed);
+    }
 }
 
 // A layout kept elsewhere and linked into place stays linked after a save,
@@ -102,7 +132,7 @@ TEST_F(FileLayerTest, SymbolicLinksAreWrittenThrough)
         ASSERT_TRUE(files.writeFile(c.link, std::string("new ") + c.name));
         EXPECT_TRUE(fs::is_symlink(c.link));
         EXPECT_EQ(readBytes(c.real), std::string("new ") + c.name);
-        EXPECT_FALSE(fs::exists(FileLayer::temporaryFor(c.real)));
+        EXPECT_TRUE(temporariesIn(c.real.parent_path()).empty());
     }
 }
 
@@ -159,7 +189,7 @@ TEST_P(FileLayerFailure, OldFileStaysIntact)
     Status copied = files.copyFile(dir / "Form1.ini", target);
     ASSERT_FALSE(copied);
     EXPECT_EQ(readBytes(target), "old\r\n");
-    EXPECT_FALSE(fs::exists(FileLayer::temporaryFor(target)));
+    EXPECT_TRUE(temporariesIn(dir.path()).empty());
 }
 
 using Call = FaultyFileLayer::Call;
@@ -184,7 +214,7 @@ TEST_F(FileLayerTest, ReadOnlyTargetIsRefusedEvenForRoot)
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error(), HostError(70, "Permission denied: " + target.string()));
     EXPECT_EQ(readBytes(target), "old");
-    EXPECT_FALSE(fs::exists(FileLayer::temporaryFor(target)));
+    EXPECT_TRUE(temporariesIn(dir.path()).empty());
 }
 
 TEST_F(FileLayerTest, ReadOnlyFolder)
@@ -199,6 +229,137 @@ TEST_F(FileLayerTest, ReadOnlyFolder)
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error(), HostError(70, "Permission denied: " + target.string()));
     EXPECT_EQ(readBytes(target), "old");
+}
+
+// Two writers of one file, the second running whole while the first is
+// between its write and its rename: neither touches the other's temporary,
+// both succeed, and the one that renames last wins whole.
+TEST_F(FileLayerTest, InterleavedWritersKeepTheirOwnTemporaries)
+{
+    writeBytes(target, "old");
+    InterleavingFileLayer first;
+    FileLayer second;
+    Status secondWrite;
+    first.beforeRename = [&] { secondWrite = second.writeFile(target, "second"); };
+    const Status firstWrite = first.writeFile(target, "first");
+    ASSERT_TRUE(secondWrite) << secondWrite.error().description();
+    ASSERT_TRUE(firstWrite) << firstWrite.error().description();
+    EXPECT_EQ(readBytes(target), "first");
+    EXPECT_TRUE(temporariesIn(dir.path()).empty());
+}
+
+// The second taker of a lock waits until the first lets go, and the lock
+// file is gone afterwards.
+TEST_F(FileLayerTest, SecondLockWaitsForTheFirst)
+{
+    FileLayer first;
+    Result<FileLayer::Lock> held = first.lock(target);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(fs::exists(FileLayer::lockFileFor(target)));
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool waiting = false;
+    bool acquired = false;
+    InterleavingFileLayer second;
+    second.whenLockIsTaken = [&] {
+        std::lock_guard guard(mutex);
+        waiting = true;
+        changed.notify_all();
+    };
+    std::thread other([&] {
+        Result<FileLayer::Lock> lock = second.lock(target);
+        std::lock_guard guard(mutex);
+        acquired = bool(lock);
+    });
+    {
+        std::unique_lock wait(mutex);
+        changed.wait(wait, [&] { return waiting; });
+        EXPECT_FALSE(acquired);
+    }
+    held->release();
+    other.join();
+    EXPECT_TRUE(acquired);
+    EXPECT_FALSE(fs::exists(FileLayer::lockFileFor(target)));
+}
+
+TEST_F(FileLayerTest, LockWaitedForInVainIsReported)
+{
+    FileLayer first;
+    Result<FileLayer::Lock> held = first.lock(target);
+    ASSERT_TRUE(held);
+    FileLayer second;
+    second.setLockWait(std::chrono::milliseconds(20));
+    Result<FileLayer::Lock> refused = second.lock(target);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), HostError(70, "Locked by another save: " + target.string()));
+    EXPECT_TRUE(held->held());
+}
+
+// A lock file that a crashed holder left behind is no lock.
+TEST_F(FileLayerTest, LockFileOfACrashedHolderKeepsNoOneOut)
+{
+    writeBytes(FileLayer::lockFileFor(target), "");
+    FileLayer files;
+    files.setLockWait(std::chrono::milliseconds(0));
+    Result<FileLayer::Lock> held = files.lock(target);
+    ASSERT_TRUE(held) << held.error().description();
+    held->release();
+    EXPECT_TRUE(snapshot(dir.path()).empty());
+}
+
+// Runs `work` in two processes at once and expects both to exit 0.
+void inTwoProcesses(const std::function<bool(int)> &work)
+{
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = ::fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0)
+            ::_exit(work(i) ? 0 : 1);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+    }
+}
+
+// Two programs writing one file at once: every write succeeds (with one
+// temporary name per target, about a fifth of them failed with a false
+// "File not found").
+TEST_F(FileLayerTest, TwoProcessesWritingOneFileAllSucceed)
+{
+    inTwoProcesses([&](int writer) {
+        FileLayer files;
+        const std::string bytes(4096, char('a' + writer));
+        for (int i = 0; i < 300; ++i)
+            if (!files.writeFile(target, bytes))
+                return false;
+        return true;
+    });
+    const std::string last = readBytes(target);
+    EXPECT_TRUE(last == std::string(4096, 'a') || last == std::string(4096, 'b'));
+    EXPECT_TRUE(temporariesIn(dir.path()).empty());
+}
+
+// Under the lock, a read and the write that follows it are one step: two
+// programs that each add 1 a hundred times end at 200.
+TEST_F(FileLayerTest, TwoProcessesCountingUnderTheLockLoseNothing)
+{
+    writeBytes(target, "0");
+    inTwoProcesses([&](int) {
+        FileLayer files;
+        for (int i = 0; i < 100; ++i) {
+            Result<FileLayer::Lock> held = files.lock(target);
+            Result<std::string> count = files.readFile(target);
+            if (!held || !count || !files.writeFile(target, std::to_string(std::stoi(*count) + 1)))
+                return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(readBytes(target), "200");
+    EXPECT_FALSE(fs::exists(FileLayer::lockFileFor(target)));
 }
 
 } // namespace

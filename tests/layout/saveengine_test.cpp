@@ -3,6 +3,7 @@
 #include "activation/designstate.h"
 #include "files/filelayer.h"
 #include "layout/dumpwriter.h"
+#include "layout/merge.h"
 #include "prompts/scriptedprompts.h"
 #include "support/filetesting.h"
 #include "support/golden.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace morvane;
 using namespace morvane::testing;
@@ -392,6 +395,84 @@ TEST_F(SaveEngineTest, PropertiesFileIsReplacedOnlyByTheFinishedResult)
             }
         }
     }
+}
+
+// A second save of the layout while the first is under way waits for it; one
+// that waits in vain stops before it changes anything and says why.
+TEST_F(SaveEngineTest, SecondSaveOfTheLayoutStopsWhileTheFirstHoldsItsLock)
+{
+    buildDefaults();
+    writeBytes("orders.ini", OldProperties);
+    (void)form.control(0).setProperty("Left", P::integer(500));
+    MemoryForm otherForm {"Orders"};
+    otherForm.add("Text1").declare("Left", P::integer(900));
+    DesignState otherState = state;
+    otherState.targetForm = &otherForm;
+    otherState.lastControlIndex = 0;
+
+    InterleavingFileLayer first;
+    AnswerEverySaveDialog user("orders.ini");
+    std::map<std::string, std::string> whileFirstRan;
+    SaveReport second;
+    first.beforeRename = [&] {
+        whileFirstRan = snapshot(dir.path());
+        FileLayer impatient;
+        impatient.setLockWait(std::chrono::milliseconds(0));
+        AnswerEverySaveDialog otherUser("orders.ini");
+        second = SaveEngine(otherState, otherUser, indicator, impatient).save();
+        EXPECT_EQ(
+            otherUser.messages(), std::vector<std::string> {"Locked by another save: orders.ini"});
+        EXPECT_EQ(otherUser.shown().size(), 1u) << "no dialog, no .sav message";
+        EXPECT_EQ(snapshot(dir.path()), whileFirstRan) << "the stopped save changed files";
+    };
+    const SaveReport report = SaveEngine(state, user, indicator, first).save();
+    EXPECT_EQ(second.outcome, Outcome::Stopped);
+    ASSERT_TRUE(second.error);
+    EXPECT_EQ(*second.error, HostError(70, "Locked by another save: orders.ini"));
+    EXPECT_EQ(report.outcome, Outcome::Saved);
+    EXPECT_FALSE(report.error);
+    expectMatchesGolden(readBytes("orders.ini"), "save/left.ini");
+    EXPECT_EQ(readBytes("orders.sav"), OldProperties);
+    EXPECT_FALSE(std::filesystem::exists("orders.ini.morvane-lock"));
+}
+
+// Two programs saving one layout over and over: every save completes, and
+// the files left are those of one save, not a mix of two.
+TEST_F(SaveEngineTest, TwoProcessesSavingOneLayoutTakeTurns)
+{
+    buildDefaults();
+    const std::string defaults = readBytes("Orders.def");
+    std::string dumps[2], differences[2];
+    for (int writer = 0; writer < 2; ++writer) {
+        (void)form.control(0).setProperty("Left", P::integer(500 + 100 * writer));
+        dumps[writer] = fullDump();
+        mergeLayouts(dumps[writer], defaults, differences[writer]);
+    }
+    pid_t children[2];
+    for (int writer = 0; writer < 2; ++writer) {
+        children[writer] = ::fork();
+        ASSERT_GE(children[writer], 0);
+        if (children[writer] != 0)
+            continue;
+        (void)form.control(0).setProperty("Left", P::integer(500 + 100 * writer));
+        bool allSaved = true;
+        for (int i = 0; i < 25; ++i) {
+            AnswerEverySaveDialog user("orders.ini");
+            const SaveReport report = SaveEngine(state, user, indicator, files).save();
+            allSaved = allSaved && report.outcome == Outcome::Saved && !report.error;
+        }
+        ::_exit(allSaved ? 0 : 1);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save did not complete";
+    }
+    const int last = readBytes("orders.ini") == differences[0] ? 0 : 1;
+    EXPECT_EQ(readBytes("orders.ini"), differences[last]);
+    EXPECT_EQ(readBytes("orders.opt"), differences[last]);
+    EXPECT_EQ(readBytes("orders.in2"), dumps[last]);
+    EXPECT_TRUE(temporariesIn(dir.path()).empty());
 }
 
 } // namespace

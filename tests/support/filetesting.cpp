@@ -52,6 +52,15 @@ void writeBytes(const fs::path &path, const std::string &bytes)
     out << bytes;
 }
 
+std::vector<std::string> temporariesIn(const fs::path &dir)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry &entry : fs::directory_iterator(dir))
+        if (FileLayer::isTemporaryName(entry.path().filename().string()))
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
 std::map<std::string, std::string> snapshot(const fs::path &dir)
 {
     std::map<std::string, std::string> files;
@@ -135,9 +144,26 @@ int FaultyFileLayer::sysUnlink(const char *path)
         return -1;
     countChange();
     int removed = FileLayer::sysUnlink(path);
-    if (removed == 0 && !std::string_view(path).ends_with(".morvane-tmp"))
+    if (removed == 0 && !isTemporaryName(fs::path(path).filename().string()))
         versions[fs::path(path).filename().string()].insert(std::nullopt);
     return removed;
+}
+
+int InterleavingFileLayer::sysRename(const char *from, const char *to)
+{
+    if (auto step = std::exchange(beforeRename, nullptr))
+        step();
+    return FileLayer::sysRename(from, to);
+}
+
+int InterleavingFileLayer::sysLock(int fd, int operation)
+{
+    const int locked = FileLayer::sysLock(fd, operation);
+    const int err = errno;
+    if (locked != 0 && err == EWOULDBLOCK && whenLockIsTaken)
+        whenLockIsTaken();
+    errno = err;
+    return locked;
 }
 
 } // namespace morvane::testing

@@ -3,10 +3,12 @@
 #include "files/filelayer.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace morvane::testing {
 
@@ -40,6 +42,8 @@ private:
 
 std::string readBytes(const std::filesystem::path &path);
 void writeBytes(const std::filesystem::path &path, const std::string &bytes);
+// The names of the file layer's temporaries in a directory.
+std::vector<std::string> temporariesIn(const std::filesystem::path &dir);
 // Every regular file of a directory by name with its bytes.
 std::map<std::string, std::string> snapshot(const std::filesystem::path &dir);
 
@@ -83,6 +87,19 @@ private:
     std::map<Call, std::pair<int, int>> m_failures; // call -> (errno, nth)
     int m_crashAt = 0;
     int m_changes = 0;
+};
+
+// A file layer that runs a step of another writer at a chosen moment of its
+// own: just before its first rename, or each time it finds its lock taken.
+class InterleavingFileLayer : public FileLayer
+{
+public:
+    std::function<void()> beforeRename;
+    std::function<void()> whenLockIsTaken;
+
+protected:
+    int sysRename(const char *from, const char *to) override;
+    int sysLock(int fd, int operation) override;
 };
 
 } // namespace morvane::testing
