@@ -1,9 +1,9 @@
 // Applying a layout against setting the same properties directly, and the
 // splitting alone, for forms of 100 to 10,000 controls of ~40 lines each.
-#include "activation/designstate.h"
 #include "layout/dumpwriter.h"
 #include "layout/layoutreader.h"
 #include "layout/valuereader.h"
+#include "session/designstate.h"
 #include "support/memoryhost.h"
 
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
 // Opening the designer on a form of N controls, and filling the property grid
 // beside reading the same properties straight through the host model.
-#include "activation/designstate.h"
 #include "designer/designerwindow.h"
 #include "designer/propertycatalogue.h"
 #include "designer/propertyselection.h"
 #include "prompts/scriptedprompts.h"
 #include "qthost/qthostform.h"
+#include "session/designstate.h"
 #include "support/memoryhost.h"
 
 #include <QApplication>

@@ -2,13 +2,13 @@
 // would do the same: typed setters, a QSettings INI file, QUiLoader and
 // QFormBuilder.
 
-#include "activation/designstate.h"
 #include "files/filelayer.h"
 #include "layout/dumpwriter.h"
 #include "layout/layoutreader.h"
 #include "layout/merge.h"
 #include "qthost/formloader.h"
 #include "qthost/qthostform.h"
+#include "session/designstate.h"
 
 #include <QApplication>
 #include <QBuffer>

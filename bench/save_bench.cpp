@@ -2,12 +2,12 @@
 // (BM_Save), the merge alone (BM_Merge), and beside it a plain line-by-line
 // copy of the same dump (BM_CopyLines), for forms of N controls.
 
-#include "activation/designstate.h"
 #include "files/filelayer.h"
 #include "layout/dumpwriter.h"
 #include "layout/merge.h"
 #include "layout/saveengine.h"
 #include "prompts/scriptedprompts.h"
+#include "session/designstate.h"
 #include "support/filetesting.h"
 #include "support/memoryhost.h"
 #include "support/recordingindicator.h"

@@ -7,13 +7,13 @@
 // headless and exit.
 #include "demohost.h"
 
-#include "activation/designstate.h"
 #include "designer/designerwindow.h"
 #include "prompts/scriptedprompts.h"
 #include "qthost/database.h"
 #include "qthost/datacontrol.h"
 #include "qthost/formloader.h"
 #include "qthost/qthostform.h"
+#include "session/designstate.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,5 @@
 #include "form_commands.h"
 
-#include "activation/designstate.h"
 #include "files/filelayer.h"
 #include "layout/dumpwriter.h"
 #include "layout/layoutreader.h"
@@ -10,6 +9,7 @@
 #include "qthost/datacontrol.h"
 #include "qthost/formloader.h"
 #include "qthost/qthostform.h"
+#include "session/designstate.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "access/savecontroller.h"
 
-#include "activation/designstate.h"
 #include "files/filelayer.h"
 #include "layout/workindicator.h"
 #include "prompts/prompts.h"
+#include "session/designstate.h"
 #include "settings/settings.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "activation/kivrun.h"
 
-#include "activation/designstate.h"
 #include "layout/layoutreader.h"
+#include "session/designstate.h"
 
 #include <atomic>
 #include <filesystem>
@@ -11,7 +11,7 @@ namespace morvane {
 
 namespace {
 
-std::atomic<int> g_instances{0};
+std::atomic<int> g_instances {0};
 
 DesignerWindowRunner &designerRunner()
 {
@@ -30,12 +30,21 @@ Status storeTarget(DesignState &state, HostForm *form, const PassIni &passIni)
 
 } // namespace
 
-KivRun::KivRun() { ++g_instances; }
-KivRun::~KivRun() { --g_instances; }
+KivRun::KivRun()
+{
+    ++g_instances;
+}
+KivRun::~KivRun()
+{
+    --g_instances;
+}
 
-int KivRun::instanceCount() { return g_instances.load(); }
+int KivRun::instanceCount()
+{
+    return g_instances.load();
+}
 
-void KivRun::main() {}
+void KivRun::main() { }
 
 Result<std::string> KivRun::Show(HostForm *passForm, const PassIni &passIni)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activation/designstate.h"
+#include "session/designstate.h"
 #include "hostmodel/hostform.h"
 #include "prompts/prompts.h"
 

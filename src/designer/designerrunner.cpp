@@ -1,9 +1,9 @@
 #include "designer/designer.h"
 
-#include "activation/designstate.h"
 #include "activation/kivrun.h"
 #include "designer/designerwindow.h"
-#include "designer/qtprompts.h"
+#include "qthost/qtprompts.h"
+#include "session/designstate.h"
 
 #include <QApplication>
 

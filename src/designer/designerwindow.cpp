@@ -1,7 +1,6 @@
 #include "designer/designerwindow.h"
 
 #include "access/savecontroller.h"
-#include "activation/designstate.h"
 #include "designer/databaselists.h"
 #include "designer/propertyediting.h"
 #include "files/filelayer.h"
@@ -11,6 +10,7 @@
 #include "prompts/prompts.h"
 #include "qthost/fileencoding.h"
 #include "qthost/qtunits.h"
+#include "session/designstate.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -307,8 +307,7 @@ void DesignerWindow::buildWindow()
         QPalette::ButtonText, QApplication::palette().color(QPalette::ButtonText));
 
     for (const ControlSpec &row : kControls) {
-        QWidget *parentWidget
-            = row.page == Window ? static_cast<QWidget *>(this) : pages[row.page];
+        QWidget *parentWidget = row.page == Window ? static_cast<QWidget *>(this) : pages[row.page];
         const QString text = QString::fromLatin1(row.text);
         QWidget *w = nullptr;
         switch (row.kind) {
@@ -360,8 +359,7 @@ void DesignerWindow::buildWindow()
         case Kind::Picture: {
             auto *p = new QLabel(parentWidget);
             p->setAlignment(Qt::AlignCenter);
-            p->setPixmap(
-                colorsDrawing(QSize(twipsToPixels(row.width), twipsToPixels(row.height))));
+            p->setPixmap(colorsDrawing(QSize(twipsToPixels(row.width), twipsToPixels(row.height))));
             w = p;
             break;
         }

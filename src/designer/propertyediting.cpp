@@ -1,7 +1,7 @@
 #include "designer/propertyediting.h"
 
-#include "activation/designstate.h"
 #include "designer/propertycatalogue.h"
+#include "session/designstate.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "designer/propertyselection.h"
 
-#include "activation/designstate.h"
+#include "session/designstate.h"
 
 #include <charconv>
 

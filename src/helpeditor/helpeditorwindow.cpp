@@ -1,10 +1,10 @@
 #include "helpeditor/helpeditorwindow.h"
 
-#include "activation/designstate.h"
 #include "files/filelayer.h"
 #include "prompts/prompts.h"
 #include "qthost/fileencoding.h"
 #include "qthost/qtunits.h"
+#include "session/designstate.h"
 
 #include <QApplication>
 #include <QLabel>

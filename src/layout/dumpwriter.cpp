@@ -1,8 +1,8 @@
 #include "layout/dumpwriter.h"
 
-#include "activation/designstate.h"
 #include "layout/headerline_p.h"
 #include "layout/valuetext.h"
+#include "session/designstate.h"
 
 #include <cstdint>
 #include <limits>

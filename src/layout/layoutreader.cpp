@@ -1,9 +1,9 @@
 #include "layout/layoutreader.h"
 
-#include "activation/designstate.h"
 #include "layout/headerline_p.h"
 #include "layout/valuereader.h"
 #include "layout/valuetext.h"
+#include "session/designstate.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
 #include "layout/saveengine.h"
 
-#include "activation/designstate.h"
 #include "files/filelayer.h"
 #include "layout/dumpwriter.h"
 #include "layout/merge.h"
 #include "layout/workindicator.h"
 #include "prompts/prompts.h"
+#include "session/designstate.h"
 
 #include <filesystem>
 

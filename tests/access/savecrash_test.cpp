@@ -5,9 +5,9 @@
 
 #include "access/savecontroller.h"
 
-#include "activation/designstate.h"
 #include "files/filelayer.h"
 #include "prompts/scriptedprompts.h"
+#include "session/designstate.h"
 #include "settings/settings.h"
 #include "support/filetesting.h"
 #include "support/memoryhost.h"

@@ -1,7 +1,7 @@
-#include "activation/designstate.h"
 #include "activation/entrypoints.h"
 #include "activation/identifiers.h"
 #include "activation/kivrun.h"
+#include "session/designstate.h"
 #include "support/memoryhost.h"
 
 #include <dlfcn.h>
@@ -113,7 +113,7 @@ TEST_F(ShowTest, ReportsTheModeLeftOnWhenTheWindowCloses)
             state.startDirectory = tmp.string();
             state.moveModeOn = row.move;
             state.resizeModeOn = row.resize;
-            return Status{};
+            return Status {};
         });
         MemoryForm form("Orders");
         KivRun kiv;
@@ -129,7 +129,7 @@ TEST_F(ShowTest, FailsTowardsTheHostWhenTheStartDirectoryIsGone)
 {
     setDesignerWindowRunner([](DesignState &state) {
         state.startDirectory = "/nonexistent/morvane/start";
-        return Status{};
+        return Status {};
     });
     MemoryForm form;
     KivRun kiv;

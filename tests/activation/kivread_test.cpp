@@ -1,5 +1,5 @@
-#include "activation/designstate.h"
 #include "activation/kivrun.h"
+#include "session/designstate.h"
 #include "support/layoutfuzz.h"
 #include "support/memoryhost.h"
 #include "support/printers.h"

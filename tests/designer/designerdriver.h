@@ -2,9 +2,9 @@
 
 // Drives a designer window by its controls' names, for the designer tests.
 
-#include "activation/designstate.h"
 #include "designer/designerwindow.h"
 #include "prompts/scriptedprompts.h"
+#include "session/designstate.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // The designer on a real Qt form through the host adapter: the example order form.
 #include "access/masterpassword.h"
-#include "activation/designstate.h"
 #include "activation/kivrun.h"
 #include "designer/designerwindow.h"
 #include "designerdriver.h"
 #include "prompts/scriptedprompts.h"
 #include "qthost/formloader.h"
 #include "qthost/qthostform.h"
+#include "session/designstate.h"
 #include "settings/settings.h"
 #include "support/filetesting.h"
 #include "support/tempcwd.h"

@@ -1,10 +1,10 @@
 // The password prompt on the designer window and the saves it starts.
 #include "access/masterpassword.h"
-#include "activation/designstate.h"
 #include "activation/kivrun.h"
 #include "designer/designerwindow.h"
 #include "designerdriver.h"
 #include "prompts/scriptedprompts.h"
+#include "session/designstate.h"
 #include "settings/settings.h"
 #include "support/filetesting.h"
 #include "support/memoryhost.h"

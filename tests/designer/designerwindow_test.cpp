@@ -2,10 +2,10 @@
 #include "designer/designerwindow.h"
 #include "designerdriver.h"
 
-#include "activation/designstate.h"
 #include "activation/kivrun.h"
 #include "designer/designer.h"
 #include "prompts/scriptedprompts.h"
+#include "session/designstate.h"
 #include "support/memoryhost.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The property catalogue, the control selector, the grid fill and the value
 // commits, on the in-memory host.
-#include "activation/designstate.h"
 #include "designer/propertycatalogue.h"
 #include "designer/propertyediting.h"
 #include "designer/propertyselection.h"
+#include "session/designstate.h"
 #include "support/memoryhost.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The pieces of the Qt prompts that need no screen: the file dialog filter
 // and the command line of a program to start.
-#include "designer/qtprompts.h"
+#include "qthost/qtprompts.h"
 
 #include <gtest/gtest.h>
 

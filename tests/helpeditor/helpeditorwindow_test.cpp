@@ -1,8 +1,8 @@
 // The help-list editor driven headless by its controls' names.
 #include "helpeditor/helpeditorwindow.h"
 
-#include "activation/designstate.h"
 #include "prompts/scriptedprompts.h"
+#include "session/designstate.h"
 #include "support/filetesting.h"
 #include "support/memoryhost.h"
 

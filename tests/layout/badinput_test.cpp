@@ -1,7 +1,7 @@
 #include "layout/layoutreader.h"
 
-#include "activation/designstate.h"
 #include "layout/dumpwriter.h"
+#include "session/designstate.h"
 #include "support/golden.h"
 #include "support/layoutfuzz.h"
 #include "support/memoryhost.h"

@@ -1,6 +1,6 @@
 #include "layout/dumpwriter.h"
 
-#include "activation/designstate.h"
+#include "session/designstate.h"
 #include "support/golden.h"
 #include "support/memoryhost.h"
 #include "support/printers.h"

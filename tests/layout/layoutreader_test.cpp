@@ -1,8 +1,8 @@
 #include "layout/layoutreader.h"
 
-#include "activation/designstate.h"
 #include "layout/dumpwriter.h"
 #include "layout/merge.h"
+#include "session/designstate.h"
 #include "support/layoutfuzz.h"
 #include "support/memoryhost.h"
 #include "support/printers.h"

@@ -1,10 +1,10 @@
 #include "layout/saveengine.h"
 
-#include "activation/designstate.h"
 #include "files/filelayer.h"
 #include "layout/dumpwriter.h"
 #include "layout/merge.h"
 #include "prompts/scriptedprompts.h"
+#include "session/designstate.h"
 #include "support/filetesting.h"
 #include "support/golden.h"
 #include "support/memoryhost.h"

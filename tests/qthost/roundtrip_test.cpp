@@ -1,9 +1,9 @@
-#include "activation/designstate.h"
 #include "layout/dumpwriter.h"
 #include "layout/layoutreader.h"
 #include "layout/merge.h"
 #include "qthost/formloader.h"
 #include "qthost/qthostform.h"
+#include "session/designstate.h"
 
 #include <QTabWidget>
 #include <QTableWidget>

@@ -1,10 +1,10 @@
 #include "support/layoutfuzz.h"
 
-#include "activation/designstate.h"
 #include "layout/dumpwriter.h"
 #include "layout/layoutreader.h"
 #include "layout/valuereader.h"
 #include "layout/valuetext.h"
+#include "session/designstate.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,4 +1,4 @@
-#include "designer/qtprompts.h"
+#include "qthost/qtprompts.h"
 
 #include "qthost/qtunits.h"
 

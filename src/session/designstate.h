@@ -21,7 +21,7 @@ struct DesignState
     std::string startDirectory;
     std::int16_t moveModeOn = False;
     std::int16_t resizeModeOn = False;
-    std::string saveMode;       // "BUILD DEFAULT" or empty
+    std::string saveMode; // "BUILD DEFAULT" or empty
     std::string restoreRequest; // "DEFAULT" or empty
     std::int16_t elementIndex = 0;
 

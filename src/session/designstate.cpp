@@ -1,4 +1,4 @@
-#include "activation/designstate.h"
+#include "session/designstate.h"
 
 namespace morvane {
 
