@@ -29,6 +29,8 @@ struct DesignState
     int selectedControlIndex = 0;
     std::string currentDatabase;
     std::string currentRecordSource;
+    // The form's caption as the designer found it, its reminder taken off.
+    std::string savedCaption;
 };
 
 inline constexpr const char *BuildDefaultMode = "BUILD DEFAULT";

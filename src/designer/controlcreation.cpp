@@ -1,0 +1,98 @@
+#include "designer/controlcreation.h"
+
+#include "designer/layoutmodes.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace morvane {
+
+namespace {
+
+// Three names appear twice, as they always have; the search stops at the first.
+constexpr std::string_view CreatableArrays[] {"Check1", "Check2", "Check3", "Column1", "Column2",
+    "Column3", "Combo1", "Combo2", "Combo3", "Column1", "Column2", "Column3", "Command1",
+    "Command2", "Command3", "CrystalReport1", "CrystalReport2", "CrystalReport3", "Data1", "Data2",
+    "Data3", "DBCombo1", "DBCombo2", "DBCombo3", "DBGrid1", "DBGrid2", "DBGrid3", "Grid1", "Grid2",
+    "Grid3", "Image1", "Image2", "Image3", "Label1", "Label2", "Label3", "List1", "List2", "List3",
+    "Option1", "Option2", "Option3", "Picture1", "Picture2", "Picture3", "SSCheck1", "SSCheck2",
+    "SSCheck3", "SSCommand1", "SSCommand2", "SSCommand3", "SSTab1", "SSTab2", "SSTab3", "Text1",
+    "Text2", "Text3"};
+
+constexpr std::string_view CreationMarker = ",create.";
+
+// The element with number `index` of `arrayName`, or nothing.
+HostControl *elementOf(HostForm &form, std::string_view arrayName, int index)
+{
+    for (int i = form.controlCount() - 1; i >= 0; --i) {
+        Result<HostControl *> control = form.controlAt(i);
+        if (!control || (*control)->controlName() != arrayName)
+            continue;
+        if (Result<int> n = (*control)->controlIndex(); n && *n == index)
+            return *control;
+    }
+    return nullptr;
+}
+
+// One past the highest element number loaded: a gap left by an element that
+// was never loaded stays a gap instead of colliding with a later element.
+std::optional<int> nextElementOf(HostForm &form, std::string_view arrayName)
+{
+    std::optional<int> highest;
+    for (int i = 0; i < form.controlCount(); ++i) {
+        Result<HostControl *> control = form.controlAt(i);
+        if (!control || (*control)->controlName() != arrayName)
+            continue;
+        if (Result<int> n = (*control)->controlIndex())
+            highest = std::max(highest.value_or(*n), *n);
+    }
+    if (!highest || *highest >= 32767)
+        return std::nullopt;
+    return *highest + 1;
+}
+
+} // namespace
+
+bool isCreatable(std::string_view arrayName)
+{
+    return std::ranges::find(CreatableArrays, arrayName) != std::end(CreatableArrays);
+}
+
+std::vector<std::string> controlArraysOf(HostForm &form, int lastControlIndex)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i <= lastControlIndex; ++i)
+        if (Result<HostControl *> control = form.controlAt(i))
+            if (Result<int> index = (*control)->controlIndex(); index && *index == 0)
+                names.push_back((*control)->controlName());
+    return names;
+}
+
+std::optional<int> createControl(
+    DesignState &state, std::string_view arrayName, std::string_view tabText)
+{
+    HostForm &form = *state.targetForm;
+    ++state.lastControlIndex;
+    if (!isCreatable(arrayName))
+        return std::nullopt;
+    const std::optional<int> n = nextElementOf(form, arrayName);
+    if (!n || !form.loadElement(arrayName, *n))
+        return std::nullopt;
+
+    if (HostControl *element = elementOf(form, arrayName, *n)) {
+        (void)element->setProperty("Top", PropertyValue::integer(0));
+        (void)element->setProperty("Left", PropertyValue::integer(0));
+        (void)element->setProperty("Visible", PropertyValue::boolean(true));
+        (void)element->setProperty("DragMode", PropertyValue::integer(1));
+        std::string tag = std::string(CreationMarker) + element->controlName();
+        if (!tabText.empty())
+            tag = "%" + std::string(tabText) + tag;
+        (void)element->setProperty("Tag", PropertyValue::text(std::move(tag)));
+    }
+    (void)form.setProperty("Caption",
+        PropertyValue::text(std::string(NewControlsReminder) + state.savedCaption + ")"));
+    state.moveModeOn = DesignState::True;
+    return n;
+}
+
+} // namespace morvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "hostmodel/hostform.h"
+#include "session/designstate.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+// True for the control arrays a user may add elements to (Text1, Label1,
+// Command1, ...), compared exactly.
+bool isCreatable(std::string_view arrayName);
+
+// The names the Advanced page offers: each control array of the form once,
+// in control order (the controls whose element number is 0).
+std::vector<std::string> controlArraysOf(HostForm &form, int lastControlIndex);
+
+// Adds one element to the array `arrayName` of the target form: one past the
+// highest element loaded, at Left 0 and Top 0, visible, armed for dragging,
+// its Tag carrying the creation marker (after "%" and `tabText` when that is
+// not empty). The caption then reminds the user to drag, lock and save, and
+// the move mode is on. When nothing can be created (a name that is not
+// creatable, a missing array, an element the form refuses) the caption and the
+// mode stay as they were. Returns the new element's number, or nothing.
+std::optional<int> createControl(
+    DesignState &state, std::string_view arrayName, std::string_view tabText);
+
+} // namespace morvane

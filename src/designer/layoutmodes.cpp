@@ -1,0 +1,92 @@
+#include "designer/layoutmodes.h"
+
+#include <array>
+
+namespace morvane {
+
+namespace {
+
+constexpr std::string_view MoveReminder = "Move Controls Feature On - Remember to Lock and Save (";
+constexpr std::string_view ResizeReminder
+    = "Resize Controls Feature On - Remember to Lock and Save (";
+constexpr std::array Reminders {MoveReminder, ResizeReminder, NewControlsReminder};
+
+constexpr std::string_view MoveMessage
+    = "All fields/controls have been unlocked so they can be moved. Next drag the field(s) to "
+      "the desired location (holding the left mouse button down) on the screen.  Finally, return "
+      "to Morvane, by clicking the right mouse button, turn Move back to OFF (optional), and save "
+      "the desired changes.";
+constexpr std::string_view ResizeMessage
+    = "All fields/controls have been unlocked so they can be resized. Next drag the edges of "
+      "control(s) to the desired height and width. Return to Morvane to lock controls in place "
+      "and save.";
+constexpr std::string_view LockMessage
+    = "All fields/controls have locked in place, now you can save the changes.";
+
+void setOnEveryControl(DesignState &state, std::string_view property, const PropertyValue &value)
+{
+    HostForm &form = *state.targetForm;
+    for (int i = 0; i <= state.lastControlIndex; ++i)
+        if (Result<HostControl *> control = form.controlAt(i))
+            (void)(*control)->setProperty(property, value);
+}
+
+// Wraps the form's caption as it stands now in `reminder` and its ")".
+void putReminder(HostForm &form, std::string_view reminder)
+{
+    const Result<PropertyValue> caption = form.getProperty("Caption");
+    const std::string current = caption ? caption->toText() : std::string();
+    (void)form.setProperty("Caption", PropertyValue::text(std::string(reminder) + current + ")"));
+}
+
+} // namespace
+
+bool runModeCommand(DesignState &state, Prompts &prompts, ModeCommand command)
+{
+    HostForm &form = *state.targetForm;
+    switch (command) {
+    case ModeCommand::Move:
+        state.moveModeOn = DesignState::True;
+        state.resizeModeOn = DesignState::False;
+        putReminder(form, MoveReminder);
+        setOnEveryControl(state, "DragMode", PropertyValue::integer(1));
+        prompts.messageBox(MoveMessage);
+        return true;
+    case ModeCommand::Resize:
+        state.resizeModeOn = DesignState::True;
+        state.moveModeOn = DesignState::False;
+        putReminder(form, ResizeReminder);
+        setOnEveryControl(state, "DragMode", PropertyValue::integer(1));
+        prompts.messageBox(ResizeMessage);
+        return true;
+    case ModeCommand::Lock:
+        state.moveModeOn = DesignState::False;
+        state.resizeModeOn = DesignState::False;
+        setOnEveryControl(state, "DragMode", PropertyValue::integer(0));
+        prompts.messageBox(LockMessage);
+        return false;
+    case ModeCommand::ShowAll:
+        setOnEveryControl(state, "Visible", PropertyValue::boolean(true));
+        return false;
+    }
+    return false;
+}
+
+std::string captionWithoutReminder(std::string_view caption)
+{
+    // A reminder may wrap another one when the designer was not opened in
+    // between, so every layer comes off.
+    for (bool found = true; found;) {
+        found = false;
+        for (std::string_view reminder : Reminders) {
+            if (caption.size() > reminder.size() && caption.starts_with(reminder)
+                && caption.ends_with(')')) {
+                caption = caption.substr(reminder.size(), caption.size() - reminder.size() - 1);
+                found = true;
+            }
+        }
+    }
+    return std::string(caption);
+}
+
+} // namespace morvane
