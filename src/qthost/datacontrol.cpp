@@ -1,6 +1,7 @@
 #include "qthost/datacontrol.h"
 
 #include "qthost/database.h"
+#include "settings/settings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,13 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QToolButton>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <optional>
 
 namespace morvane {
 
@@ -64,9 +72,68 @@ QList<DataControl *> &instances()
 
 struct DataControl::Records
 {
-    std::vector<QSqlRecord> rows;
-    std::vector<QVariant> rowIds; // the rows' rowid when the source is a table
+    std::vector<QSqlRecord> rows; // the records reached so far
+    std::vector<QVariant> rowIds; // the rows' keys when the source is a table
+    std::optional<QSqlQuery> query; // reads the records not reached yet
+    bool complete = true; // every record has been read
+    // While a query step runs: when it must stop. SQLite asks onProgress.
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    bool timedOut = false;
 };
+
+namespace {
+
+// Gives one query step (the statement's start, the records one move needs)
+// the time limit of the settings; the progress handler stops the statement
+// after it.
+class TimeLimit
+{
+public:
+    template <typename Records>
+    explicit TimeLimit(Records &records)
+        : m_deadline(records.deadline)
+    {
+        records.timedOut = false;
+        m_deadline = std::chrono::steady_clock::now()
+            + std::chrono::milliseconds(std::max(1, settings().queryTimeLimitMs));
+    }
+    ~TimeLimit() { m_deadline.reset(); }
+    TimeLimit(const TimeLimit &) = delete;
+    TimeLimit &operator=(const TimeLimit &) = delete;
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> &m_deadline;
+};
+
+// The SQLite connection under a QSQLITE database, or null.
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    if (!db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+QString queryError(const QSqlQuery &query, bool timedOut)
+{
+    if (timedOut)
+        return DataControl::tr("The RecordSource was stopped: it ran longer than %1 ms.")
+            .arg(settings().queryTimeLimitMs);
+    return query.lastError().text();
+}
+
+} // namespace
+
+int DataControl::onProgress(void *self)
+{
+    Records &records = *static_cast<DataControl *>(self)->m_records;
+    if (!records.deadline || std::chrono::steady_clock::now() < *records.deadline)
+        return 0;
+    records.timedOut = true;
+    return 1; // SQLite stops the statement with SQLITE_INTERRUPT
+}
 
 DataControl::DataControl(QWidget *parent)
     : QWidget(parent)
@@ -125,7 +192,9 @@ bool DataControl::resume()
     m_releasedAt = -1;
     if (!refresh())
         return false;
-    return at <= 0 || moveTo(std::min(at, recordCount()));
+    if (at <= 0)
+        return true;
+    return moveTo(available(at) ? at : int(m_records->rows.size()));
 }
 
 void DataControl::setDatabaseName(const QString &name)
@@ -177,17 +246,26 @@ void DataControl::setBofAction(int action)
 
 QString DataControl::caption() const
 {
-    return m_caption->text();
+    return m_captionText;
 }
 
 void DataControl::setCaption(const QString &caption)
 {
-    m_caption->setText(caption);
+    m_captionText = caption;
+    showCaption();
 }
 
-bool DataControl::fail(const QString &message)
+// The caption, or while a query has failed the error in its place.
+void DataControl::showCaption() const
+{
+    m_caption->setText(m_lastError.isEmpty() ? m_captionText : m_lastError);
+    m_caption->setToolTip(m_lastError);
+}
+
+bool DataControl::fail(const QString &message) const
 {
     m_lastError = message;
+    showCaption();
     return false;
 }
 
@@ -288,44 +366,86 @@ bool DataControl::refresh()
 {
     close();
     m_lastError.clear();
+    showCaption();
     if (m_databaseName.isEmpty())
         return fail(tr("No database name"));
+    m_db = std::make_unique<Database>();
+    const Status opened = m_db->open(m_databaseName,
+        m_readOnly || m_recordsetType == 2 ? Database::Access::ReadOnly
+                                           : Database::Access::ReadWrite);
+    if (!opened)
+        return fail(QString::fromStdString(std::string(opened.error().description())));
+    QSqlDatabase db = m_db->connection();
+    m_open = true;
+    // Every 1000 virtual machine steps SQLite asks whether to go on.
+    if (sqlite3 *handle = sqliteHandle(db))
+        sqlite3_progress_handler(handle, 1000, &DataControl::onProgress, this);
+    if (m_exclusive && m_db->engine() == DatabaseEngine::SQLite)
+        QSqlQuery(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), db).exec();
+    QString table;
+    const QString sql = sourceQuery(&table);
+    if (sql.isEmpty())
+        return fail(tr("No such table: '%1'").arg(m_recordSource));
+    Records &records = *m_records;
+    records.query.emplace(db);
+    records.query->setForwardOnly(true);
     {
-        m_db = std::make_unique<Database>();
-        const Status opened = m_db->open(m_databaseName,
-            m_readOnly || m_recordsetType == 2 ? Database::Access::ReadOnly
-                                               : Database::Access::ReadWrite);
-        if (!opened)
-            return fail(QString::fromStdString(std::string(opened.error().description())));
-        QSqlDatabase db = m_db->connection();
-        m_open = true;
-        if (m_exclusive && m_db->engine() == DatabaseEngine::SQLite)
-            QSqlQuery(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), db).exec();
-        QString table;
-        const QString sql = sourceQuery(&table);
-        if (sql.isEmpty())
-            return fail(tr("No such table: '%1'").arg(m_recordSource));
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (!query.exec(sql))
-            return fail(query.lastError().text());
-        m_table = table;
-        while (query.next()) {
-            QSqlRecord record = query.record();
-            if (!m_table.isEmpty()) {
-                m_records->rowIds.push_back(record.value(0));
-                record.remove(0);
-            }
-            m_records->rows.push_back(record);
+        TimeLimit limit(records);
+        if (!records.query->exec(sql)) {
+            const QString error = queryError(*records.query, records.timedOut);
+            records.query.reset();
+            return fail(error);
         }
     }
+    records.complete = false;
+    m_table = table;
     m_position = 0;
+    if (!available(0) && !m_lastError.isEmpty())
+        return false;
     fillControls();
     return true;
 }
 
+// The records are read as the control reaches them, all those one move
+// needs under one time limit: a source of endless records shows its first
+// ones, and going to its last is stopped.
+bool DataControl::available(int position) const
+{
+    Records &records = *m_records;
+    if (records.complete || int(records.rows.size()) > position)
+        return position >= 0 && position < int(records.rows.size());
+    TimeLimit limit(records);
+    while (!records.complete && int(records.rows.size()) <= position) {
+        QSqlQuery &query = *records.query;
+        const bool found = query.next();
+        // SQLite asks onProgress while it works; the time spent here between
+        // its steps counts too.
+        if (found && records.rows.size() % 256 == 255
+            && std::chrono::steady_clock::now() >= *records.deadline)
+            records.timedOut = true;
+        if (!found || records.timedOut) {
+            records.complete = true;
+            const bool failed = query.lastError().isValid() || records.timedOut;
+            const QString error = failed ? queryError(query, records.timedOut) : QString();
+            query.finish();
+            if (failed)
+                return fail(error);
+            break;
+        }
+        QSqlRecord record = query.record();
+        if (!m_table.isEmpty()) {
+            records.rowIds.push_back(record.value(0));
+            record.remove(0);
+        }
+        records.rows.push_back(record);
+    }
+    return position >= 0 && position < int(records.rows.size());
+}
+
 void DataControl::close()
 {
+    m_records->query.reset();
+    m_records->complete = true;
     m_records->rows.clear();
     m_records->rowIds.clear();
     m_table.clear();
@@ -336,12 +456,13 @@ void DataControl::close()
 
 int DataControl::recordCount() const
 {
+    available(std::numeric_limits<int>::max() - 1);
     return int(m_records->rows.size());
 }
 
 QSqlRecord DataControl::currentRecord() const
 {
-    if (m_position < 0 || m_position >= recordCount())
+    if (!available(m_position))
         return {};
     return m_records->rows[size_t(m_position)];
 }
@@ -387,7 +508,7 @@ void DataControl::fillControls()
 
 bool DataControl::updateRecord()
 {
-    if (m_position < 0 || m_position >= recordCount())
+    if (!available(m_position))
         return true;
     if (m_readOnly || m_recordsetType == 2 || m_table.isEmpty())
         return true;
@@ -431,8 +552,11 @@ bool DataControl::moveTo(int position)
 
 bool DataControl::addNew()
 {
+    const int count = recordCount();
+    if (!m_lastError.isEmpty())
+        return false;
     if (m_readOnly || m_recordsetType == 2 || m_table.isEmpty())
-        return moveTo(recordCount());
+        return moveTo(count);
     if (!updateRecord())
         return false;
     Result<QSqlRecord> inserted = m_db->insertDefaultRow(m_table);
@@ -451,29 +575,35 @@ bool DataControl::moveFirst()
 {
     if (!m_open && !refresh())
         return false;
-    return moveTo(recordCount() > 0 ? 0 : -1);
+    return moveTo(available(0) ? 0 : -1);
 }
 
 bool DataControl::moveLast()
 {
     if (!m_open && !refresh())
         return false;
-    return moveTo(recordCount() - 1);
+    const int count = recordCount();
+    if (!m_lastError.isEmpty())
+        return false;
+    return moveTo(count - 1);
 }
 
 bool DataControl::moveNext()
 {
     if (!m_open && !refresh())
         return false;
-    if (m_position + 1 < recordCount())
+    if (available(m_position + 1))
         return moveTo(m_position + 1);
+    if (!m_lastError.isEmpty())
+        return false;
+    const int count = int(m_records->rows.size()); // every record has been read
     switch (m_eofAction) {
     case 2:
         return addNew();
     case 1:
-        return moveTo(recordCount());
+        return moveTo(count);
     default:
-        return moveTo(std::max(recordCount() - 1, 0));
+        return moveTo(std::max(count - 1, 0));
     }
 }
 
@@ -481,9 +611,11 @@ bool DataControl::movePrevious()
 {
     if (!m_open && !refresh())
         return false;
+    // Records before the current one have all been read.
+    const int count = int(m_records->rows.size());
     if (m_position > 0)
-        return moveTo(std::min(m_position - 1, recordCount() - 1));
-    return moveTo(m_bofAction == 1 ? -1 : std::min(0, recordCount() - 1));
+        return moveTo(std::min(m_position - 1, count - 1));
+    return moveTo(m_bofAction == 1 ? -1 : std::min(0, count - 1));
 }
 
 } // namespace morvane

@@ -21,6 +21,9 @@ namespace morvane {
 // `DataSource` names it, each with the field its `DataField` names. Edits in
 // those controls are written back to the record when the data control moves
 // on (or on updateRecord), unless ReadOnly, a snapshot, or a SELECT source.
+// Records are read as they are reached, and on SQLite a query step that runs
+// longer than settings().queryTimeLimitMs is stopped: the control then shows
+// the error in place of its caption, so no RecordSource can hang the form.
 class Database;
 
 class DataControl : public QWidget
@@ -69,7 +72,8 @@ public:
     static bool createFromScript(
         const QString &databasePath, const QString &scriptPath, QString *error = nullptr);
 
-    // Opens the database and reads the records again; false with lastError() on failure.
+    // Opens the database and reads the first record again; false with
+    // lastError() on failure.
     bool refresh();
     // Closes the database; the next refresh (or the next show) opens it again.
     void close();
@@ -83,11 +87,12 @@ public:
     bool resume();
     QString lastError() const { return m_lastError; }
 
+    // The number of records; reads the ones not reached yet (within the time limit).
     int recordCount() const;
     // The current record's position, -1 at the beginning (BOF), recordCount() at the end (EOF).
     int position() const { return m_position; }
     bool isBOF() const { return m_position < 0; }
-    bool isEOF() const { return m_position >= recordCount(); }
+    bool isEOF() const { return m_position >= 0 && !available(m_position); }
     QSqlRecord currentRecord() const;
 
     bool moveFirst();
@@ -102,10 +107,14 @@ protected:
 
 private:
     bool moveTo(int position);
+    // Reads records up to `position`; true when that record exists.
+    bool available(int position) const;
+    void showCaption() const;
+    static int onProgress(void *self);
     bool addNew();
     void fillControls();
     std::vector<QWidget *> boundControls() const;
-    bool fail(const QString &message);
+    bool fail(const QString &message) const;
     QString sourceQuery(QString *table);
 
     QString m_databaseName;
@@ -120,12 +129,13 @@ private:
     std::unique_ptr<Database> m_db;
     QString m_table; // set when the source is a table: records can be written back
     bool m_open = false;
-    QString m_lastError;
+    mutable QString m_lastError;
     struct Records;
     std::unique_ptr<Records> m_records;
     int m_position = -1;
     int m_releasedAt = -1;
 
+    QString m_captionText;
     QLabel *m_caption;
     QToolButton *m_first;
     QToolButton *m_previous;

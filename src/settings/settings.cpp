@@ -22,6 +22,12 @@ Settings fromEnvironment()
     s.windowsDirectory = dir;
     overrideFromEnv(s.openAccessMarker, "MORVANE_OPEN_ACCESS_MARKER");
     overrideFromEnv(s.supportContact, "MORVANE_SUPPORT_CONTACT");
+    if (const char *limit = std::getenv("MORVANE_QUERY_TIME_LIMIT"); limit && *limit) {
+        char *end = nullptr;
+        const long ms = std::strtol(limit, &end, 10);
+        if (end && *end == '\0' && ms > 0 && ms <= 24L * 3600 * 1000)
+            s.queryTimeLimitMs = int(ms);
+    }
     return s;
 }
 

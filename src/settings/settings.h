@@ -21,6 +21,10 @@ struct Settings
     std::string openAccessMarker = "nopwd";
     // Ends the incorrect-password message (MORVANE_SUPPORT_CONTACT).
     std::string supportContact = "your system administrator.";
+    // How long one step of a data control's query may run before it is
+    // stopped, in milliseconds (MORVANE_QUERY_TIME_LIMIT): a RecordSource
+    // that never ends must not hang its form.
+    int queryTimeLimitMs = 5000;
 };
 
 // The process's settings, read from the environment on first use.

@@ -1,9 +1,11 @@
 #include "qthost/datacontrol.h"
 #include "qthost/qthostform.h"
+#include "settings/settings.h"
 
 #include "support/testdatabase.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -200,6 +202,73 @@ TEST_P(DataControlTest, PropertiesThroughTheHostModel)
     EXPECT_FALSE(data->isOpen());
     ASSERT_TRUE(host.showForm());
     EXPECT_TRUE(data->isOpen());
+}
+
+namespace {
+
+// Sets the query time limit for one test.
+class QueryTimeLimit
+{
+public:
+    explicit QueryTimeLimit(int ms)
+        : m_old(settings().queryTimeLimitMs)
+    {
+        settings().queryTimeLimitMs = ms;
+    }
+    ~QueryTimeLimit() { settings().queryTimeLimitMs = m_old; }
+
+private:
+    int m_old;
+};
+
+// A SELECT over a recursive query that never ends.
+QString endless(const char *select)
+{
+    return QString("SELECT %1 AS Customer FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                   "SELECT x + 1 FROM c) SELECT x FROM c)")
+        .arg(select);
+}
+
+} // namespace
+
+// A RecordSource whose records never end shows its first ones at once (they
+// are read as they are reached); a step that runs past the time limit, such
+// as reading to the last record or a first record that never comes, is
+// stopped and the control shows why in place of its caption.
+TEST_P(DataControlTest, ARecordSourceThatNeverEndsCannotHangTheForm)
+{
+    if (GetParam() != DatabaseEngine::SQLite)
+        GTEST_SKIP() << "the time limit works through SQLite's progress handler";
+    QueryTimeLimit limit(200);
+    const QString stopped = "The RecordSource was stopped: it ran longer than 200 ms.";
+    auto *shown = data->findChild<QLabel *>("qt_data_caption");
+    ASSERT_NE(shown, nullptr);
+    data->setCaption("Orders");
+
+    data->setRecordSource(endless("x"));
+    ASSERT_TRUE(data->refresh()) << data->lastError().toStdString();
+    EXPECT_EQ(customer->text(), "1");
+    click("qt_data_next");
+    EXPECT_EQ(customer->text(), "2");
+    EXPECT_EQ(shown->text(), "Orders");
+    click("qt_data_last");
+    EXPECT_EQ(data->lastError(), stopped);
+    EXPECT_EQ(shown->text(), stopped);
+    EXPECT_EQ(data->caption(), "Orders") << "the property keeps its value";
+    EXPECT_EQ(customer->text(), "2") << "the record shown stays";
+
+    // No first record before the limit: showing the form stops the query.
+    data->setRecordSource(endless("max(x)"));
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(data->lastError(), stopped);
+    EXPECT_EQ(shown->text(), stopped);
+
+    // A source that ends clears the error.
+    data->setRecordSource("Orders");
+    ASSERT_TRUE(data->refresh());
+    EXPECT_EQ(shown->text(), "Orders");
+    EXPECT_EQ(customer->text(), "Ada Lovelace");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataControlTest,
