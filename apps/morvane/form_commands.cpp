@@ -42,16 +42,19 @@ struct Command
 };
 
 const Command commands[] = {
-    {"dump", 1, true, false, false, "morvane dump FORM.ui [-o FILE] [--display]",
+    {"dump", 1, true, false, false,
+        "morvane dump FORM.ui [-o FILE] [--create-databases] [--display]",
         "Writes the full dump of the form as designed: what its defaults file holds.\n"
         "  -o FILE     write to FILE (replacing it safely) instead of standard output\n"},
     {"apply", 2, false, true, true,
-        "morvane apply FORM.ui LAYOUT.ini [--dump] [--png FILE] [--display]",
+        "morvane apply FORM.ui LAYOUT.ini [--dump] [--png FILE] [--create-databases] "
+        "[--display]",
         "Applies the layout to the form as KivRead does (help lists from the current\n"
         "directory), then prints the full dump of the result and/or renders the form.\n"
         "  --dump      print the full dump (the default when --png is not given)\n"
         "  --png FILE  render the shown form to a PNG image\n"},
-    {"check", 2, false, false, false, "morvane check FORM.ui LAYOUT.ini [--display]",
+    {"check", 2, false, false, false,
+        "morvane check FORM.ui LAYOUT.ini [--create-databases] [--display]",
         "Reports, with line numbers, what in the layout would not apply to the form:\n"
         "a control that is not on it, a property it lacks, a value it refuses.\n"
         "Exits 1 when anything would not apply, 0 when everything would.\n"},
@@ -62,9 +65,12 @@ const Command commands[] = {
 
 constexpr const char *CommonHelp
     = "Forms are Qt Designer .ui files loaded with QUiLoader (the data control\n"
-      "included); the form is built headless unless --display is given. A data\n"
-      "control's database that is missing is created from the .sql file of the same\n"
-      "name beside the form, when there is one. Output lines end with CR LF.\n"
+      "included); the form is built headless unless --display is given. A form\n"
+      "whose elements nest deeper than 512 levels is refused before it is built.\n"
+      "  --create-databases  create a data control's missing database from the .sql\n"
+      "              file of the same name beside the form (runs that script: use it\n"
+      "              only on forms you trust); without it no script runs\n"
+      "Output lines end with CR LF.\n"
       "Exit status: 0 done, 1 check found something, 2 bad arguments or a file\n"
       "that cannot be read or written.\n";
 
@@ -84,6 +90,7 @@ struct Arguments
     std::string png;
     bool dump = false;
     bool display = false;
+    bool createDatabases = false;
     bool help = false;
 };
 
@@ -111,6 +118,8 @@ std::optional<Arguments> parse(const Command &cmd, int argc, char **argv)
             a.dump = true;
         } else if (arg == "--display" && std::string_view(cmd.name) != "merge") {
             a.display = true;
+        } else if (arg == "--create-databases" && std::string_view(cmd.name) != "merge") {
+            a.createDatabases = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return bad("unknown option " + std::string(arg));
         } else {
@@ -174,7 +183,8 @@ void createMissingDatabases(QWidget *form, const QString &formPath)
     }
 }
 
-std::optional<LoadedForm> loadForm(const Command &cmd, const std::string &path, int &status)
+std::optional<LoadedForm> loadForm(
+    const Command &cmd, const std::string &path, bool createDatabases, int &status)
 {
     const QString file = QString::fromLocal8Bit(path.c_str());
     if (!QFileInfo(file).isReadable()) {
@@ -188,7 +198,8 @@ std::optional<LoadedForm> loadForm(const Command &cmd, const std::string &path, 
         status = fail(cmd, "cannot load form " + path + ": " + error.simplified().toStdString());
         return std::nullopt;
     }
-    createMissingDatabases(f.widget.get(), file);
+    if (createDatabases)
+        createMissingDatabases(f.widget.get(), file);
     f.host = std::make_unique<QtHostForm>(f.widget.get());
     return f;
 }
@@ -467,9 +478,9 @@ bool isFormCommand(std::string_view name)
 
 const char *formCommandsSummary()
 {
-    return "  morvane dump FORM.ui [-o FILE]\n"
-           "  morvane apply FORM.ui LAYOUT.ini [--dump] [--png FILE]\n"
-           "  morvane check FORM.ui LAYOUT.ini\n"
+    return "  morvane dump FORM.ui [-o FILE] [--create-databases]\n"
+           "  morvane apply FORM.ui LAYOUT.ini [--dump] [--png FILE] [--create-databases]\n"
+           "  morvane check FORM.ui LAYOUT.ini [--create-databases]\n"
            "  morvane merge DUMP DEFAULTS [-o FILE]\n";
 }
 
@@ -516,7 +527,7 @@ int runFormCommand(std::string_view name, int argc, char **argv)
         if (!layout)
             return status;
     }
-    auto form = loadForm(cmd, args->files[0], status);
+    auto form = loadForm(cmd, args->files[0], args->createDatabases, status);
     if (!form)
         return status;
     QtHostForm &host = *form->host;

@@ -41,6 +41,7 @@ inline constexpr int InvalidValue = 380;
 inline constexpr int ReadOnly = 383;
 inline constexpr int OutOfRange = 9;
 inline constexpr int TypeMismatch = 13;
+inline constexpr int BadFileName = 52;
 inline constexpr int FileNotFound = 53;
 inline constexpr int PathAccess = 75;
 inline constexpr int AlreadyLoaded = 360;

@@ -62,11 +62,44 @@ Result<FileLayer::Lock> SaveEngine::lockLayout()
     return held;
 }
 
+Result<std::string> SaveEngine::defaultsFileOf(const HostForm &form)
+{
+    const std::string name = form.formName();
+    if (name.empty() || name == "." || name == ".."
+        || name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
+        return HostError(errors::BadFileName,
+            "The form name \"" + name
+                + "\" cannot name its defaults file: it must be a plain "
+                  "name, without a folder");
+    return name + ".def";
+}
+
+// The defaults file's name, or a message and the error when the form's name
+// cannot be one.
+Result<std::string> SaveEngine::defaultsFile()
+{
+    auto file = defaultsFileOf(*m_state.targetForm);
+    if (!file)
+        m_prompts.messageBox(std::string(file.error().description()) + ".");
+    return file;
+}
+
+Status SaveEngine::writeDefaults(const std::string &path)
+{
+    return writeDump(path, false);
+}
+
 SaveReport SaveEngine::buildDefaults()
 {
     SaveReport report;
     if (!m_state.targetForm) {
         report.error = errors::noObject();
+        return report;
+    }
+    const auto defaults = defaultsFile();
+    if (!defaults) {
+        report.error = defaults.error();
+        report.outcome = SaveReport::Outcome::Stopped;
         return report;
     }
     m_indicator.setBusy(true);
@@ -76,7 +109,7 @@ SaveReport SaveEngine::buildDefaults()
         report.outcome = SaveReport::Outcome::Stopped;
         return report;
     }
-    report.note(writeDump(m_state.targetForm->formName() + ".def", false));
+    report.note(writeDefaults(*defaults));
     report.outcome
         = report.error ? SaveReport::Outcome::Stopped : SaveReport::Outcome::DefaultsBuilt;
     return report;
@@ -90,8 +123,14 @@ SaveReport SaveEngine::save()
         report.error = errors::noObject();
         return report;
     }
+    const auto defaultsName = defaultsFile();
+    if (!defaultsName) {
+        report.error = defaultsName.error();
+        report.outcome = Outcome::Stopped;
+        return report;
+    }
     const std::string properties = m_state.baseName + ".ini";
-    const std::string defaults = m_state.targetForm->formName() + ".def";
+    const std::string &defaults = *defaultsName;
     const std::string merged = m_state.baseName + ".opt";
 
     m_indicator.setBusy(true);
@@ -118,7 +157,7 @@ SaveReport SaveEngine::save()
 
     if (!m_files.readFile(defaults)) {
         m_state.saveMode = BuildDefaultMode;
-        report.note(writeDump(defaults, false));
+        report.note(writeDefaults(defaults));
         report.outcome = report.error ? Outcome::Stopped : Outcome::DefaultsBuilt;
         return report;
     }

@@ -8,6 +8,7 @@
 
 namespace morvane {
 
+class HostForm;
 struct DesignState;
 class Prompts;
 class WorkIndicator;
@@ -57,10 +58,17 @@ public:
     // state.restoreRequest is "DEFAULT" and a properties file exists.
     SaveReport save();
 
+    // The defaults file of a form: its name + ".def". A form's name comes
+    // from the form's own file and may be anything, so only a plain name
+    // (no folder part, not "." or "..") may name a file: error 52 otherwise.
+    static Result<std::string> defaultsFileOf(const HostForm &form);
+
 private:
     Result<FileLayer::Lock> lockLayout();
     std::string fullDump(bool showProgress);
     Status writeDump(const std::string &path, bool showProgress);
+    Status writeDefaults(const std::string &path);
+    Result<std::string> defaultsFile();
 
     DesignState &m_state;
     Prompts &m_prompts;

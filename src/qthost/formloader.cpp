@@ -2,8 +2,12 @@
 
 #include "qthost/datacontrol.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QUiLoader>
+#include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace morvane {
 
@@ -24,12 +28,50 @@ public:
     }
 };
 
+// The deepest nesting of elements in the XML, read as a stream (no
+// recursion), stopping as soon as it passes `limit`.
+int xmlDepth(const QByteArray &bytes, int limit)
+{
+    QXmlStreamReader xml(bytes);
+    int depth = 0;
+    int deepest = 0;
+    while (!xml.atEnd() && deepest <= limit) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            deepest = std::max(deepest, ++depth);
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return deepest;
+}
+
 } // namespace
 
 QWidget *loadUiForm(QIODevice *device, QWidget *parent, QString *error)
 {
+    const qint64 start = device->pos();
+    const QByteArray bytes = device->readAll();
+    if (xmlDepth(bytes, MaxUiDepth) > MaxUiDepth) {
+        if (error)
+            *error = QStringLiteral("the form nests its elements deeper than %1 levels")
+                         .arg(MaxUiDepth);
+        return nullptr;
+    }
+    // The loader reads the device itself where it can go back to the start.
+    QBuffer buffer;
+    QIODevice *source = device;
+    if (device->isSequential() || !device->seek(start)) {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        source = &buffer;
+    }
     FormLoader loader;
-    QWidget *form = loader.load(device, parent);
+    QWidget *form = loader.load(source, parent);
     if (!form && error)
         *error = loader.errorString();
     return form;

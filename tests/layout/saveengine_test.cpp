@@ -337,6 +337,47 @@ TEST_F(SaveEngineTest, FullDiskStopsBeforeThePropertiesFileIsReplaced)
     }
 }
 
+// A form's name comes from the form's own file: only a plain name may name
+// its defaults file, so that no form can make the library write elsewhere.
+TEST_F(SaveEngineTest, OnlyAPlainFormNameNamesTheDefaultsFile)
+{
+    std::filesystem::create_directory("inside");
+    CurrentDirectory inside {dir.path() / "inside"};
+    for (const std::string name :
+        {"../outside/Evil", "../Evil", "/tmp/Evil", "sub\\Evil", "..", ".", ""}) {
+        SCOPED_TRACE(name);
+        MemoryForm hostile {name};
+        state.targetForm = &hostile;
+        state.lastControlIndex = -1;
+        const HostError refused(errors::BadFileName,
+            "The form name \"" + name
+                + "\" cannot name its defaults file: it must be a plain name, without a folder");
+        for (bool rebuild : {true, false}) {
+            ScriptedPrompts asked;
+            SaveEngine engine(state, asked, indicator, files);
+            const SaveReport report = rebuild ? engine.buildDefaults() : engine.save();
+            EXPECT_EQ(report.outcome, Outcome::Stopped);
+            ASSERT_TRUE(report.error);
+            EXPECT_EQ(*report.error, refused);
+            EXPECT_EQ(asked.messages(),
+                std::vector<std::string> {std::string(refused.description()) + "."});
+        }
+    }
+    size_t files = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+        EXPECT_TRUE(entry.is_directory()) << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 1u) << "only the folder made here";
+    EXPECT_FALSE(std::filesystem::exists("/tmp/Evil.def"));
+
+    MemoryForm plain {"Evil.v2"};
+    state.targetForm = &plain;
+    EXPECT_EQ(SaveEngine(state, prompts, indicator, this->files).buildDefaults().outcome,
+        Outcome::DefaultsBuilt);
+    EXPECT_TRUE(std::filesystem::exists("Evil.v2.def"));
+}
+
 } // namespace
 
 namespace {

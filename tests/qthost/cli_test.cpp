@@ -106,12 +106,13 @@ TEST_F(CommandLine, ApplyPrintsTheResultAndRendersIt)
 {
     const ToolRun r = run(dir.path(), {"apply", "orders.ui", "orders-layout.ini"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(QFile::exists(path("orders.db"))) << "no script runs unless asked";
     EXPECT_EQ(r.out, dumpInProcess("orders-layout.ini"));
     EXPECT_NE(r.out.find("\"Order Entry (redesigned)\""), std::string::npos);
     EXPECT_NE(r.out.find("\",create.Text1\",Tag\r\n 1 ,Index\r\n"), std::string::npos);
 
-    const ToolRun png
-        = run(dir.path(), {"apply", "orders.ui", "orders-layout.ini", "--png", "after.png"});
+    const ToolRun png = run(dir.path(),
+        {"apply", "orders.ui", "orders-layout.ini", "--png", "after.png", "--create-databases"});
     ASSERT_EQ(png.exitCode, 0) << png.err;
     EXPECT_EQ(png.out, "");
     QImage image(path("after.png"));
@@ -187,10 +188,10 @@ TEST_F(CommandLine, ExitCodesAndMessages)
         {{"frob"}, 2, "morvane: unknown command frob (morvane --help lists them)\n"},
         {{"dump"}, 2,
             "morvane dump: expected 1 file name (usage: morvane dump FORM.ui [-o FILE] "
-            "[--display])\n"},
+            "[--create-databases] [--display])\n"},
         {{"dump", "orders.ui", "--png", "x.png"}, 2,
             "morvane dump: unknown option --png (usage: morvane dump FORM.ui [-o FILE] "
-            "[--display])\n"},
+            "[--create-databases] [--display])\n"},
         {{"dump", "missing.ui"}, 2, "morvane dump: File not found: missing.ui\n"},
         {{"dump", "orders.sql"}, 2, ""}, // not a form: message checked below
         {{"apply", "orders.ui", "missing.ini"}, 2, "morvane apply: File not found: missing.ini\n"},
@@ -218,4 +219,50 @@ TEST_F(CommandLine, ExitCodesAndMessages)
     const ToolRun help = run(dir.path(), {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("morvane check FORM.ui LAYOUT.ini"), std::string::npos);
+}
+
+// Forms from elsewhere: one nested too deep for Qt's loader is refused before
+// it is read, and the SQL script beside a form runs only when asked.
+TEST_F(CommandLine, HostileFormsAreRefusedOrLeftInert)
+{
+    auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    auto nested = [](int depth) {
+        QByteArray ui = "<ui version=\"4.0\"><class>Deep</class>"
+                        "<widget class=\"QWidget\" name=\"Deep\">";
+        for (int i = 3; i < depth; ++i)
+            ui += "<widget class=\"QWidget\">";
+        for (int i = 3; i < depth; ++i)
+            ui += "</widget>";
+        return ui + "</widget></ui>";
+    };
+    write("deep.ui", nested(100000));
+    const ToolRun deep = run(dir.path(), {"dump", "deep.ui"});
+    EXPECT_EQ(deep.exitCode, 2);
+    EXPECT_EQ(deep.err,
+        "morvane dump: cannot load form deep.ui: the form nests its elements deeper than 512 "
+        "levels\n");
+    write("fits.ui", nested(512));
+    const ToolRun fits = run(dir.path(), {"dump", "fits.ui"});
+    EXPECT_EQ(fits.exitCode, 0) << fits.err;
+
+    // The script beside the form would attach and write another database.
+    write("orders.sql",
+        "ATTACH DATABASE 'elsewhere.db' AS e; CREATE TABLE e.t (x);\n"
+        "CREATE TABLE Orders (Customer TEXT);\n");
+    for (const char *command : {"dump", "check"}) {
+        SCOPED_TRACE(command);
+        QStringList args = {command, "orders.ui"};
+        if (std::string_view(command) == "check")
+            args << "orders-layout.ini";
+        (void)run(dir.path(), args);
+        EXPECT_FALSE(QFile::exists(path("elsewhere.db")));
+        EXPECT_FALSE(QFile::exists(path("orders.db")));
+    }
+    const ToolRun asked = run(dir.path(), {"dump", "orders.ui", "--create-databases"});
+    EXPECT_EQ(asked.exitCode, 0) << asked.err;
+    EXPECT_TRUE(QFile::exists(path("orders.db")));
 }
