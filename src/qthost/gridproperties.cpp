@@ -116,17 +116,23 @@ Result<P> getRow(const Access &a)
 
 Status setCols(const Access &a, const P &v)
 {
-    auto n = intIn(v, 0, 100000);
+    auto n = countIn(v, 0, bounds::GridColumns, "columns");
     if (!n)
         return n.error();
+    if (auto s = withinBound(std::int64_t(*n) * grid(a)->rowCount(), bounds::GridCells, "cells");
+        !s)
+        return s;
     grid(a)->setColumnCount(*n);
     return {};
 }
 Status setRows(const Access &a, const P &v)
 {
-    auto n = intIn(v, 0, 10000000);
+    auto n = countIn(v, 0, bounds::GridRows, "rows");
     if (!n)
         return n.error();
+    if (auto s = withinBound(std::int64_t(*n) * grid(a)->columnCount(), bounds::GridCells, "cells");
+        !s)
+        return s;
     grid(a)->setRowCount(*n);
     return {};
 }

@@ -3,6 +3,8 @@
 #include "qthost/fileencoding.h"
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace morvane::detail {
 
@@ -34,6 +36,24 @@ Result<int> intIn(const P &value, int lo, int hi)
     auto n = intFrom(value);
     if (n && (*n < lo || *n > hi))
         return errors::invalidValue();
+    return n;
+}
+
+Status withinBound(std::int64_t count, int most, const char *what)
+{
+    if (count <= most)
+        return {};
+    return HostError(errors::InvalidValue,
+        "Invalid property value: at most " + std::to_string(most) + " " + what);
+}
+
+Result<int> countIn(const P &value, int lo, int most, const char *what)
+{
+    auto n = intIn(value, lo, std::numeric_limits<int>::max());
+    if (!n)
+        return n;
+    if (auto s = withinBound(*n, most, what); !s)
+        return s.error();
     return n;
 }
 

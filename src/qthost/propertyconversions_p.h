@@ -28,6 +28,22 @@ Result<int> intFrom(const PropertyValue &value);
 Result<int> intIn(const PropertyValue &value, int lo, int hi);
 Result<bool> boolFrom(const PropertyValue &value);
 
+// The most a count the adapter takes may be, so that no layout file can ask
+// Qt for more than it can build: Qt's table keeps one slot per cell, and a
+// tab strip lays out all its pages again for each page added.
+namespace bounds {
+inline constexpr int GridColumns = 1024;
+inline constexpr int GridRows = 1000000;
+inline constexpr int GridCells = 1000000; // rows times columns
+inline constexpr int TabPages = 256;
+} // namespace bounds
+
+// A count from lo to most: 13 when the value is no number, 6 when it does
+// not fit an int, 380 naming the bound ("at most 1024 columns") outside.
+Result<int> countIn(const PropertyValue &value, int lo, int most, const char *what);
+// 380 naming the bound when `count` exceeds `most`.
+Status withinBound(std::int64_t count, int most, const char *what);
+
 // A number as the files show it: whole numbers without a fraction.
 PropertyValue integer(std::int64_t v);
 PropertyValue number(double v);

@@ -672,6 +672,14 @@ Result<PropertyValue> QtHostForm::callMember(std::span<const MemberCall> chain)
         const int column = int(std::lround(*at));
         if (column < 0 || column > grid->columnCount())
             return errors::outOfRange();
+        if (auto s
+            = detail::withinBound(grid->columnCount() + 1, detail::bounds::GridColumns, "columns");
+            !s)
+            return s.error();
+        if (auto s = detail::withinBound(std::int64_t(grid->columnCount() + 1) * grid->rowCount(),
+                detail::bounds::GridCells, "cells");
+            !s)
+            return s.error();
         target->keepDesignValues();
         grid->insertColumn(column);
         grid->setHorizontalHeaderItem(column, new QTableWidgetItem(QString()));

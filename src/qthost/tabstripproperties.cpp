@@ -55,12 +55,10 @@ Result<P> getTabs(const Access &a)
 }
 Status setTabs(const Access &a, const P &v)
 {
-    auto n = intFrom(v);
+    auto n = countIn(v, 1, bounds::TabPages, "tab pages");
     if (!n)
         return n.error();
     QTabWidget *t = tabs(a);
-    if (*n < 1)
-        return errors::invalidValue();
     // Pages that hold controls are never dropped.
     for (int i = *n; i < t->count(); ++i) {
         if (!t->widget(i)->findChildren<QWidget *>().isEmpty())

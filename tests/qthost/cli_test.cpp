@@ -266,3 +266,23 @@ TEST_F(CommandLine, HostileFormsAreRefusedOrLeftInert)
     EXPECT_EQ(asked.exitCode, 0) << asked.err;
     EXPECT_TRUE(QFile::exists(path("orders.db")));
 }
+
+// A count past its bound is a refused set, which check reports by line.
+TEST_F(CommandLine, CheckReportsCountsPastTheirBounds)
+{
+    const std::string layout = readFile(path("orders-layout.ini"));
+    QFile bad(path("counts.ini"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(layout.substr(0, layout.find("\r\n") + 2).c_str());
+    bad.write("BEGIN TDBGrid1\r\nTDBGrid1,Name\r\n\"\",Tag\r\n\" 65536 \",Cols\r\n"
+              "\" 65536 \",Rows\r\nEND_CONTROL\r\n"
+              "BEGIN SSTab1\r\nSSTab1,Name\r\n\"\",Tag\r\n\" 16000 \",Tabs\r\nEND_CONTROL\r\n");
+    bad.close();
+    const ToolRun r = run(dir.path(), {"check", "orders.ui", "counts.ini"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.out,
+        "line 5: TDBGrid1 refuses \"65536\" for Cols: 380 Invalid property value: at most 1024 "
+        "columns\r\n"
+        "line 11: SSTab1 refuses \"16000\" for Tabs: 380 Invalid property value: at most 256 tab "
+        "pages\r\n");
+}

@@ -623,6 +623,61 @@ TEST(QtHostForm, GridColumnsAndAddingAColumn)
     EXPECT_EQ(form.callMember(notGrid).error().number(), errors::NoSuchProperty);
 }
 
+// Counts a layout file can set are bounded: a grid of 65536 x 65536 cells
+// would ask Qt's table for a slot per cell, 16000 tab pages would take
+// minutes. A refused set names its bound and changes nothing.
+TEST(QtHostForm, CountsAreBounded)
+{
+    OrderForm f;
+    QtHostForm form(f.window.get());
+    HostControl &grid = control(form, "TDBGrid1");
+    HostControl &tabs = control(form, "SSTab1");
+    auto refused
+        = [](std::string text) { return HostError(errors::InvalidValue, std::move(text)); };
+    const struct
+    {
+        const char *name;
+        HostControl &control;
+        const char *property;
+        P value;
+        std::optional<HostError> error;
+    } rows[] = {
+        {"65536 columns", grid, "Cols", P::text(" 65536 "),
+            refused("Invalid property value: at most 1024 columns")},
+        {"65536 rows of 3 columns fit", grid, "Rows", P::text(" 65536 "), std::nullopt},
+        {"then 16 columns pass a million cells", grid, "Cols", P::integer(16),
+            refused("Invalid property value: at most 1000000 cells")},
+        {"two million rows", grid, "Rows", P::integer(2000000),
+            refused("Invalid property value: at most 1000000 rows")},
+        {"back to 2 rows", grid, "Rows", P::integer(2), std::nullopt},
+        {"1024 columns", grid, "Cols", P::integer(1024), std::nullopt},
+        {"no negative count", grid, "Cols", P::integer(-1), errors::invalidValue()},
+        {"16000 tab pages", tabs, "Tabs", P::text(" 16000 "),
+            refused("Invalid property value: at most 256 tab pages")},
+        {"256 tab pages", tabs, "Tabs", P::integer(256), std::nullopt},
+        {"no strip without a page", tabs, "Tabs", P::integer(0), errors::invalidValue()},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const P before = get(r.control, r.property);
+        const Status s = r.control.setProperty(r.property, r.value);
+        if (!r.error) {
+            EXPECT_TRUE(s) << s.error().description();
+            continue;
+        }
+        ASSERT_FALSE(s);
+        EXPECT_EQ(s.error(), *r.error);
+        EXPECT_EQ(get(r.control, r.property), before);
+    }
+    EXPECT_EQ(f.grid->columnCount(), 1024);
+    EXPECT_EQ(f.tabs->count(), 256);
+    const MemberCall add[] = {{"TDBGrid1", {P::integer(0)}}, {"Add", {P::integer(0)}}};
+    ASSERT_FALSE(form.callMember(add));
+    EXPECT_EQ(
+        form.callMember(add).error(), refused("Invalid property value: at most 1024 columns"));
+    EXPECT_EQ(f.grid->columnCount(), 1024);
+}
+
 TEST(QtHostForm, ControlArraysLoadElementsAfterAllOthers)
 {
     OrderForm f;
