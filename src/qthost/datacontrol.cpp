@@ -408,14 +408,19 @@ bool DataControl::refresh()
 
 // The records are read as the control reaches them, all those one move
 // needs under one time limit: a source of endless records shows its first
-// ones, and going to its last is stopped.
+// ones, and going to its last is stopped. A few records more are read each
+// time, so that a small source is read to its end at once and its statement
+// holds no lock on the database while the form is open.
 bool DataControl::available(int position) const
 {
+    constexpr int ReadAhead = 100;
     Records &records = *m_records;
     if (records.complete || int(records.rows.size()) > position)
         return position >= 0 && position < int(records.rows.size());
+    const int wanted
+        = position < std::numeric_limits<int>::max() - ReadAhead ? position + ReadAhead : position;
     TimeLimit limit(records);
-    while (!records.complete && int(records.rows.size()) <= position) {
+    while (!records.complete && int(records.rows.size()) <= wanted) {
         QSqlQuery &query = *records.query;
         const bool found = query.next();
         // SQLite asks onProgress while it works; the time spent here between
@@ -428,8 +433,9 @@ bool DataControl::available(int position) const
             const bool failed = query.lastError().isValid() || records.timedOut;
             const QString error = failed ? queryError(query, records.timedOut) : QString();
             query.finish();
+            // Stopped while reading ahead: the record wanted is there all the same.
             if (failed)
-                return fail(error);
+                fail(error);
             break;
         }
         QSqlRecord record = query.record();
