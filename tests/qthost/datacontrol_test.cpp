@@ -264,11 +264,16 @@ TEST_P(DataControlTest, ARecordSourceThatNeverEndsCannotHangTheForm)
     EXPECT_EQ(data->lastError(), stopped);
     EXPECT_EQ(shown->text(), stopped);
 
-    // A source that ends clears the error.
+    // A source that ends clears the error; a small one is read to its end at
+    // once, so its statement leaves the file free for another writer.
     data->setRecordSource("Orders");
     ASSERT_TRUE(data->refresh());
     EXPECT_EQ(shown->text(), "Orders");
     EXPECT_EQ(customer->text(), "Ada Lovelace");
+    QString error;
+    EXPECT_TRUE(
+        source.exec("UPDATE Orders SET Quantity = 7 WHERE Customer = 'Grace Hopper'", &error))
+        << error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataControlTest,
