@@ -12,6 +12,7 @@
 #include "session/designstate.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -187,13 +188,16 @@ std::optional<LoadedForm> loadForm(
     const Command &cmd, const std::string &path, bool createDatabases, int &status)
 {
     const QString file = QString::fromLocal8Bit(path.c_str());
-    if (!QFileInfo(file).isReadable()) {
-        status = fail(cmd, "File not found: " + path);
+    // Read through the file layer, which takes regular files only.
+    const std::optional<std::string> bytes = readBytes(cmd, path, status);
+    if (!bytes)
         return std::nullopt;
-    }
+    QByteArray content = QByteArray::fromStdString(*bytes);
+    QBuffer device(&content);
+    device.open(QIODevice::ReadOnly);
     QString error;
     LoadedForm f;
-    f.widget.reset(loadUiForm(file, nullptr, &error));
+    f.widget.reset(loadUiForm(&device, nullptr, &error));
     if (!f.widget) {
         status = fail(cmd, "cannot load form " + path + ": " + error.simplified().toStdString());
         return std::nullopt;
@@ -543,8 +547,13 @@ int runFormCommand(std::string_view name, int argc, char **argv)
     if (!args->png.empty()) {
         form->widget->show();
         app.processEvents();
-        if (!form->widget->grab().save(QString::fromLocal8Bit(args->png.c_str()), "PNG"))
+        QByteArray png;
+        QBuffer device(&png);
+        device.open(QIODevice::WriteOnly);
+        if (!form->widget->grab().save(&device, "PNG"))
             return fail(cmd, "cannot write " + args->png);
+        if (int failed = writeOutput(cmd, args->png, png.toStdString()))
+            return failed;
     }
     if (args->dump || args->png.empty())
         return writeOutput(cmd, {}, fullDumpOf(host));

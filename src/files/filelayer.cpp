@@ -186,23 +186,56 @@ fs::path throughLinks(const fs::path &path)
     return at;
 }
 
+HostError notRegularFile(const fs::path &path, mode_t mode)
+{
+    // A folder keeps the error it always had.
+    if (S_ISDIR(mode))
+        return fileError(EISDIR, path);
+    return HostError(errors::PathAccess, "Not a regular file: " + path.string());
+}
+
 } // namespace
 
-Result<std::string> FileLayer::readFile(const fs::path &path)
+Result<int> FileLayer::openRegular(const fs::path &path, off_t *size)
 {
-    int fd = sysOpen(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
-    if (fd < 0)
-        return fileError(errno, path);
-    std::string bytes;
+    // A device or a pipe is refused before it is opened (opening one can
+    // block or act), and again after, in case the name was swapped between.
     struct stat st
     {
     };
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return notRegularFile(path, st.st_mode);
+    int fd = sysOpen(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return fileError(errno, path);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         sysClose(fd);
-        return fileError(EISDIR, path);
+        return notRegularFile(path, st.st_mode);
     }
-    if (st.st_size > 0)
-        bytes.reserve(size_t(st.st_size));
+    if (size)
+        *size = st.st_size;
+    return fd;
+}
+
+Status FileLayer::checkReadable(const fs::path &path)
+{
+    Result<int> fd = openRegular(path, nullptr);
+    if (!fd)
+        return fd.error();
+    sysClose(*fd);
+    return {};
+}
+
+Result<std::string> FileLayer::readFile(const fs::path &path)
+{
+    off_t size = 0;
+    Result<int> opened = openRegular(path, &size);
+    if (!opened)
+        return opened.error();
+    const int fd = *opened;
+    std::string bytes;
+    if (size > 0)
+        bytes.reserve(size_t(size));
     char buffer[65536];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -246,8 +279,8 @@ Status FileLayer::writeFile(
     {
     };
     if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            return fileError(EISDIR, path);
+        if (!S_ISREG(st.st_mode))
+            return notRegularFile(path, st.st_mode);
         if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
             return fileError(EACCES, path);
         if (permissions == Permissions::KeepExisting) {
@@ -375,6 +408,12 @@ Status FileLayer::copyFile(const fs::path &from, const fs::path &to)
 
 Status FileLayer::removeFile(const fs::path &path)
 {
+    // A link goes as a name; anything else must be a file of ours.
+    struct stat st
+    {
+    };
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return notRegularFile(path, st.st_mode);
     if (sysUnlink(path.c_str()) != 0)
         return fileError(errno, path);
     (void)syncDirectory(directoryOf(path)); // the file is gone either way

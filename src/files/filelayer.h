@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace morvane {
 
@@ -56,23 +57,29 @@ public:
 
     virtual ~FileLayer() = default;
 
-    // The whole content of a file.
+    // The whole content of a regular file. Anything else (a device, a pipe,
+    // a socket) is refused with 75 "Not a regular file: " and the path,
+    // without waiting on it; a folder with 75 "Path/File access error".
     Result<std::string> readFile(const std::filesystem::path &path);
+    // Whether readFile could open the file, without reading it.
+    Status checkReadable(const std::filesystem::path &path);
     // How a written file's permissions are chosen.
     enum class Permissions {
         KeepExisting, // a new file gets the mode less the umask, a replaced one keeps its own
         Exact, // the file always gets exactly the mode (a password file's 0600)
     };
     // Replaces (or creates) `path` with `bytes`. A target without any write
-    // permission is refused (70) and left alone. Temporaries of this file
-    // left by writers that no longer run (a crash) are removed first. A symbolic link is written
-    // through: the file it names gets the bytes, and the link stays. Fails
-    // exactly when the target was not replaced.
+    // permission is refused (70) and left alone, and so is one that is not a
+    // regular file (75, as for reading): a device or pipe is never replaced. Temporaries of this
+    // file left by writers that no longer run (a crash) are removed first. A symbolic link is
+    // written through: the file it names gets the bytes, and the link stays. Fails exactly when the
+    // target was not replaced.
     Status writeFile(const std::filesystem::path &path, std::string_view bytes,
         unsigned mode = 0666, Permissions permissions = Permissions::KeepExisting);
     // As writeFile with the content of `from`; fails with 53 when `from` is missing.
     Status copyFile(const std::filesystem::path &from, const std::filesystem::path &to);
-    // Deletes a file and flushes its directory; fails with 53 when it is missing.
+    // Deletes a file (or a link) and flushes its directory; fails with 53 when
+    // it is missing, with 75 when it is anything else.
     Status removeFile(const std::filesystem::path &path);
 
     // Takes the advisory lock of `path` (through symbolic links), waiting up
@@ -99,6 +106,7 @@ protected:
     virtual int sysLock(int fd, int operation); // flock(2)
 
 private:
+    Result<int> openRegular(const std::filesystem::path &path, off_t *size);
     void removeAbandonedTemporaries(const std::filesystem::path &path);
 
     std::chrono::milliseconds m_lockWait {10000};

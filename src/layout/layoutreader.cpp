@@ -1,5 +1,6 @@
 #include "layout/layoutreader.h"
 
+#include "files/filelayer.h"
 #include "layout/headerline_p.h"
 #include "layout/valuereader.h"
 #include "layout/valuetext.h"
@@ -10,11 +11,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -771,21 +770,14 @@ private:
     PairApplier m_pairs;
 };
 
+// Through the file layer, which reads regular files only: a name that
+// points at a device or a pipe must not block the reading.
 std::optional<std::string> readRegularFile(const std::filesystem::path &path)
 {
-    // Only regular files: a name that points at a device or a pipe must not
-    // block the reading.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    Result<std::string> bytes = defaultFileLayer().readFile(path);
+    if (!bytes)
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return std::move(bytes).str();
+    return std::move(bytes).value();
 }
 
 } // namespace

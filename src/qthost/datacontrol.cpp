@@ -1,5 +1,6 @@
 #include "qthost/datacontrol.h"
 
+#include "files/filelayer.h"
 #include "qthost/database.h"
 #include "settings/settings.h"
 
@@ -329,10 +330,10 @@ bool DataControl::createFromScript(
     };
     if (QFileInfo::exists(databasePath))
         return true;
-    QFile script(scriptPath);
-    if (!script.open(QIODevice::ReadOnly))
-        return failed(script.errorString());
-    const QStringList statements = statementsOf(QString::fromUtf8(script.readAll()));
+    const Result<std::string> script = readTextFile(QFile::encodeName(scriptPath).toStdString());
+    if (!script)
+        return failed(QString::fromStdString(std::string(script.error().description())));
+    const QStringList statements = statementsOf(QString::fromStdString(*script));
     const QString connection = QStringLiteral("morvane-script-%1").arg(quintptr(&script), 0, 16);
     QString message;
     {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sodium.h>
 
 #include <algorithm>
@@ -96,6 +98,21 @@ TEST_F(MasterPasswordTest, FirstLineIsReadWithoutItsLineEnd)
         if (first)
             EXPECT_EQ(first->view(), *c.firstLine);
     }
+}
+
+// A pipe or a device in the password file's place is neither read (which
+// blocked, or ate memory on /dev/zero) nor replaced.
+TEST_F(MasterPasswordTest, SpecialFileIsNeitherReadNorReplaced)
+{
+    ASSERT_EQ(::mkfifo(password.path().c_str(), 0600), 0);
+    EXPECT_FALSE(password.readFirstLine());
+    Status stored = password.store("Secret");
+    ASSERT_FALSE(stored);
+    EXPECT_EQ(stored.error(), HostError(75, "Not a regular file: " + password.path().string()));
+    EXPECT_EQ(std::filesystem::status(password.path()).type(), std::filesystem::file_type::fifo);
+
+    MasterPassword endless(files, "/dev/zero", "nopwd");
+    EXPECT_FALSE(endless.readFirstLine());
 }
 
 TEST_F(MasterPasswordTest, StoreWritesDigestOrMarkerWithMode0600)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -360,6 +361,60 @@ TEST_F(FileLayerTest, TwoProcessesCountingUnderTheLockLoseNothing)
     });
     EXPECT_EQ(readBytes(target), "200");
     EXPECT_FALSE(fs::exists(FileLayer::lockFileFor(target)));
+}
+
+// A device, a pipe, or a link to one is no file of ours: reading it neither
+// blocks nor runs on for ever, and writing, copying over or deleting it
+// leaves it as it is (a root-run tool once replaced /dev/null this way).
+TEST_F(FileLayerTest, SpecialFilesAreNeitherReadNorReplaced)
+{
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path device = dir / "null"; // a /dev/null of our own, so a fault harms nothing
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    fs::create_symlink(pipe, dir / "link");
+    writeBytes(dir / "source", "layout");
+    auto typeOf = [](const fs::path &path) { return fs::symlink_status(path).type(); };
+    const struct
+    {
+        fs::path path;
+        bool writable; // a test may try to replace it
+    } cases[] = {{pipe, true}, {device, true}, {dir / "link", true}, {"/dev/zero", false}};
+    FileLayer files;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.string());
+        if (c.path == device && !haveDevice)
+            continue; // mknod needs root
+        const fs::file_type before = typeOf(c.path);
+        const HostError refused(75, "Not a regular file: " + c.path.string());
+        Result<std::string> read = files.readFile(c.path);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error(), refused);
+        Status checked = files.checkReadable(c.path);
+        ASSERT_FALSE(checked);
+        EXPECT_EQ(checked.error(), refused);
+        if (!c.writable)
+            continue;
+        // A link is followed to what it names.
+        const fs::path named = c.path == dir / "link" ? pipe : c.path;
+        const HostError notReplaced(75, "Not a regular file: " + named.string());
+        Status written = files.writeFile(c.path, "new");
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), notReplaced);
+        Status copied = files.copyFile(dir / "source", c.path);
+        ASSERT_FALSE(copied);
+        EXPECT_EQ(copied.error(), notReplaced);
+        if (c.path != dir / "link") {
+            Status removed = files.removeFile(c.path);
+            ASSERT_FALSE(removed);
+            EXPECT_EQ(removed.error(), refused);
+        }
+        EXPECT_EQ(typeOf(c.path), before);
+        EXPECT_TRUE(temporariesIn(dir.path()).empty());
+    }
+    EXPECT_EQ(typeOf(pipe), fs::file_type::fifo);
+    if (haveDevice)
+        EXPECT_EQ(typeOf(device), fs::file_type::character);
 }
 
 } // namespace

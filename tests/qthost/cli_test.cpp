@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace morvane;
 
@@ -174,6 +176,57 @@ TEST_F(CommandLine, MergeGivesTheDifferenceFile)
     mergeLayouts(changed, defaults, expected);
     EXPECT_EQ(readFile(path("orders.opt")), expected);
     EXPECT_TRUE(allLinesEndWithCrLf(expected));
+}
+
+// A pipe or a device named as input or output is refused at once, and
+// stays what it was (`merge ... -o /dev/null` run as root replaced the
+// system's /dev/null with a file; reading a pipe waited for ever).
+TEST_F(CommandLine, SpecialFilesAreNeitherReadNorReplaced)
+{
+    const std::string pipe = path("pipe").toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string device = path("null").toStdString(); // a /dev/null of our own
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const QString fullDump = QString::fromStdString(run(dir.path(), {"dump", "orders.ui"}).out);
+    QFile d(path("orders.def"));
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(fullDump.toUtf8());
+    d.close();
+    const struct
+    {
+        QStringList args;
+        std::string err;
+    } rows[] = {
+        {{"merge", "orders.def", "orders.def", "-o", "pipe"},
+            "morvane merge: cannot write pipe: Not a regular file: pipe\n"},
+        {{"merge", "orders.def", "orders.def", "-o", "null"},
+            "morvane merge: cannot write null: Not a regular file: null\n"},
+        {{"dump", "orders.ui", "-o", "pipe"},
+            "morvane dump: cannot write pipe: Not a regular file: pipe\n"},
+        {{"apply", "orders.ui", "orders-layout.ini", "--png", "pipe"},
+            "morvane apply: cannot write pipe: Not a regular file: pipe\n"},
+        {{"merge", "pipe", "orders.def"}, "morvane merge: Not a regular file: pipe\n"},
+        {{"merge", "orders.def", "/dev/zero"}, "morvane merge: Not a regular file: /dev/zero\n"},
+        {{"dump", "pipe"}, "morvane dump: Not a regular file: pipe\n"},
+        {{"check", "orders.ui", "pipe"}, "morvane check: Not a regular file: pipe\n"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.args.join(' ').toStdString());
+        if (row.args.contains("null") && !haveDevice)
+            continue; // mknod needs root
+        const ToolRun r = run(dir.path(), row.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, row.err);
+    }
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    if (haveDevice) {
+        ASSERT_EQ(::stat(device.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
 }
 
 TEST_F(CommandLine, ExitCodesAndMessages)
