@@ -121,11 +121,11 @@ void FileLayer::Lock::release()
     m_fd = -1;
 }
 
-int FileLayer::sysOpen(const char *path, int flags, unsigned mode)
+int FileLayer::sysOpen(int dirFd, const char *path, int flags, unsigned mode)
 {
     int fd;
     do
-        fd = ::open(path, flags, mode_t(mode));
+        fd = ::openat(dirFd, path, flags, mode_t(mode));
     while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -145,14 +145,14 @@ int FileLayer::sysClose(int fd)
     return ::close(fd);
 }
 
-int FileLayer::sysRename(const char *from, const char *to)
+int FileLayer::sysRename(int dirFd, const char *from, const char *to)
 {
-    return ::rename(from, to);
+    return ::renameat(dirFd, from, dirFd, to);
 }
 
-int FileLayer::sysUnlink(const char *path)
+int FileLayer::sysUnlink(int dirFd, const char *path)
 {
-    return ::unlink(path);
+    return ::unlinkat(dirFd, path, 0);
 }
 
 int FileLayer::sysLock(int fd, int operation)
@@ -205,7 +205,7 @@ Result<int> FileLayer::openRegular(const fs::path &path, off_t *size)
     };
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return notRegularFile(path, st.st_mode);
-    int fd = sysOpen(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    int fd = sysOpen(AT_FDCWD, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0)
         return fileError(errno, path);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -257,7 +257,7 @@ Result<std::string> FileLayer::readFile(const fs::path &path)
 Status FileLayer::syncDirectory(const fs::path &dir)
 {
     // Makes the rename itself durable.
-    int fd = sysOpen(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    int fd = sysOpen(AT_FDCWD, dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
         return fileError(errno, dir);
     int synced = sysFsync(fd);
@@ -291,24 +291,36 @@ Status FileLayer::writeFile(
         return fileError(errno, path);
     }
 
-    removeAbandonedTemporaries(path);
-    fs::path tmp;
+    // Everything from here on happens inside the directory as it was found:
+    // if it is moved meanwhile, the write still completes there, and if it
+    // is removed, nothing of the write is left anywhere.
+    const fs::path dir = directoryOf(path);
+    const std::string name = path.filename().string();
+    const int dirFd = sysOpen(AT_FDCWD, dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dirFd < 0)
+        return fileError(errno, path);
+    removeAbandonedTemporaries(dirFd, name);
+    std::string tmp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        tmp = path;
-        tmp += TemporaryMark;
-        tmp += "-" + std::to_string(::getpid()) + "-" + std::to_string(++temporaryNumber);
-        fd = sysOpen(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        tmp = name + std::string(TemporaryMark) + "-" + std::to_string(::getpid()) + "-"
+            + std::to_string(++temporaryNumber);
+        fd = sysOpen(
+            dirFd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0)
-        return fileError(errno, path);
+    if (fd < 0) {
+        const int err = errno;
+        sysClose(dirFd);
+        return fileError(err, path);
+    }
 
     auto abandon = [&](int err) {
         if (fd >= 0)
             sysClose(fd);
-        sysUnlink(tmp.c_str());
+        sysUnlink(dirFd, tmp.c_str());
+        sysClose(dirFd);
         return fileError(err, path);
     };
     if (setMode && ::fchmod(fd, mode_t(mode)) != 0)
@@ -331,26 +343,30 @@ Status FileLayer::writeFile(
     fd = -1;
     if (closed != 0)
         return abandon(errno);
-    if (sysRename(tmp.c_str(), path.c_str()) != 0)
+    if (sysRename(dirFd, tmp.c_str(), name.c_str()) != 0)
         return abandon(errno);
     // The target is replaced now; a directory that cannot be flushed (or has
     // vanished) after that is no failure of this write, whose caller must be
     // able to tell a replaced target from a kept one by the result alone.
-    (void)syncDirectory(directoryOf(path));
+    (void)sysFsync(dirFd);
+    sysClose(dirFd);
     return {};
 }
 
-void FileLayer::removeAbandonedTemporaries(const fs::path &path)
+void FileLayer::removeAbandonedTemporaries(int dirFd, const std::string &name)
 {
-    const std::string prefix = path.filename().string() + std::string(TemporaryMark);
-    const fs::path dir = directoryOf(path);
-    DIR *listing = ::opendir(dir.c_str());
-    if (!listing)
+    const std::string prefix = name + std::string(TemporaryMark);
+    const int listFd = ::dup(dirFd);
+    DIR *listing = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!listing) {
+        if (listFd >= 0)
+            ::close(listFd);
         return;
+    }
     while (const dirent *entry = ::readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        if (name.starts_with(prefix) && writerIsGone(name.substr(prefix.size())))
-            sysUnlink((dir / std::string(name)).c_str());
+        const std::string_view found = entry->d_name;
+        if (found.starts_with(prefix) && writerIsGone(found.substr(prefix.size())))
+            sysUnlink(dirFd, entry->d_name);
     }
     ::closedir(listing);
 }
@@ -414,7 +430,7 @@ Status FileLayer::removeFile(const fs::path &path)
     };
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
         return notRegularFile(path, st.st_mode);
-    if (sysUnlink(path.c_str()) != 0)
+    if (sysUnlink(AT_FDCWD, path.c_str()) != 0)
         return fileError(errno, path);
     (void)syncDirectory(directoryOf(path)); // the file is gone either way
     return {};

@@ -97,17 +97,18 @@ public:
 protected:
     Status syncDirectory(const std::filesystem::path &dir);
 
-    virtual int sysOpen(const char *path, int flags, unsigned mode);
+    // Paths are taken relative to dirFd (AT_FDCWD: the current directory).
+    virtual int sysOpen(int dirFd, const char *path, int flags, unsigned mode);
     virtual long sysWrite(int fd, const void *data, size_t size);
     virtual int sysFsync(int fd);
     virtual int sysClose(int fd);
-    virtual int sysRename(const char *from, const char *to);
-    virtual int sysUnlink(const char *path);
+    virtual int sysRename(int dirFd, const char *from, const char *to); // within dirFd
+    virtual int sysUnlink(int dirFd, const char *path);
     virtual int sysLock(int fd, int operation); // flock(2)
 
 private:
     Result<int> openRegular(const std::filesystem::path &path, off_t *size);
-    void removeAbandonedTemporaries(const std::filesystem::path &path);
+    void removeAbandonedTemporaries(int dirFd, const std::string &name);
 
     std::chrono::milliseconds m_lockWait {10000};
 };

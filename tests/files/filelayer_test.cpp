@@ -417,4 +417,47 @@ TEST_F(FileLayerTest, SpecialFilesAreNeitherReadNorReplaced)
         EXPECT_EQ(typeOf(device), fs::file_type::character);
 }
 
+// The folder of the target is moved or removed in the middle of a write.
+// Nothing of the write is left behind, and it fails exactly when the target
+// was not replaced: a moved folder still gets the new file.
+TEST_F(FileLayerTest, VanishedFolderDuringAWrite)
+{
+    const fs::path folder = dir / "sub";
+    const fs::path moved = dir / "moved";
+    const fs::path file = folder / "Form1.def";
+    auto remove = [&] { fs::remove_all(folder); };
+    auto move = [&] { fs::rename(folder, moved); };
+    const struct
+    {
+        const char *name;
+        std::function<void()> before, after; // the rename of the write
+        bool replaced;
+    } cases[] = {
+        {"moved before the rename", move, nullptr, true},
+        {"removed before the rename", remove, nullptr, false},
+        {"moved after the rename", nullptr, move, true},
+        {"removed after the rename", nullptr, remove, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(moved);
+        fs::create_directory(folder);
+        writeBytes(file, "old");
+        InterleavingFileLayer files;
+        files.beforeRename = c.before;
+        files.afterRename = c.after;
+        Status written = files.writeFile(file, "new");
+        EXPECT_EQ(bool(written), c.replaced);
+        if (!written)
+            EXPECT_EQ(written.error(), HostError(53, "File not found: " + file.string()));
+        for (const fs::path &where : {folder, moved}) {
+            if (!fs::exists(where))
+                continue;
+            EXPECT_TRUE(temporariesIn(where).empty()) << where;
+            if (c.before && c.replaced)
+                EXPECT_EQ(readBytes(where / "Form1.def"), "new");
+        }
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -91,9 +92,9 @@ void FaultyFileLayer::countChange()
         ::_exit(CrashExitCode);
 }
 
-int FaultyFileLayer::sysOpen(const char *path, int flags, unsigned mode)
+int FaultyFileLayer::sysOpen(int dirFd, const char *path, int flags, unsigned mode)
 {
-    return shouldFail(Call::Open) ? -1 : FileLayer::sysOpen(path, flags, mode);
+    return shouldFail(Call::Open) ? -1 : FileLayer::sysOpen(dirFd, path, flags, mode);
 }
 
 long FaultyFileLayer::sysWrite(int fd, const void *data, size_t size)
@@ -126,34 +127,45 @@ int FaultyFileLayer::sysClose(int fd)
     return FileLayer::sysClose(fd);
 }
 
-int FaultyFileLayer::sysRename(const char *from, const char *to)
+int FaultyFileLayer::sysRename(int dirFd, const char *from, const char *to)
 {
     if (shouldFail(Call::Rename))
         return -1;
     countChange();
-    std::string bytes = readBytes(from);
-    int renamed = FileLayer::sysRename(from, to);
+    std::string bytes;
+    if (int fd = ::openat(dirFd, from, O_RDONLY | O_CLOEXEC); fd >= 0) {
+        char buffer[65536];
+        for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, size_t(got));
+        ::close(fd);
+    }
+    int renamed = FileLayer::sysRename(dirFd, from, to);
     if (renamed == 0)
         versions[fs::path(to).filename().string()].insert(std::move(bytes));
     return renamed;
 }
 
-int FaultyFileLayer::sysUnlink(const char *path)
+int FaultyFileLayer::sysUnlink(int dirFd, const char *path)
 {
     if (shouldFail(Call::Unlink))
         return -1;
     countChange();
-    int removed = FileLayer::sysUnlink(path);
+    int removed = FileLayer::sysUnlink(dirFd, path);
     if (removed == 0 && !isTemporaryName(fs::path(path).filename().string()))
         versions[fs::path(path).filename().string()].insert(std::nullopt);
     return removed;
 }
 
-int InterleavingFileLayer::sysRename(const char *from, const char *to)
+int InterleavingFileLayer::sysRename(int dirFd, const char *from, const char *to)
 {
     if (auto step = std::exchange(beforeRename, nullptr))
         step();
-    return FileLayer::sysRename(from, to);
+    const int renamed = FileLayer::sysRename(dirFd, from, to);
+    const int err = errno;
+    if (auto step = std::exchange(afterRename, nullptr))
+        step();
+    errno = err;
+    return renamed;
 }
 
 int InterleavingFileLayer::sysLock(int fd, int operation)

@@ -72,12 +72,12 @@ public:
     std::map<std::string, std::set<std::optional<std::string>>> versions;
 
 protected:
-    int sysOpen(const char *path, int flags, unsigned mode) override;
+    int sysOpen(int dirFd, const char *path, int flags, unsigned mode) override;
     long sysWrite(int fd, const void *data, size_t size) override;
     int sysFsync(int fd) override;
     int sysClose(int fd) override;
-    int sysRename(const char *from, const char *to) override;
-    int sysUnlink(const char *path) override;
+    int sysRename(int dirFd, const char *from, const char *to) override;
+    int sysUnlink(int dirFd, const char *path) override;
 
 private:
     bool shouldFail(Call call);
@@ -90,15 +90,17 @@ private:
 };
 
 // A file layer that runs a step of another writer at a chosen moment of its
-// own: just before its first rename, or each time it finds its lock taken.
+// own: just before or after its first rename, or each time it finds its
+// lock taken.
 class InterleavingFileLayer : public FileLayer
 {
 public:
     std::function<void()> beforeRename;
+    std::function<void()> afterRename;
     std::function<void()> whenLockIsTaken;
 
 protected:
-    int sysRename(const char *from, const char *to) override;
+    int sysRename(int dirFd, const char *from, const char *to) override;
     int sysLock(int fd, int operation) override;
 };
 
