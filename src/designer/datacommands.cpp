@@ -4,6 +4,10 @@
 #include "qthost/datacontrol.h"
 #include "qthost/fileencoding.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
 namespace morvane {
 
 namespace {
@@ -15,6 +19,14 @@ std::string failureMessage(const HostError &error, const char *ending)
     const QString text = QStringLiteral(" %1").arg(error.number())
         + QString::fromStdString(std::string(error.description())) + QLatin1String(ending);
     return toFileBytes(text);
+}
+
+// A control of the page by its name; the page is built with all of them.
+template <typename T = QWidget> T *named(QWidget *page, const char *name)
+{
+    T *w = page->findChild<T *>(QLatin1String(name));
+    Q_ASSERT(w);
+    return w;
 }
 
 } // namespace
@@ -54,6 +66,41 @@ bool createDatabaseField(HostForm &form, const DesignState &state, Prompts &prom
         if (data && data->isVisible())
             data->resume();
     return true;
+}
+
+void fillFieldTypes(QWidget *page)
+{
+    auto *types = named<QComboBox>(page, "dbType");
+    for (const FieldType &type : fieldTypes())
+        types->addItem(QString::fromLatin1(type.entry));
+    types->setEditText(QString());
+}
+
+void showNewFieldControls(QWidget *page, const DesignState &state, Prompts &prompts)
+{
+    named(page, "Label7(0)")->hide();
+    named(page, "Label7(1)")->hide();
+    for (const char *name : {"ok", "dbType", "dbname"})
+        named(page, name)->show();
+    prompts.messageBox(newFieldWarning(state));
+    named(page, "Label4(0)")->show();
+    named(page, "Label4(1)")->show();
+}
+
+void fieldTypeChosen(QWidget *page)
+{
+    // Another type afterwards hides nothing; Apply passes the size for text only.
+    if (named<QComboBox>(page, "dbType")->currentText() == QLatin1String("dbText")) {
+        named(page, "dbsize")->show();
+        named(page, "Label4(2)")->show();
+    }
+}
+
+bool applyNewField(QWidget *page, HostForm &form, const DesignState &state, Prompts &prompts)
+{
+    return createDatabaseField(form, state, prompts,
+        named<QComboBox>(page, "dbType")->currentText(), named<QLineEdit>(page, "dbname")->text(),
+        named<QLineEdit>(page, "dbsize")->text());
 }
 
 void addGridColumn(HostForm &form, Prompts &prompts)

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <string>
 
 namespace morvane {
@@ -28,5 +30,17 @@ bool createDatabaseField(HostForm &form, const DesignState &state, Prompts &prom
 // argument 0 and its `Add` with 0 on the target form; a failure shows its
 // message. The caller refreshes the property page whatever happened.
 void addGridColumn(HostForm &form, Prompts &prompts);
+
+// The Advanced page's controls for a new field, found by name under `page`.
+// Fills `dbType` with the type list's entries in order.
+void fillFieldTypes(QWidget *page);
+// Click on SSPanel6: the generator's labels give way to the field's controls
+// and the warning is shown.
+void showNewFieldControls(QWidget *page, const DesignState &state, Prompts &prompts);
+// Click on dbType: "dbText" shows the size box and its label.
+void fieldTypeChosen(QWidget *page);
+// Apply with the generator's labels hidden: creates the field from dbType,
+// dbname and dbsize; true when it is on file and the designer is to close.
+bool applyNewField(QWidget *page, HostForm &form, const DesignState &state, Prompts &prompts);
 
 } // namespace morvane

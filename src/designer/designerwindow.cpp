@@ -2,6 +2,7 @@
 
 #include "access/savecontroller.h"
 #include "designer/databaselists.h"
+#include "designer/datacommands.h"
 #include "designer/propertyediting.h"
 #include "files/filelayer.h"
 #include "generator/generator.h"
@@ -161,10 +162,6 @@ constexpr ControlSpec kControls[] = {
         FontSize::Medium},
     {"Combo3", Kind::Combo, Tools, 120, 2520, 6375, 360, "Shortcut's", true, FontSize::Medium},
 };
-
-// The data types a new database field may have, as the Advanced page lists them.
-constexpr const char *kFieldTypes[] = {"dbDate", "dbText", "dbMemo", "dbBoolean", "dbInteger",
-    "dbLong", "dbCurrency", "dbSingle", "dbDouble", "dbByte", "dbLongBinary"};
 
 constexpr int kMinimumDataRows = 99;
 constexpr int kVisibleRows = 5;
@@ -494,6 +491,14 @@ void DesignerWindow::buildWindow()
     connect(m_indexBox, &QLineEdit::textChanged, this, &DesignerWindow::elementIndexEdited);
     connect(m_increase, &QPushButton::clicked, this, [this] { changeElementIndex(+1); });
     connect(m_decrease, &QPushButton::clicked, this, [this] { changeElementIndex(-1); });
+    connect(m_addColumn, &QPushButton::clicked, this, [this] {
+        addGridColumn(*m_state.targetForm, m_prompts);
+        selectObject();
+    });
+    connect(findChild<QPushButton *>(QStringLiteral("SSPanel6")), &QPushButton::clicked, this,
+        [this] { showNewFieldControls(this, m_state, m_prompts); });
+    connect(findChild<QComboBox *>(QStringLiteral("dbType")), &QComboBox::activated, this,
+        [this] { fieldTypeChosen(this); });
 
     m_tab->setCurrentIndex(Colors);
 }
@@ -586,10 +591,7 @@ void DesignerWindow::load()
                 "Caption", PropertyValue::text(text.substr(open + 1, close - open - 1)));
     }
 
-    auto *fieldTypes = findChild<QComboBox *>(QStringLiteral("dbType"));
-    for (const char *type : kFieldTypes)
-        fieldTypes->addItem(QString::fromLatin1(type));
-    fieldTypes->setEditText(QString());
+    fillFieldTypes(this);
     auto *arrays = findChild<QComboBox *>(QStringLiteral("Combo2"));
     for (int i = 0; i <= m_state.lastControlIndex; ++i)
         if (Result<HostControl *> c = form.controlAt(i))
@@ -1068,10 +1070,14 @@ void DesignerWindow::buildSourceCode()
 void DesignerWindow::okClicked()
 {
     auto *description = findChild<QLabel *>(QStringLiteral("Label7(0)"));
-    // With the generator's file names hidden, Apply belongs to the new
-    // database field, which this window does not offer yet.
-    if (description->isHidden())
+    // With the generator's file names hidden, Apply belongs to the new database field.
+    if (description->isHidden()) {
+        if (applyNewField(this, *m_state.targetForm, m_state, m_prompts)) {
+            m_closing = true;
+            QDialog::done(QDialog::Accepted);
+        }
         return;
+    }
     GeneratorRequest request;
     request.descriptionFile = QFile::encodeName(description->text()).toStdString();
     request.templateFile

@@ -1,6 +1,7 @@
 #include "designer/datacommands.h"
 
 #include "activation/kivrun.h"
+#include "designerdriver.h"
 #include "layout/dumpwriter.h"
 #include "layout/merge.h"
 #include "prompts/scriptedprompts.h"
@@ -10,7 +11,9 @@
 #include "support/tempcwd.h"
 #include "support/testdatabase.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -203,3 +206,124 @@ TEST(GridColumn, AnAddedColumnComesBackWithKivRead)
     EXPECT_EQ(restored->horizontalHeaderItem(0)->text(), "Phone");
     EXPECT_EQ(fullDumpOf(b), changed);
 }
+
+namespace {
+
+// The designer open on the example order form, its Data1 on a test database.
+class DesignerDataTest : public ::testing::TestWithParam<DatabaseEngine>,
+                         public morvane::testing::DesignerDriver
+{
+protected:
+    void SetUp() override
+    {
+        source.create(GetParam());
+        if (!source.ready())
+            GTEST_SKIP();
+        QString error;
+        widget.reset(loadUiForm(MORVANE_EXAMPLES "/orders.ui", nullptr, &error));
+        ASSERT_TRUE(widget) << error.toStdString();
+        widget->findChild<DataControl *>("Data1")->setDatabaseName(source.name());
+        widget->show();
+        std::ofstream("frmOrders.def") << " 0 \r\n"; // the defaults are on record
+        state.targetForm = &QtHostForm::forWidget(widget.get());
+        state.baseName = "Orders";
+        open();
+        child<QTabWidget>("SSTab1")->setCurrentIndex(3);
+    }
+
+    void TearDown() override { window.reset(); }
+
+    void chooseType(const QString &type)
+    {
+        auto *types = child<QComboBox>("dbType");
+        const int i = types->findText(type);
+        types->setCurrentIndex(i);
+        if (i < 0)
+            types->setEditText(type); // typed, not chosen
+        emit types->activated(i);
+    }
+
+    morvane::testing::TempCurrentDir cwd;
+    TestDatabase source;
+    std::unique_ptr<QWidget> widget;
+};
+
+} // namespace
+
+TEST_P(DesignerDataTest, NewFieldFromTheAdvancedPage)
+{
+    auto *types = child<QComboBox>("dbType");
+    QStringList entries;
+    for (int i = 0; i < types->count(); ++i)
+        entries << types->itemText(i);
+    EXPECT_EQ(entries,
+        (QStringList {"dbDate", "dbText", "dbMemo", "dbBoolean", "dbInteger", "dbLong",
+            "dbCurrency", "dbSingle", "dbDouble", "dbByte", "dbLongBinary"}));
+    for (const char *name :
+        {"ok", "dbType", "dbname", "dbsize", "Label4(0)", "Label4(1)", "Label4(2)"})
+        EXPECT_FALSE(child<QWidget>(name)->isVisible()) << name;
+
+    click("SSPanel6");
+    DesignState shown;
+    shown.currentDatabase = source.name().toStdString();
+    shown.currentRecordSource = "Orders";
+    EXPECT_EQ(prompts.messages(), std::vector<std::string> {newFieldWarning(shown)});
+    for (const char *name : {"ok", "dbType", "dbname", "Label4(0)", "Label4(1)"})
+        EXPECT_TRUE(child<QWidget>(name)->isVisible()) << name;
+    EXPECT_FALSE(child<QWidget>("dbsize")->isVisible());
+    EXPECT_FALSE(child<QWidget>("Label7(0)")->isVisible());
+
+    chooseType("dbText");
+    EXPECT_TRUE(child<QWidget>("dbsize")->isVisible());
+    EXPECT_TRUE(child<QWidget>("Label4(2)")->isVisible());
+    chooseType("dbLong");
+    EXPECT_TRUE(child<QWidget>("dbsize")->isVisible()) << "another type hides nothing";
+
+    // A name on file: the message, and nothing closes.
+    prompts.clear();
+    chooseType("dbText");
+    child<QLineEdit>("dbname")->setText("Customer");
+    child<QLineEdit>("dbsize")->setText("20");
+    click("ok");
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.messages()[0].ends_with(CreationFailed)) << prompts.messages()[0];
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(widget->isVisible());
+
+    // Typed text that is no entry is type code 0.
+    prompts.clear();
+    chooseType("Text");
+    child<QLineEdit>("dbname")->setText("Phone");
+    click("ok");
+    EXPECT_EQ(prompts.messages(),
+        std::vector<std::string> {" 3259Invalid field data type." + CreationFailed});
+
+    prompts.clear();
+    chooseType("dbText");
+    click("ok");
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_TRUE(source.fields("Orders").contains("Phone"));
+    EXPECT_FALSE(window->isVisible()) << "the designer closes";
+    EXPECT_FALSE(widget->isVisible()) << "the form is unloaded";
+}
+
+TEST_P(DesignerDataTest, AddColumnToGridRefreshesThePropertyPage)
+{
+    showProperties();
+    choose(QStringLiteral("TDBGrid1"));
+    ASSERT_TRUE(child<QWidget>("SSPanel11(2)")->isVisible());
+    auto *grid = widget->findChild<QTableWidget *>("TDBGrid1");
+    const int columns = grid->columnCount();
+    grid->hide(); // the refresh fills the page again from the live control
+    click("SSPanel11(2)");
+    EXPECT_EQ(prompts.messages(),
+        std::vector<std::string> {"Will attempt to add a column to the TDBGrid1."});
+    EXPECT_EQ(grid->columnCount(), columns + 1);
+    EXPECT_TRUE(child<QComboBox>("CboAll")->currentText().startsWith("TDBGrid1"));
+    EXPECT_EQ(valueAt(rowOf("Visible")), "False");
+    EXPECT_TRUE(child<QWidget>("SSPanel11(2)")->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DesignerDataTest,
+    ::testing::Values(DatabaseEngine::SQLite, DatabaseEngine::PostgreSQL),
+    morvane::testing::EngineNames());
