@@ -305,6 +305,19 @@ TEST_P(DesignerDataTest, NewFieldFromTheAdvancedPage)
     EXPECT_TRUE(source.fields("Orders").contains("Phone"));
     EXPECT_FALSE(window->isVisible()) << "the designer closes";
     EXPECT_FALSE(widget->isVisible()) << "the form is unloaded";
+
+    // Shown again, the form's bound text box offers the new field.
+    widget->show();
+    open();
+    showProperties();
+    choose(QStringLiteral("Text2"));
+    clickRow(rowOf("DataField"));
+    auto *values = child<QComboBox>("Combo1");
+    QStringList fields;
+    for (int i = 0; i < values->count(); ++i)
+        fields << values->itemText(i);
+    EXPECT_EQ(fields, source.fields("Orders"));
+    EXPECT_EQ(fields.last(), "Phone");
 }
 
 TEST_P(DesignerDataTest, AddColumnToGridRefreshesThePropertyPage)

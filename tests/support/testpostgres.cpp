@@ -89,6 +89,16 @@ std::string tail(const std::string &file)
     return text.size() > 1500 ? text.substr(text.size() - 1500) : text;
 }
 
+// Where the server's folders go: /tmp when the server runs as another user,
+// who could not reach into a private TMPDIR; and socket paths must stay short.
+fs::path serverTemp()
+{
+    std::error_code ec;
+    if (isRoot() && fs::is_directory("/tmp", ec))
+        return "/tmp";
+    return fs::temp_directory_path();
+}
+
 // Hands a path to `postgres` when we are root, so the server can write there.
 void giveToServer(const fs::path &path)
 {
@@ -118,7 +128,7 @@ int freePort()
 // into place whole.
 bool ensureTemplate(const std::string &binDir, fs::path *cluster, std::string *why)
 {
-    const fs::path base = fs::temp_directory_path();
+    const fs::path base = serverTemp();
     const std::string version = fs::path(binDir).parent_path().filename().string();
     const fs::path done
         = base / ("morvane-pg-template-" + version + "-" + std::to_string(geteuid()));
@@ -196,7 +206,7 @@ bool TestPostgres::start(std::string *why)
     fs::path cluster;
     if (!ensureTemplate(m_binDir, &cluster, why))
         return false;
-    std::string pattern = (fs::temp_directory_path() / "morvane-pg-XXXXXX").string();
+    std::string pattern = (serverTemp() / "morvane-pg-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         *why = "mkdtemp failed";
         return false;
