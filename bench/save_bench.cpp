@@ -1,6 +1,10 @@
 // The save on the in-memory host: full dump, merge and atomic replacement
-// (BM_Save), the merge alone (BM_Merge), and beside it a plain line-by-line
-// copy of the same dump (BM_CopyLines), for forms of N controls.
+// (BM_Save), the same save without taking the layout's lock (BM_SaveUnlocked,
+// to show what the lock costs), the merge alone (BM_Merge), and beside it a
+// plain line-by-line copy of the same dump (BM_CopyLines), for forms of N
+// controls. Compare BM_Save with BM_SaveUnlocked in one run:
+//   save_bench --benchmark_filter=BM_Save --benchmark_repetitions=20
+//              --benchmark_enable_random_interleaving=true
 
 #include "files/filelayer.h"
 #include "layout/dumpwriter.h"
@@ -79,7 +83,14 @@ public:
     }
 };
 
-void BM_Save(benchmark::State &st)
+// Every write as usual, but no lock is taken.
+class UnlockedFileLayer : public FileLayer
+{
+public:
+    Result<Lock> lock(const std::filesystem::path &) override { return Lock(); }
+};
+
+void saveRepeatedly(benchmark::State &st, FileLayer &files)
 {
     const int n = int(st.range(0));
     auto form = makeForm(n);
@@ -91,7 +102,7 @@ void BM_Save(benchmark::State &st)
     CurrentDirectory cwd(dir.path());
     AlwaysSave prompts;
     RecordingIndicator indicator;
-    SaveEngine engine(state, prompts, indicator, defaultFileLayer());
+    SaveEngine engine(state, prompts, indicator, files);
     if (engine.buildDefaults().error)
         st.SkipWithError("defaults build failed");
     moveSome(*form);
@@ -103,6 +114,17 @@ void BM_Save(benchmark::State &st)
             st.SkipWithError("save failed");
     }
     st.SetComplexityN(n);
+}
+
+void BM_Save(benchmark::State &st)
+{
+    saveRepeatedly(st, defaultFileLayer());
+}
+
+void BM_SaveUnlocked(benchmark::State &st)
+{
+    UnlockedFileLayer files;
+    saveRepeatedly(st, files);
 }
 
 void BM_Merge(benchmark::State &st)
@@ -145,6 +167,12 @@ void BM_CopyLines(benchmark::State &st)
 } // namespace
 
 BENCHMARK(BM_Save)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveUnlocked)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
