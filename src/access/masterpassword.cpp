@@ -133,7 +133,8 @@ Result<std::string> passwordDigest(std::string_view password)
 
 std::filesystem::path MasterPassword::defaultPath()
 {
-    return windowsDirectory() / "Watchdog.exe";
+    const std::filesystem::path dir = windowsDirectory();
+    return dir.empty() ? dir : dir / "Watchdog.exe";
 }
 
 MasterPassword::MasterPassword(
@@ -161,6 +162,10 @@ std::optional<SecretText> MasterPassword::readFirstLine() const
 MasterPassword::Verdict MasterPassword::check(
     std::string_view entry, std::string_view firstLine) const
 {
+    // No release wrote an empty first line on purpose; taken as an empty
+    // password, it would let anyone in who blanked the file.
+    if (firstLine.empty())
+        return Verdict::Damaged;
     if (firstLine == m_marker)
         return Verdict::OpenAccess;
     if (isDigestLine(firstLine)) {

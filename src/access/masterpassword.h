@@ -67,9 +67,12 @@ public:
         Match, // the entry is the password
         OpenAccess, // the first line is the open-access marker
         Mismatch, // anything else, a malformed or out-of-bounds digest included
+        Damaged, // the first line is empty: no password, plain or digested, is blank
     };
 
-    // The file "Watchdog.exe" in the directory that plays the Windows directory.
+    // The file "Watchdog.exe" in the directory that plays the Windows
+    // directory; empty when there is no such directory that only the user
+    // can change (see windowsDirectory()).
     static std::filesystem::path defaultPath();
 
     MasterPassword(FileLayer &files, std::filesystem::path path, std::string openAccessMarker);
@@ -80,9 +83,10 @@ public:
     // file is missing, unreadable or has no line at all.
     std::optional<SecretText> readFirstLine() const;
 
-    // Compares an entry, exactly as typed, with a first line: the marker
-    // admits anything, a digest line is verified, any other line is an
-    // earlier release's plain-text password compared as text.
+    // Compares an entry, exactly as typed, with a first line: an empty line
+    // is a damaged file, the marker admits anything, a digest line is
+    // verified, any other line is an earlier release's plain-text password
+    // compared as text.
     Verdict check(std::string_view entry, std::string_view firstLine) const;
 
     // Writes the file with the digest of `password` as its only line, or the

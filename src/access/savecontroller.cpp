@@ -15,7 +15,7 @@ namespace {
 
 SecretText ask(Prompts &prompts, std::string_view question)
 {
-    std::string answer = prompts.inputBox(question);
+    std::string answer = prompts.passwordBox(question);
     return SecretText::take(answer);
 }
 
@@ -59,6 +59,12 @@ SaveReport SaveController::check(const SecretText &entry)
         return engine.buildDefaults();
 
     MasterPassword password(m_files, MasterPassword::defaultPath(), settings().openAccessMarker);
+    if (password.path().empty()) {
+        report.error = HostError(errors::PermissionDenied,
+            "No private folder for the master password file: set HOME or MORVANE_WINDOWS_DIR");
+        m_prompts.messageBox(std::string(report.error->description()));
+        return report;
+    }
     std::optional<SecretText> firstLine = password.readFirstLine();
     if (!firstLine) {
         report = firstTimeSetup(password);
@@ -68,6 +74,14 @@ SaveReport SaveController::check(const SecretText &entry)
     }
 
     MasterPassword::Verdict verdict = password.check(entry.view(), firstLine->view());
+    if (verdict == MasterPassword::Verdict::Damaged) {
+        report.error = HostError(errors::PathAccess,
+            "The master password file is damaged (its first line is empty): "
+                + password.path().string());
+        m_prompts.messageBox(std::string(report.error->description()));
+        call(m_strip.clearEntry);
+        return report;
+    }
     if (verdict == MasterPassword::Verdict::Mismatch) {
         m_prompts.messageBox(
             "Incorrect password, try again, exit form or call " + settings().supportContact);

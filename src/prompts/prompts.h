@@ -20,7 +20,10 @@ struct FileDialogRequest
 };
 
 // Every modal question the library asks. The designer binds it to Qt dialogs;
-// tests script it (ScriptedPrompts).
+// tests script it (ScriptedPrompts). Every string in and out (texts, titles,
+// answers, file names, command lines) is in the file encoding, as the core
+// holds all text (settings().fileEncoding): the Qt side converts through
+// fromFileBytes/toFileBytes and nowhere else.
 class Prompts
 {
 public:
@@ -30,10 +33,18 @@ public:
     virtual ~Prompts() = default;
 
     virtual Answer messageBox(std::string_view text, std::string_view title = {},
-                              Buttons buttons = Buttons::Ok, Answer defaultButton = Answer::Ok) = 0;
+        Buttons buttons = Buttons::Ok, Answer defaultButton = Answer::Ok)
+        = 0;
     // The typed text; empty text when cancelled.
-    virtual std::string inputBox(std::string_view prompt, std::string_view title = {},
-                                 std::string_view defaultText = {}) = 0;
+    virtual std::string inputBox(
+        std::string_view prompt, std::string_view title = {}, std::string_view defaultText = {})
+        = 0;
+    // As inputBox with no default text, the typing hidden as in a password
+    // box. Prompts that cannot hide it fall back to inputBox.
+    virtual std::string passwordBox(std::string_view prompt, std::string_view title = {})
+    {
+        return inputBox(prompt, title, {});
+    }
     // A colour as red + 256 * green + 65536 * blue; nothing when cancelled.
     virtual std::optional<std::uint32_t> chooseColor(std::uint32_t initial) = 0;
     // The chosen path; nothing when cancelled.

@@ -5,8 +5,7 @@
 namespace morvane {
 
 // Takes the next reply; a reply of the wrong kind is a broken test script.
-template<typename T>
-T ScriptedPrompts::next(T fallback)
+template <typename T> T ScriptedPrompts::next(T fallback)
 {
     if (m_replies.empty())
         return fallback;
@@ -27,17 +26,24 @@ std::vector<std::string> ScriptedPrompts::messages() const
     return texts;
 }
 
-Prompts::Answer ScriptedPrompts::messageBox(std::string_view text, std::string_view title,
-                                            Buttons buttons, Answer defaultButton)
+Prompts::Answer ScriptedPrompts::messageBox(
+    std::string_view text, std::string_view title, Buttons buttons, Answer defaultButton)
 {
-    m_shown.push_back({Kind::Message, std::string(text), std::string(title), buttons, defaultButton});
+    m_shown.push_back(
+        {Kind::Message, std::string(text), std::string(title), buttons, defaultButton});
     return next<Answer>(buttons == Buttons::Ok ? Answer::Ok : defaultButton);
 }
 
-std::string ScriptedPrompts::inputBox(std::string_view prompt, std::string_view title,
-                                      std::string_view)
+std::string ScriptedPrompts::inputBox(
+    std::string_view prompt, std::string_view title, std::string_view)
 {
     m_shown.push_back({Kind::Input, std::string(prompt), std::string(title)});
+    return next<std::string>({});
+}
+
+std::string ScriptedPrompts::passwordBox(std::string_view prompt, std::string_view title)
+{
+    m_shown.push_back({Kind::Password, std::string(prompt), std::string(title)});
     return next<std::string>({});
 }
 
@@ -68,7 +74,7 @@ bool ScriptedPrompts::printerSetup()
 Status ScriptedPrompts::startProgram(std::string_view commandLine)
 {
     m_shown.push_back({Kind::StartProgram, std::string(commandLine), {}});
-    return next<Status>(Status{});
+    return next<Status>(Status {});
 }
 
 } // namespace morvane

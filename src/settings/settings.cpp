@@ -1,7 +1,11 @@
 #include "settings/settings.h"
 
 #include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
+#include <vector>
 
 namespace morvane {
 
@@ -39,7 +43,15 @@ std::filesystem::path userConfigDirectory()
         return std::filesystem::path(xdg) / "morvane";
     if (const char *home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".config" / "morvane";
-    return std::filesystem::temp_directory_path() / "morvane";
+    // Without HOME, the home directory the user database names; never a
+    // shared folder such as /tmp, where anyone could have made it first.
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd *found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found
+        && found->pw_dir && *found->pw_dir)
+        return std::filesystem::path(found->pw_dir) / ".config" / "morvane";
+    return {};
 }
 
 Settings &settings()
@@ -51,10 +63,27 @@ Settings &settings()
 std::filesystem::path windowsDirectory()
 {
     std::filesystem::path dir = settings().windowsDirectory;
-    if (dir.empty())
-        dir = userConfigDirectory();
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    if (!dir.empty()) {
+        std::filesystem::create_directories(dir, ec);
+        return dir;
+    }
+    dir = userConfigDirectory();
+    if (dir.empty())
+        return {};
+    std::filesystem::create_directories(dir.parent_path(), ec);
+    ::mkdir(dir.c_str(), 0700);
+    // The password file's folder must be the user's alone to change; one of
+    // the user's own that others may write to (as earlier releases made it
+    // under a umask of 002) is closed to them.
+    struct stat st
+    {
+    };
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return {};
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0
+        && ::chmod(dir.c_str(), st.st_mode & 07755 & ~mode_t(S_IWGRP | S_IWOTH)) != 0)
+        return {};
     return dir;
 }
 

@@ -31,11 +31,13 @@ struct Settings
 Settings &settings();
 
 // The user's config directory for morvane: $XDG_CONFIG_HOME/morvane, else
-// ~/.config/morvane. Not made here.
+// $HOME/.config/morvane, else the same under the home directory the user
+// database names; empty when there is none. Not made here.
 std::filesystem::path userConfigDirectory();
 
-// settings().windowsDirectory, or the user's config directory for morvane
-// ($XDG_CONFIG_HOME/morvane, else ~/.config/morvane), made on demand.
+// settings().windowsDirectory, or else the user's config directory for
+// morvane, made on demand (mode 0700) and closed to others' writing; empty
+// when there is none that is the user's own.
 std::filesystem::path windowsDirectory();
 
 } // namespace morvane

@@ -1,11 +1,15 @@
 #include "access/masterpassword.h"
 
 #include "files/filelayer.h"
+#include "settings/settings.h"
 #include "support/filetesting.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sodium.h>
 
@@ -83,7 +87,7 @@ TEST_F(MasterPasswordTest, FirstLineIsReadWithoutItsLineEnd)
     } cases[] = {
         {"no file", std::nullopt, std::nullopt},
         {"empty file", "", std::nullopt},
-        {"empty first line", "\r\n", ""},
+        {"empty first line", "\r\n", ""}, // read as it is; check() calls it damaged
         {"CR LF", "secret\r\nignored\r\n", "secret"},
         {"LF", "secret\nignored", "secret"},
         {"no line end", "secret", "secret"},
@@ -113,6 +117,69 @@ TEST_F(MasterPasswordTest, SpecialFileIsNeitherReadNorReplaced)
 
     MasterPassword endless(files, "/dev/zero", "nopwd");
     EXPECT_FALSE(endless.readFirstLine());
+}
+
+// Keeps an environment variable for the life of the object.
+class EnvironmentVariable
+{
+public:
+    explicit EnvironmentVariable(const char *name)
+        : m_name(name)
+    {
+        if (const char *value = std::getenv(name))
+            m_value = value;
+    }
+    ~EnvironmentVariable()
+    {
+        if (m_value)
+            ::setenv(m_name, m_value->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    std::optional<std::string> m_value;
+};
+
+// The password file's folder is the user's own and closed to others: never a
+// shared folder such as /tmp (where anyone could have made it first), which
+// is where it went without HOME.
+TEST(PasswordFolder, IsTheUsersOwnAndClosedToOthers)
+{
+    EnvironmentVariable home("HOME"), xdg("XDG_CONFIG_HOME");
+    const std::filesystem::path kept = settings().windowsDirectory;
+    settings().windowsDirectory.clear();
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    const passwd *user = ::getpwuid(::geteuid());
+    ASSERT_TRUE(user && user->pw_dir);
+    EXPECT_EQ(userConfigDirectory(), std::filesystem::path(user->pw_dir) / ".config" / "morvane");
+
+    TempDir config;
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    auto modeOf = [](const std::filesystem::path &path) {
+        struct stat st
+        {
+        };
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    // Made on demand for the user alone.
+    EXPECT_EQ(windowsDirectory(), config / "morvane");
+    EXPECT_EQ(modeOf(config / "morvane"), 0700u);
+    EXPECT_EQ(MasterPassword::defaultPath(), config / "morvane" / "Watchdog.exe");
+    // One of the user's own that others could write to is closed to them.
+    std::filesystem::permissions(config / "morvane", std::filesystem::perms(0777));
+    EXPECT_EQ(windowsDirectory(), config / "morvane");
+    EXPECT_EQ(modeOf(config / "morvane"), 0755u);
+    // Another user's is refused.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((config / "morvane").c_str(), 65534, 65534), 0);
+        EXPECT_EQ(windowsDirectory(), std::filesystem::path());
+        EXPECT_EQ(MasterPassword::defaultPath(), std::filesystem::path());
+    }
+    settings().windowsDirectory = kept;
 }
 
 TEST_F(MasterPasswordTest, StoreWritesDigestOrMarkerWithMode0600)
@@ -153,8 +220,9 @@ TEST_F(MasterPasswordTest, CheckAgainstEachKindOfFirstLine)
         {"plain text, exact", "Secret", "Secret", V::Match},
         {"plain text, other case", "Secret", "SECRET", V::Mismatch},
         {"plain text, prefix", "Secret", "Secre", V::Mismatch},
-        {"empty plain password, empty entry", "", "", V::Match},
-        {"empty plain password, any entry", "", "x", V::Mismatch},
+        // No password is blank: an empty first line is a damaged file.
+        {"empty first line, empty entry", "", "", V::Damaged},
+        {"empty first line, any entry", "", "x", V::Damaged},
         {"marker, any entry", "nopwd", "whatever", V::OpenAccess},
         {"marker, empty entry", "nopwd", "", V::OpenAccess},
         {"1 MB entry", bigDigest, megabyte, V::Match},

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <unistd.h>
+
 #include <cerrno>
 #include <functional>
 
@@ -126,8 +129,11 @@ TEST_P(CheckTable, SavesOrRefuses)
 
     // The questions asked: the setup's, then the save dialog or the refusal.
     std::vector<std::string> asked;
-    for (const auto &s : prompts.shown())
+    for (const auto &s : prompts.shown()) {
         asked.push_back(s.kind == ScriptedPrompts::Kind::SaveFile ? "dialog" : s.text);
+        if (s.text == FirstQuestion || s.text == SecondQuestion)
+            EXPECT_EQ(s.kind, ScriptedPrompts::Kind::Password) << "typing shown: " << s.text;
+    }
     std::vector<std::string> expected;
     if (!c.inputAnswers.empty()) {
         expected.push_back(FirstQuestion);
@@ -179,8 +185,6 @@ INSTANTIATE_TEST_SUITE_P(Password, CheckTable,
         CheckCase {
             "PlainTextBecomesDigest", "Secret\r\n", "Secret", {}, true, {K::DigestOf, "Secret"}},
         CheckCase {"PlainTextWrong", "Secret\r\n", "Secret ", {}, false, {K::Unchanged}},
-        CheckCase {"EmptyPlainPasswordEmptyEntry", "\r\n", "", {}, true, {K::DigestOf, ""}},
-        CheckCase {"EmptyPlainPasswordAnyEntry", "\r\n", "x", {}, false, {K::Unchanged}},
         CheckCase {"MarkerAdmitsAnyEntry", "nopwd\r\n", "anything", {}, true, {K::Unchanged}},
         CheckCase {"MarkerAdmitsEmptyEntry", "nopwd\r\n", "", {}, true, {K::Unchanged}},
         // Whatever was typed into the box is not compared on the setup path.
@@ -196,6 +200,62 @@ INSTANTIATE_TEST_SUITE_P(Password, CheckTable,
             "$argon2id$v=19$m=4194304,t=2,p=1$c2FsdHNhbHRzYWx0$aGFzaGhhc2hoYXNoaGFzaA\r\n",
             "Secret", {}, false, {K::Unchanged}}),
     [](const ::testing::TestParamInfo<CheckCase> &info) { return std::string(info.param.name); });
+
+// A blank first line was taken as an empty password that an empty entry
+// matched: anyone who could blank the file could save. It is a damaged file.
+TEST_F(SaveControllerTest, BlankFirstLineIsADamagedFile)
+{
+    haveDefaultsAndAChange();
+    for (const char *typed : {"", "x"}) {
+        SCOPED_TRACE(std::string("typed: \"") + typed + "\"");
+        prompts.clear();
+        window.clear();
+        writeBytes(passwordFile(), "\r\nSecret\r\n");
+        std::string entry = typed;
+        const SaveReport report = run(entry);
+        const std::string damaged = "The master password file is damaged (its first line is "
+                                    "empty): "
+            + passwordFile().string();
+        EXPECT_EQ(report.outcome, Outcome::Refused);
+        ASSERT_TRUE(report.error);
+        EXPECT_EQ(*report.error, HostError(75, damaged));
+        EXPECT_EQ(prompts.messages(), std::vector<std::string> {damaged});
+        EXPECT_EQ(prompts.shown().size(), 1u) << "no setup question, no save dialog";
+        EXPECT_EQ(window, (std::vector<std::string> {"clear entry", "hide prompt", "close"}));
+        EXPECT_EQ(readBytes(passwordFile()), "\r\nSecret\r\n");
+        EXPECT_FALSE(fs::exists(work / "orders.ini"));
+    }
+}
+
+// With no folder for the password file that only the user can change, the
+// save is refused with a message; nothing falls back to a shared folder.
+TEST_F(SaveControllerTest, NoPrivateFolderForThePasswordFileRefusesTheSave)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a folder of another user";
+    haveDefaultsAndAChange();
+    TempDir config;
+    fs::create_directory(config / "morvane");
+    ASSERT_EQ(::chown((config / "morvane").c_str(), 65534, 65534), 0);
+    settings().windowsDirectory.clear();
+    const char *oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string keptXdg = oldXdg ? oldXdg : "";
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    prompts.clear();
+    std::string entry = "Secret";
+    const SaveReport report = run(entry);
+    if (oldXdg)
+        ::setenv("XDG_CONFIG_HOME", keptXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    const std::string refused
+        = "No private folder for the master password file: set HOME or MORVANE_WINDOWS_DIR";
+    ASSERT_TRUE(report.error);
+    EXPECT_EQ(*report.error, HostError(70, refused));
+    EXPECT_EQ(prompts.messages(), std::vector<std::string> {refused});
+    EXPECT_FALSE(fs::exists(config / "morvane" / "Watchdog.exe"));
+    EXPECT_FALSE(fs::exists(work / "orders.ini"));
+}
 
 TEST_F(SaveControllerTest, DefaultsBuildAsksNothingAndIgnoresTheEntry)
 {

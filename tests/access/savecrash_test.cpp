@@ -41,6 +41,7 @@ public:
     {
         return m_password;
     }
+    std::string passwordBox(std::string_view, std::string_view) override { return m_password; }
     std::optional<std::string> saveFile(const FileDialogRequest &request) override
     {
         return request.fileName;

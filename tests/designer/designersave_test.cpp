@@ -175,7 +175,7 @@ TEST_F(SaveTest, FirstSaveSetsUpTheMasterPassword)
     enterPassword("whatever");
     std::vector<std::string> asked;
     for (const auto &s : prompts.shown())
-        if (s.kind == ScriptedPrompts::Kind::Input)
+        if (s.kind == ScriptedPrompts::Kind::Password) // the typing hidden
             asked.push_back(s.text);
     EXPECT_EQ(asked,
         (std::vector<std::string> {"Please enter the new master password.",
