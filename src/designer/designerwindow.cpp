@@ -1060,8 +1060,8 @@ void DesignerWindow::buildSourceCode()
     const GeneratorFiles files = askGeneratorFiles(m_prompts);
     auto *description = findChild<QLabel *>(QStringLiteral("Label7(0)"));
     auto *templ = findChild<QLabel *>(QStringLiteral("Label7(1)"));
-    description->setText(QFile::decodeName(files.descriptionFile.c_str()));
-    templ->setText(QFile::decodeName(files.templateFile.c_str()));
+    description->setText(fromFileBytes(files.descriptionFile));
+    templ->setText(fromFileBytes(files.templateFile));
     description->show();
     templ->show();
     findChild<QWidget *>(QStringLiteral("ok"))->show();
@@ -1079,9 +1079,8 @@ void DesignerWindow::okClicked()
         return;
     }
     GeneratorRequest request;
-    request.descriptionFile = QFile::encodeName(description->text()).toStdString();
-    request.templateFile
-        = QFile::encodeName(findChild<QLabel *>(QStringLiteral("Label7(1)"))->text()).toStdString();
+    request.descriptionFile = toFileBytes(description->text());
+    request.templateFile = toFileBytes(findChild<QLabel *>(QStringLiteral("Label7(1)"))->text());
     request.directory = m_state.startDirectory;
     request.setMousePointer = [this](int pointer) {
         if (pointer == 11)

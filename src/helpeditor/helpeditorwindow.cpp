@@ -169,7 +169,7 @@ void HelpEditorWindow::nameBoxLeft()
     if (m_text->toPlainText() != m_baseline) {
         // The question takes the focus from the window; answering gives it back.
         m_asking = true;
-        const Prompts::Answer keep = m_prompts.messageBox(unsavedQuestion(name).toStdString(),
+        const Prompts::Answer keep = m_prompts.messageBox(toFileBytes(unsavedQuestion(name)),
             "Kiv Combo Help File Edit", Prompts::Buttons::YesNo, Prompts::Answer::Yes);
         m_asking = false;
         m_name = name;

@@ -1,5 +1,6 @@
 #include "qthost/qtprompts.h"
 
+#include "qthost/fileencoding.h"
 #include "qthost/qtunits.h"
 
 #include <QApplication>
@@ -15,9 +16,11 @@ namespace morvane {
 
 namespace {
 
+// Every string of the prompts is in the file encoding: the one conversion
+// between the core's text and the screen.
 QString qs(std::string_view s)
 {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    return fromFileBytes(s);
 }
 
 // A message box without a title of its own shows the application's name.
@@ -124,7 +127,15 @@ std::string QtPrompts::inputBox(
     bool ok = false;
     const QString text = QInputDialog::getText(
         m_parent, titleOr(title), qs(prompt), QLineEdit::Normal, qs(defaultText), &ok);
-    return ok ? text.toStdString() : std::string();
+    return ok ? toFileBytes(text) : std::string();
+}
+
+std::string QtPrompts::passwordBox(std::string_view prompt, std::string_view title)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(
+        m_parent, titleOr(title), qs(prompt), QLineEdit::Password, QString(), &ok);
+    return ok ? toFileBytes(text) : std::string();
 }
 
 std::optional<std::uint32_t> QtPrompts::chooseColor(std::uint32_t initial)
@@ -156,7 +167,7 @@ std::optional<std::string> QtPrompts::fileDialog(
         qtNameFilters(request.filter).join(QStringLiteral(";;")), nullptr, QFileDialog::Options());
     if (file.isEmpty())
         return std::nullopt;
-    return file.toStdString();
+    return toFileBytes(file);
 }
 
 bool QtPrompts::printerSetup()
@@ -173,7 +184,7 @@ Status QtPrompts::startProgram(std::string_view commandLine)
         return HostError(errors::FileNotFound, "File not found");
     const QString program = words.takeFirst();
     if (!QProcess::startDetached(program, words))
-        return HostError(errors::FileNotFound, "File not found: " + program.toStdString());
+        return HostError(errors::FileNotFound, "File not found: " + toFileBytes(program));
     return {};
 }
 

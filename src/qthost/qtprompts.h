@@ -11,6 +11,7 @@ class QWidget;
 namespace morvane {
 
 // The modal questions as Qt dialogs, parented to `parent` when it is set.
+// Texts cross between the core and the screen through fileencoding only.
 class QtPrompts : public Prompts
 {
 public:
@@ -24,6 +25,7 @@ public:
         Answer defaultButton) override;
     std::string inputBox(
         std::string_view prompt, std::string_view title, std::string_view defaultText) override;
+    std::string passwordBox(std::string_view prompt, std::string_view title) override;
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
     std::optional<std::string> openFile(const FileDialogRequest &request) override;
     std::optional<std::string> saveFile(const FileDialogRequest &request) override;
