@@ -1,6 +1,18 @@
-// The pieces of the Qt prompts that need no screen: the file dialog filter
-// and the command line of a program to start.
+// The pieces of the Qt prompts that need no screen (the file dialog filter
+// and the command line of a program to start), and the master password's
+// questions answered in real dialogs.
 #include "qthost/qtprompts.h"
+
+#include "access/savecontroller.h"
+#include "qthost/fileencoding.h"
+#include "session/designstate.h"
+#include "settings/settings.h"
+#include "support/filetesting.h"
+#include "support/recordingindicator.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +68,72 @@ TEST(QtPrompts, StartingNothingOrAMissingProgramFails)
     EXPECT_EQ(prompts.startProgram("").error().number(), errors::FileNotFound);
     EXPECT_EQ(
         prompts.startProgram("/nonexistent/program --flag").error().number(), errors::FileNotFound);
+}
+
+// Answers every input dialog that opens with one text, noting how it shows
+// the typing and what it asks.
+class DialogAnswerer
+{
+public:
+    explicit DialogAnswerer(QString answer)
+        : m_answer(std::move(answer))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            echoModes.push_back(dialog->textEchoMode());
+            questions.push_back(dialog->labelText());
+            dialog->setTextValue(m_answer);
+            dialog->accept();
+        });
+        m_timer.start(5);
+    }
+
+    std::vector<QLineEdit::EchoMode> echoModes;
+    QStringList questions;
+
+private:
+    QString m_answer;
+    QTimer m_timer;
+};
+
+// The new master password of the first save is asked twice with the typing
+// hidden, and is the same password that the password box passes on later
+// (the designer converts its text with toFileBytes), whatever the file
+// encoding: set through the input box as UTF-8, a non-ASCII password did not
+// match when the files are Windows-1252.
+TEST(QtPrompts, FirstSavePasswordIsHiddenAndMatchesThePasswordBox)
+{
+    const std::string keptEncoding = settings().fileEncoding;
+    const std::filesystem::path keptFolder = settings().windowsDirectory;
+    const QString typed
+        = QStringLiteral("P\u00e4sswort\u20ac"); // "Pässwort€", both in Windows-1252
+    for (const char *encoding : {"UTF-8", "Windows-1252"}) {
+        SCOPED_TRACE(encoding);
+        settings().fileEncoding = encoding;
+        testing::TempDir folder;
+        settings().windowsDirectory = folder.path();
+        QtPrompts prompts;
+        testing::RecordingIndicator indicator;
+        DesignState state; // no form: the save stops after the setup
+        DialogAnswerer answerer(typed);
+        std::string entry = "not compared on this path";
+        (void)SaveController(state, prompts, indicator, {}, defaultFileLayer()).run(entry);
+
+        EXPECT_EQ(answerer.echoModes,
+            (std::vector<QLineEdit::EchoMode> {QLineEdit::Password, QLineEdit::Password}));
+        EXPECT_EQ(answerer.questions,
+            (QStringList {QStringLiteral("Please enter the new master password."),
+                QStringLiteral("Please reenter master password so that you will be sure you "
+                               "entered it correctly.")}));
+        MasterPassword password(defaultFileLayer(), folder / "Watchdog.exe", "nopwd");
+        const std::optional<SecretText> line = password.readFirstLine();
+        ASSERT_TRUE(line);
+        EXPECT_EQ(password.check(toFileBytes(typed), line->view()), MasterPassword::Verdict::Match);
+    }
+    settings().fileEncoding = keptEncoding;
+    settings().windowsDirectory = keptFolder;
 }
 
 } // namespace
