@@ -2,10 +2,12 @@
 
 #include "layout/layoutreader.h"
 #include "session/designstate.h"
+#include "settings/settings.h"
 
 #include <atomic>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace morvane {
 
@@ -27,6 +29,38 @@ Status storeTarget(DesignState &state, HostForm *form, const PassIni &passIni)
     state.baseName = passIni.text();
     return {};
 }
+
+// Makes the layout directory current for one call, when one is set, and gives
+// the host its own current directory back when the call ends.
+class InLayoutDirectory
+{
+public:
+    InLayoutDirectory()
+    {
+        const std::filesystem::path &dir = settings().layoutDirectory;
+        if (dir.empty())
+            return;
+        m_hostDirectory = std::filesystem::current_path(m_error);
+        if (!m_error)
+            std::filesystem::current_path(dir, m_error);
+        if (m_error)
+            m_hostDirectory.clear();
+    }
+    ~InLayoutDirectory()
+    {
+        std::error_code ec;
+        if (!m_hostDirectory.empty())
+            std::filesystem::current_path(m_hostDirectory, ec);
+    }
+    InLayoutDirectory(const InLayoutDirectory &) = delete;
+    InLayoutDirectory &operator=(const InLayoutDirectory &) = delete;
+
+    bool failed() const { return bool(m_error); }
+
+private:
+    std::filesystem::path m_hostDirectory;
+    std::error_code m_error;
+};
 
 } // namespace
 
@@ -56,6 +90,10 @@ Result<std::string> KivRun::Show(HostForm *passForm, const PassIni &passIni)
     const DesignerWindowRunner &runner = designerRunner();
     if (!runner)
         return HostError(429, "The designer window is not available in this build");
+    InLayoutDirectory inLayoutDirectory;
+    if (inLayoutDirectory.failed())
+        return HostError(
+            errors::PathAccess, "Path/File access error: " + settings().layoutDirectory.string());
     if (auto s = runner(state); !s)
         return s.error();
 
@@ -77,13 +115,17 @@ Result<std::string> KivRun::KivRead(HostForm *passForm, const PassIni &passIni)
     if (auto s = storeTarget(state, passForm, passIni); !s)
         return s.error();
     state.lastControlIndex = passForm->controlCount() - 1;
+    // A layout directory that cannot be entered holds no file to apply.
+    InLayoutDirectory inLayoutDirectory;
+    if (inLayoutDirectory.failed())
+        return std::string();
     readLayoutFile(*passForm, state.baseName + ".ini", state);
     return std::string();
 }
 
-void setDesignerWindowRunner(DesignerWindowRunner runner)
+DesignerWindowRunner setDesignerWindowRunner(DesignerWindowRunner runner)
 {
-    designerRunner() = std::move(runner);
+    return std::exchange(designerRunner(), std::move(runner));
 }
 
 } // namespace morvane

@@ -57,7 +57,8 @@ public:
 
 // The seam through which Show opens the designer window: it runs the window
 // modally on the design state and returns when the window has closed.
+// Setting one returns the runner it replaces (tests put the window back).
 using DesignerWindowRunner = std::function<Status(DesignState &)>;
-void setDesignerWindowRunner(DesignerWindowRunner runner);
+DesignerWindowRunner setDesignerWindowRunner(DesignerWindowRunner runner);
 
 } // namespace morvane

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -17,7 +18,9 @@ void overrideFromEnv(std::string &field, const char *variable)
         field = value;
 }
 
-Settings fromEnvironment()
+} // namespace
+
+Settings settingsFromEnvironment()
 {
     Settings s;
     overrideFromEnv(s.fileEncoding, "MORVANE_FILE_ENCODING");
@@ -32,10 +35,21 @@ Settings fromEnvironment()
         if (end && *end == '\0' && ms > 0 && ms <= 24L * 3600 * 1000)
             s.queryTimeLimitMs = int(ms);
     }
+    std::string layoutDir;
+    overrideFromEnv(layoutDir, "MORVANE_LAYOUT_DIR");
+    s.layoutDirectory = layoutDir;
+    std::string grid;
+    overrideFromEnv(grid, "MORVANE_GRID_SIZE");
+    int size = 0;
+    const auto [end, ec] = std::from_chars(grid.data(), grid.data() + grid.size(), size);
+    if (!grid.empty() && ec == std::errc() && end == grid.data() + grid.size() && size >= 0
+        && size <= 1000)
+        s.gridSize = size;
+    // Set but empty turns the shortcut off, so it is read apart from the others.
+    if (const char *keys = std::getenv("MORVANE_DESIGNER_SHORTCUT"))
+        s.designerShortcut = keys;
     return s;
 }
-
-} // namespace
 
 std::filesystem::path userConfigDirectory()
 {
@@ -56,7 +70,7 @@ std::filesystem::path userConfigDirectory()
 
 Settings &settings()
 {
-    static Settings s = fromEnvironment();
+    static Settings s = settingsFromEnvironment();
     return s;
 }
 

@@ -25,10 +25,22 @@ struct Settings
     // stopped, in milliseconds (MORVANE_QUERY_TIME_LIMIT): a RecordSource
     // that never ends must not hang its form.
     int queryTimeLimitMs = 5000;
+    // Where KivRead and the designer read and write a form's layout files
+    // (MORVANE_LAYOUT_DIR); empty means the current directory.
+    std::filesystem::path layoutDirectory;
+    // Grid in pixels that controls dropped or resized on an attached form
+    // snap to (MORVANE_GRID_SIZE); 0 turns snapping off.
+    int gridSize = 8;
+    // Keys that open the designer on an attached form, in Qt's portable text
+    // (MORVANE_DESIGNER_SHORTCUT); empty for none.
+    std::string designerShortcut = "Ctrl+Shift+D";
 };
 
 // The process's settings, read from the environment on first use.
 Settings &settings();
+// The defaults with the environment's overrides; a grid size that is not a
+// whole number from 0 to 1000 keeps the default.
+Settings settingsFromEnvironment();
 
 // The user's config directory for morvane: $XDG_CONFIG_HOME/morvane, else
 // $HOME/.config/morvane, else the same under the home directory the user

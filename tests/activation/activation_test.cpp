@@ -2,7 +2,9 @@
 #include "activation/identifiers.h"
 #include "activation/kivrun.h"
 #include "session/designstate.h"
+#include "settings/settings.h"
 #include "support/memoryhost.h"
+#include "support/tempcwd.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -148,6 +150,38 @@ TEST_F(ShowTest, FailsTowardsTheHostWhenTheWindowCannotBeShown)
     auto result = kiv.Show(&form, "Orders");
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().number(), 401);
+}
+
+// With a layout directory set, the designer runs there (it records that as
+// its start directory) and the host keeps its own current directory.
+TEST_F(ShowTest, RunsTheDesignerInTheLayoutDirectory)
+{
+    morvane::testing::TempCurrentDir host;
+    const auto layouts = host.path() / "layouts";
+    std::filesystem::create_directory(layouts);
+    std::filesystem::path seen;
+    setDesignerWindowRunner([&](DesignState &state) {
+        seen = std::filesystem::current_path();
+        state.startDirectory = seen.string();
+        state.moveModeOn = DesignState::True;
+        return Status{};
+    });
+    settings().layoutDirectory = layouts;
+    MemoryForm form;
+    KivRun kiv;
+    auto result = kiv.Show(&form, "Orders");
+    settings().layoutDirectory = host.path() / "missing";
+    auto missing = kiv.Show(&form, "Orders");
+    settings().layoutDirectory.clear();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, "MOVEON");
+    EXPECT_EQ(seen, layouts);
+    EXPECT_EQ(std::filesystem::current_path(), host.path());
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().number(), errors::PathAccess);
+    EXPECT_EQ(missing.error().description(),
+        "Path/File access error: " + (host.path() / "missing").string());
+    EXPECT_EQ(std::filesystem::current_path(), host.path());
 }
 
 // A host that loads the library at run time creates KivRun through the C

@@ -1,5 +1,6 @@
 #include "activation/kivrun.h"
 #include "session/designstate.h"
+#include "settings/settings.h"
 #include "support/layoutfuzz.h"
 #include "support/memoryhost.h"
 #include "support/printers.h"
@@ -86,6 +87,43 @@ TEST(KivRead, NullFormFailsBeforeAnyFileIsOpened)
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().number(), 91);
     EXPECT_EQ(result.error().description(), "Object variable not set");
+}
+
+// The layout directory setting: the file and its help lists are read there,
+// and the host's current directory is the same afterwards.
+TEST(KivRead, ReadsFromTheLayoutDirectoryWhenOneIsSet)
+{
+    testing::TempCurrentDir host;
+    std::filesystem::create_directory("layouts");
+    writeFile("layouts/Orders.ini", Layout);
+    writeFile("layouts/colours.txt", "Red\r\nGreen\r\n");
+    writeFile("Orders.ini", ""); // the current directory's file is not the one read
+    settings().layoutDirectory = host.path() / "layouts";
+    auto form = testing::makeSampleForm();
+    KivRun run;
+    auto result = run.KivRead(form.get(), "Orders");
+    settings().layoutDirectory.clear();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(std::filesystem::current_path(), host.path());
+    EXPECT_EQ(form->value("Caption"), P::text("Orders, 2026"));
+    EXPECT_EQ(form->find("Combo1")->items(), (std::vector<std::string> {"Red", "Green"}));
+}
+
+TEST(KivRead, AMissingLayoutDirectoryAppliesNothing)
+{
+    testing::TempCurrentDir host;
+    writeFile("Orders.ini", Layout);
+    settings().layoutDirectory = host.path() / "missing";
+    auto form = testing::makeSampleForm();
+    auto untouched = testing::makeSampleForm();
+    KivRun run;
+    auto result = run.KivRead(form.get(), "Orders");
+    settings().layoutDirectory.clear();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, "");
+    EXPECT_EQ(std::filesystem::current_path(), host.path());
+    EXPECT_EQ(form->value("Caption"), untouched->value("Caption"));
+    EXPECT_EQ(designState().lastControlIndex, form->controlCount() - 1);
 }
 
 } // namespace
