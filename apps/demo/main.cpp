@@ -5,12 +5,11 @@
 // Works in the current directory: the order database, the help list, the
 // defaults and properties files live there. The screenshot options render
 // headless and exit.
-#include "demohost.h"
-
 #include "designer/designerwindow.h"
 #include "prompts/scriptedprompts.h"
 #include "qthost/database.h"
 #include "qthost/datacontrol.h"
+#include "qthost/designerattachment.h"
 #include "qthost/formloader.h"
 #include "qthost/qthostform.h"
 #include "session/designstate.h"
@@ -194,8 +193,9 @@ int main(int argc, char **argv)
     // The form names orders.db; the option points its data control elsewhere.
     if (auto *data = form->findChild<morvane::DataControl *>(QStringLiteral("Data1")))
         data->setDatabaseName(parser.value(database));
-    DemoHost host(form, BaseName);
-    host.readLayout();
+    // The one call a host adds: the saved layout now, the designer on a right
+    // click or Ctrl+Shift+D, and dropped controls placed in its move and resize modes.
+    morvane::attachDesigner(form, BaseName);
     form->show();
 
     bool ok = true;

@@ -1,0 +1,399 @@
+#include "qthost/designerattachment.h"
+
+#include "activation/kivrun.h"
+#include "qthost/droptarget_p.h"
+#include "qthost/qthostform.h"
+#include "settings/settings.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QShortcut>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+namespace morvane {
+
+namespace {
+
+const QString MoveMode = QStringLiteral("MOVEON");
+const QString ResizeMode = QStringLiteral("RESIZE");
+
+// Drawn over the form while a control is dragged: where it will land and the
+// lines it shares with its neighbours. Its "qt_" name keeps it out of the
+// form's controls.
+class GuideOverlay : public QWidget
+{
+public:
+    explicit GuideOverlay(QWidget *form)
+        : QWidget(form)
+    {
+        setObjectName(QStringLiteral("qt_morvane_dropguides"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+    // `outline` and the guides in the form's coordinates; an empty outline
+    // draws none (a resize shows the control itself).
+    void showLanding(const QRect &outline, const QList<detail::Guide> &guides)
+    {
+        m_outline = outline;
+        m_guides = guides;
+        setGeometry(parentWidget()->rect());
+        raise();
+        show();
+        update();
+    }
+
+    const QRect &outline() const { return m_outline; }
+    const QList<detail::Guide> &guides() const { return m_guides; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        if (!m_outline.isEmpty()) {
+            p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
+            p.drawRect(m_outline.adjusted(0, 0, -1, -1));
+        }
+        p.setPen(QPen(QColor(0xd0, 0x20, 0x90), 1));
+        // A guide reaches a little past both controls, as far as the form allows.
+        constexpr int overhang = 6;
+        for (const detail::Guide &g : m_guides) {
+            if (g.orientation == Qt::Vertical)
+                p.drawLine(g.position, g.from - overhang, g.position, g.to + overhang);
+            else
+                p.drawLine(g.from - overhang, g.position, g.to + overhang, g.position);
+        }
+    }
+
+private:
+    QRect m_outline;
+    QList<detail::Guide> m_guides;
+};
+
+Qt::CursorShape edgeCursor(unsigned edges)
+{
+    using namespace detail;
+    const bool left = edges & LeftEdge, right = edges & RightEdge;
+    const bool top = edges & TopEdge, bottom = edges & BottomEdge;
+    if ((left && top) || (right && bottom))
+        return Qt::SizeFDiagCursor;
+    if ((right && top) || (left && bottom))
+        return Qt::SizeBDiagCursor;
+    return (left || right) ? Qt::SizeHorCursor : Qt::SizeVerCursor;
+}
+
+} // namespace
+
+class DesignerAttachment::Private
+{
+public:
+    Private(DesignerAttachment *q, QWidget *form, QString baseName, DesignerOptions options)
+        : q(q)
+        , form(form)
+        , host(QtHostForm::forWidget(form))
+        , baseName(std::move(baseName))
+        , options(std::move(options))
+    {
+    }
+
+    bool onForm(QObject *o) const
+    {
+        auto *w = qobject_cast<QWidget *>(o);
+        return w && form && (w == form || form->isAncestorOf(w));
+    }
+
+    // The armed control (DragMode 1) that `o` is or is part of.
+    QWidget *armedControl(QObject *o) const
+    {
+        for (auto *w = qobject_cast<QWidget *>(o); w && w != form; w = w->parentWidget()) {
+            if (w->isWindow())
+                break;
+            if (isFormControl(w) && w->property("DragMode").toInt() == 1)
+                return w;
+        }
+        return nullptr;
+    }
+
+    bool resizing() const { return options.handleDrops && mode == ResizeMode; }
+
+    bool mouse(QObject *watched, QMouseEvent *e);
+    bool drag(QObject *watched, QDropEvent *e);
+    void hover(QObject *watched, QMouseEvent *e);
+    void setCursor(std::optional<Qt::CursorShape> shape);
+    void endEdgeDrag(bool keep);
+    void showLanding(QWidget *control, const detail::DropLanding &landing, bool outline);
+    void hideOverlay()
+    {
+        if (overlay)
+            overlay->hide();
+    }
+
+    DesignerAttachment *q;
+    QPointer<QWidget> form;
+    QtHostForm &host;
+    QString baseName;
+    DesignerOptions options;
+    QString mode;
+    bool designerOpen = false;
+    QPointer<QShortcut> shortcut;
+    QPointer<GuideOverlay> overlay;
+    bool cursorSet = false;
+
+    // A resize by an edge, from the press to the release.
+    struct EdgeDrag
+    {
+        QPointer<QWidget> control;
+        detail::DropRequest request;
+    };
+    std::optional<EdgeDrag> edgeDrag;
+};
+
+void DesignerAttachment::Private::setCursor(std::optional<Qt::CursorShape> shape)
+{
+    // The application's override cursor, so that no control's own cursor
+    // (its MousePointer) is touched.
+    if (shape && cursorSet) {
+        QApplication::changeOverrideCursor(*shape);
+    } else if (shape) {
+        QApplication::setOverrideCursor(*shape);
+        cursorSet = true;
+    } else if (cursorSet) {
+        QApplication::restoreOverrideCursor();
+        cursorSet = false;
+    }
+}
+
+void DesignerAttachment::Private::hover(QObject *watched, QMouseEvent *e)
+{
+    QWidget *control = onForm(watched) ? armedControl(watched) : nullptr;
+    const unsigned edges = control ? detail::grabbedEdges(control->size(),
+                               control->mapFromGlobal(e->globalPosition().toPoint()))
+                                   : detail::NoEdge;
+    setCursor(edges ? std::optional(edgeCursor(edges)) : std::nullopt);
+}
+
+void DesignerAttachment::Private::showLanding(
+    QWidget *control, const detail::DropLanding &landing, bool outline)
+{
+    if (!overlay)
+        overlay = new GuideOverlay(form);
+    const QPoint offset = control->parentWidget()->mapTo(form, QPoint(0, 0));
+    QList<detail::Guide> guides = landing.guides;
+    for (detail::Guide &g : guides) {
+        const bool vertical = g.orientation == Qt::Vertical;
+        g.position += vertical ? offset.x() : offset.y();
+        g.from += vertical ? offset.y() : offset.x();
+        g.to += vertical ? offset.y() : offset.x();
+    }
+    overlay->showLanding(outline ? landing.geometry.translated(offset) : QRect(), guides);
+}
+
+void DesignerAttachment::Private::endEdgeDrag(bool keep)
+{
+    if (edgeDrag && edgeDrag->control && !keep)
+        edgeDrag->control->setGeometry(edgeDrag->request.start);
+    edgeDrag.reset();
+    hideOverlay();
+    setCursor(std::nullopt);
+}
+
+bool DesignerAttachment::Private::mouse(QObject *watched, QMouseEvent *e)
+{
+    const bool rightButton = e->button() == Qt::RightButton || (e->buttons() & Qt::RightButton);
+    if (rightButton && options.rightClickOpens && onForm(watched)) {
+        if (e->type() == QEvent::MouseButtonPress && !designerOpen) {
+            // Show is modal: it opens once this click has been handled.
+            QTimer::singleShot(0, q, [q = q] { q->openDesigner(); });
+        }
+        return true;
+    }
+    if (edgeDrag) {
+        if (!edgeDrag->control) {
+            endEdgeDrag(false);
+            return false;
+        }
+        detail::DropRequest r = edgeDrag->request;
+        r.point = edgeDrag->control->parentWidget()->mapFromGlobal(e->globalPosition().toPoint());
+        const detail::DropLanding landing = detail::landing(r);
+        detail::placeControl(edgeDrag->control, landing);
+        if (e->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton)
+            endEdgeDrag(true);
+        else
+            showLanding(edgeDrag->control, landing, false);
+        return true;
+    }
+    if (!resizing())
+        return false;
+    if (e->type() == QEvent::MouseMove && e->buttons() == Qt::NoButton) {
+        hover(watched, e);
+        return false;
+    }
+    if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+        && e->button() == Qt::LeftButton && onForm(watched)) {
+        QWidget *control = armedControl(watched);
+        if (!control)
+            return false;
+        const QPoint grabbed = control->mapFromGlobal(e->globalPosition().toPoint());
+        const unsigned edges = detail::grabbedEdges(control->size(), grabbed);
+        // Away from the edges the press starts the control's own drag.
+        if (!edges)
+            return false;
+        setCursor(edgeCursor(edges));
+        edgeDrag = EdgeDrag {control,
+            detail::dropRequest(form, control, detail::DropMode::Resize, grabbed,
+                control->mapTo(form, grabbed), edges, settings().gridSize)};
+        return true;
+    }
+    return false;
+}
+
+bool DesignerAttachment::Private::drag(QObject *watched, QDropEvent *e)
+{
+    if (!options.handleDrops || (mode != MoveMode && mode != ResizeMode) || !onForm(watched))
+        return false;
+    QWidget *control = host.droppedWidget(e->mimeData());
+    if (!control || control == form || !control->parentWidget())
+        return false;
+    const QPoint point = static_cast<QWidget *>(watched)->mapTo(form, e->position().toPoint());
+    const QPoint grabbed = QtHostForm::droppedHotSpot(e->mimeData());
+    const auto dropMode = mode == ResizeMode ? detail::DropMode::Resize : detail::DropMode::Move;
+    const unsigned edges = dropMode == detail::DropMode::Resize
+        ? detail::grabbedEdges(control->size(), grabbed)
+        : detail::NoEdge;
+    const detail::DropLanding landing = detail::whereDropLands(
+        form, control, dropMode, grabbed, point, edges, settings().gridSize);
+    if (e->type() == QEvent::Drop) {
+        detail::placeControl(control, landing);
+        hideOverlay();
+    } else {
+        showLanding(control, landing, true);
+    }
+    e->setDropAction(Qt::MoveAction);
+    e->accept();
+    return true;
+}
+
+DesignerAttachment::DesignerAttachment(
+    QWidget *form, const QString &baseName, const DesignerOptions &options)
+    : QObject(form)
+    , d(std::make_unique<Private>(this, form, baseName, options))
+{
+    if (options.handleDrops)
+        form->setAcceptDrops(true);
+    const QKeySequence keys = options.shortcut.value_or(QKeySequence::fromString(
+        QString::fromStdString(settings().designerShortcut), QKeySequence::PortableText));
+    if (!keys.isEmpty()) {
+        d->shortcut = new QShortcut(keys, form);
+        d->shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(d->shortcut, &QShortcut::activated, this, [this] {
+            if (!d->designerOpen)
+                QTimer::singleShot(0, this, [this] { openDesigner(); });
+        });
+    }
+    // The application's filter sees a press before the control it lands on
+    // (and before the drag of an armed control starts).
+    qApp->installEventFilter(this);
+    if (options.readLayout) {
+        KivRun kiv;
+        (void)kiv.KivRead(&d->host, baseName.toStdString());
+    }
+}
+
+DesignerAttachment::~DesignerAttachment()
+{
+    d->setCursor(std::nullopt);
+    delete d->shortcut;
+    delete d->overlay;
+}
+
+QWidget *DesignerAttachment::form() const
+{
+    return d->form;
+}
+const QString &DesignerAttachment::baseName() const
+{
+    return d->baseName;
+}
+const QString &DesignerAttachment::mode() const
+{
+    return d->mode;
+}
+
+QString DesignerAttachment::openDesigner(QString *error)
+{
+    if (d->designerOpen || !d->form)
+        return d->mode;
+    d->endEdgeDrag(true);
+    d->designerOpen = true;
+    QPointer<DesignerAttachment> alive(this);
+    const bool wasVisible = d->form->isVisible();
+    KivRun kiv;
+    const auto result = kiv.Show(&d->host, d->baseName.toStdString());
+    if (!alive || !d->form)
+        return QString();
+    d->designerOpen = false;
+    // A new database field unloads the form: it loads again, as it did at start.
+    if (wasVisible && !d->form->isVisible()) {
+        if (d->options.readLayout)
+            (void)kiv.KivRead(&d->host, d->baseName.toStdString());
+        d->form->show();
+    }
+    d->mode = result ? QString::fromStdString(*result) : QString();
+    if (!result && error)
+        *error = QString::fromUtf8(
+            result.error().description().data(), qsizetype(result.error().description().size()));
+    emit designerClosed(d->mode);
+    return d->mode;
+}
+
+bool DesignerAttachment::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return d->mouse(watched, static_cast<QMouseEvent *>(event));
+    case QEvent::ContextMenu:
+        // The right press has opened the designer: no control's own menu.
+        return d->options.rightClickOpens && d->onForm(watched)
+            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
+    case QEvent::KeyPress:
+        if (d->edgeDrag && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            d->endEdgeDrag(false);
+            return true;
+        }
+        return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return d->drag(watched, static_cast<QDropEvent *>(event));
+    case QEvent::DragLeave:
+        if (d->onForm(watched))
+            d->hideOverlay();
+        return false;
+    default:
+        return false;
+    }
+}
+
+DesignerAttachment *attachDesigner(
+    QWidget *form, const QString &baseName, const DesignerOptions &options)
+{
+    Q_ASSERT(form);
+    const auto earlier = form->findChildren<DesignerAttachment *>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(earlier);
+    return new DesignerAttachment(form, baseName, options);
+}
+
+} // namespace morvane

@@ -1,0 +1,371 @@
+#include "activation/kivrun.h"
+#include "qthost/designerattachment.h"
+#include "qthost/qthostform.h"
+#include "session/designstate.h"
+#include "settings/settings.h"
+#include "support/tempcwd.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+using namespace morvane;
+
+namespace {
+
+// A text box that counts its own context menus instead of showing one.
+class CountingLineEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    int menus = 0;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *) override { ++menus; }
+};
+
+// A shown form of a few controls, attached, with a stand-in designer: each
+// Show is counted and leaves the mode the test asks for, arming every
+// control as the designer's Move and Resize commands do.
+class Attached : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<QWidget>();
+        form->setObjectName("Form1");
+        form->resize(400, 300);
+        text1 = new CountingLineEdit(form.get());
+        text1->setObjectName("Text1");
+        text1->setGeometry(16, 16, 120, 24);
+        text2 = new QTextEdit(form.get());
+        text2->setObjectName("Text2");
+        text2->setGeometry(16, 56, 200, 80);
+        auto *frame = new QGroupBox("Frame", form.get());
+        frame->setObjectName("Frame1");
+        frame->setGeometry(16, 150, 200, 100);
+        label1 = new QLabel("Label", frame);
+        label1->setObjectName("Label1");
+        label1->setGeometry(10, 30, 80, 20);
+        command1 = new QPushButton("OK", form.get());
+        command1->setObjectName("Command1");
+        command1->setGeometry(240, 16, 80, 24);
+        form->show();
+
+        m_previousRunner = setDesignerWindowRunner([this](DesignState &state) {
+            ++shows;
+            if (unloadInDesigner)
+                (void)state.targetForm->unloadForm();
+            state.startDirectory = std::filesystem::current_path().string();
+            state.moveModeOn = nextMode == "MOVEON" ? DesignState::True : DesignState::False;
+            state.resizeModeOn = nextMode == "RESIZE" ? DesignState::True : DesignState::False;
+            for (int i = 0; i < state.targetForm->controlCount(); ++i)
+                if (auto c = state.targetForm->controlAt(i))
+                    (void)(*c)->setProperty(
+                        "DragMode", PropertyValue::integer(nextMode.isEmpty() ? 0 : 1));
+            return Status {};
+        });
+        QtHostForm::setDragRunner([this](QDrag &drag) {
+            dragMime = std::make_unique<QMimeData>();
+            for (const QString &format : drag.mimeData()->formats())
+                dragMime->setData(format, drag.mimeData()->data(format));
+        });
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QtHostForm::setDragRunner({});
+        setDesignerWindowRunner(m_previousRunner);
+        settings().gridSize = 8;
+        settings().designerShortcut = "Ctrl+Shift+D";
+        settings().layoutDirectory.clear();
+    }
+
+    DesignerAttachment *attach(const DesignerOptions &options = {})
+    {
+        return attachDesigner(form.get(), "Form1", options);
+    }
+
+    // Opens the stand-in designer, which reports `mode`.
+    void enter(DesignerAttachment *a, const QString &mode)
+    {
+        nextMode = mode;
+        ASSERT_EQ(a->openDesigner(), mode);
+    }
+
+    // A right click as the window system gives it: the press, the context
+    // menu event that follows it, the release.
+    static void rightClick(QWidget *w, QPoint at)
+    {
+        QTest::mousePress(w, Qt::RightButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &menu);
+        QTest::mouseRelease(w, Qt::RightButton, {}, at);
+    }
+
+    QWidget *overlay() const { return form->findChild<QWidget *>("qt_morvane_dropguides"); }
+
+    // Sends a drag over `target` and drops it at `point` (target's
+    // coordinates); true when the drop was taken.
+    bool dropAt(QWidget *target, const QMimeData *mime, QPoint point, bool *overlayShown = nullptr)
+    {
+        QDragEnterEvent enter(point, Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(point, Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &move);
+        if (overlayShown)
+            *overlayShown = overlay() && overlay()->isVisible();
+        QDropEvent drop(point, Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
+    }
+
+    morvane::testing::TempCurrentDir dir;
+    std::unique_ptr<QWidget> form;
+    CountingLineEdit *text1 = nullptr;
+    QTextEdit *text2 = nullptr;
+    QLabel *label1 = nullptr;
+    QPushButton *command1 = nullptr;
+    int shows = 0;
+    QString nextMode;
+    bool unloadInDesigner = false; // as a new database field does
+    std::unique_ptr<QMimeData> dragMime;
+
+private:
+    DesignerWindowRunner m_previousRunner;
+};
+
+TEST_F(Attached, RightClickAnywhereOnTheFormOpensTheDesigner)
+{
+    auto *a = attach();
+    QSignalSpy closed(a, &DesignerAttachment::designerClosed);
+    const struct
+    {
+        const char *name;
+        QWidget *widget;
+        QPoint at;
+    } rows[] = {
+        {"the form itself", form.get(), {380, 280}},
+        {"a text box (its own menu does not show)", text1, {5, 5}},
+        {"a text area's viewport", text2->viewport(), {10, 10}},
+        {"a label inside a frame", label1, {3, 3}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const int before = shows;
+        rightClick(row.widget, row.at);
+        ASSERT_TRUE(closed.wait(2000));
+        EXPECT_EQ(shows, before + 1);
+    }
+    EXPECT_EQ(text1->menus, 0);
+
+    // Elsewhere, and with the option off, a right click is the control's own.
+    QWidget other;
+    other.show();
+    rightClick(&other, {5, 5});
+    DesignerOptions off;
+    off.rightClickOpens = false;
+    attach(off);
+    rightClick(text1, {5, 5});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shows, 4);
+    EXPECT_EQ(text1->menus, 1);
+}
+
+TEST_F(Attached, TheShortcutOpensTheDesigner)
+{
+    auto *a = attach();
+    QSignalSpy closed(a, &DesignerAttachment::designerClosed);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    text1->setFocus();
+    QTest::keyClick(text1, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(closed.wait(2000));
+    EXPECT_EQ(shows, 1);
+
+    // A host's own keys; an empty sequence turns the shortcut off.
+    DesignerOptions f9;
+    f9.shortcut = QKeySequence(Qt::Key_F9);
+    QSignalSpy closedF9(attach(f9), &DesignerAttachment::designerClosed);
+    QTest::keyClick(text1, Qt::Key_F9);
+    ASSERT_TRUE(closedF9.wait(2000));
+    EXPECT_EQ(shows, 2);
+    DesignerOptions none;
+    none.shortcut = QKeySequence();
+    attach(none);
+    QTest::keyClick(text1, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(text1, Qt::Key_F9);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shows, 2);
+}
+
+TEST_F(Attached, MoveModePlacesADroppedControlSnapped)
+{
+    auto *a = attach();
+    enter(a, "MOVEON");
+    // The armed button's own drag, grabbed 10, 5 from its top left.
+    QTest::mousePress(command1, Qt::LeftButton, {}, {10, 5});
+    ASSERT_TRUE(dragMime);
+    QTest::mouseRelease(command1, Qt::LeftButton, {}, {10, 5});
+
+    const struct
+    {
+        const char *name;
+        int grid;
+        QRect geometry;
+    } rows[] = {
+        {"snapped", 8, {160, 104, 80, 24}},
+        {"grid off", 0, {163, 105, 80, 24}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        settings().gridSize = row.grid;
+        bool overlayShown = false;
+        EXPECT_TRUE(dropAt(form.get(), dragMime.get(), {173, 110}, &overlayShown));
+        EXPECT_EQ(command1->geometry(), row.geometry);
+        EXPECT_TRUE(overlayShown);
+        EXPECT_FALSE(overlay()->isVisible());
+    }
+    // Dropped over another control, it lands as if dropped on the form there.
+    settings().gridSize = 8;
+    QWidget *viewport = text2->viewport();
+    EXPECT_TRUE(dropAt(viewport, dragMime.get(), {60, 10}));
+    const QRect overText2 = command1->geometry();
+    EXPECT_TRUE(dropAt(form.get(), dragMime.get(), {173, 110}));
+    EXPECT_TRUE(dropAt(form.get(), dragMime.get(), viewport->mapTo(form.get(), QPoint(60, 10))));
+    EXPECT_EQ(command1->geometry(), overText2);
+    EXPECT_EQ(overText2.x() % 8, 0);
+    EXPECT_EQ(overText2.y() % 8, 0);
+    // The guides' overlay is no control of the form.
+    EXPECT_EQ(QtHostForm::forWidget(form.get()).find("qt_morvane_dropguides"), nullptr);
+}
+
+TEST_F(Attached, ResizeModeStretchesByTheEdgeDragged)
+{
+    auto *a = attach();
+    enter(a, "RESIZE");
+    int clicks = 0;
+    QObject::connect(command1, &QPushButton::clicked, [&] { ++clicks; });
+
+    // Over the right edge, the resize cursor; pressed there, the edge follows.
+    QTest::mouseMove(command1, {78, 12});
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::SizeHorCursor);
+    QTest::mousePress(command1, Qt::LeftButton, {}, {78, 12});
+    QTest::mouseMove(command1, {78 + 37, 14});
+    EXPECT_EQ(command1->geometry(), QRect(240, 16, 120, 24));
+    EXPECT_TRUE(overlay()->isVisible());
+    QTest::mouseRelease(command1, Qt::LeftButton, {}, {78 + 37, 14});
+    EXPECT_EQ(command1->geometry(), QRect(240, 16, 120, 24));
+    EXPECT_FALSE(overlay()->isVisible());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(dragMime) << "an edge press starts no drag";
+
+    // The bottom right corner, and Escape putting the size back.
+    QTest::mouseMove(command1, {118, 22});
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::SizeFDiagCursor);
+    QTest::mousePress(command1, Qt::LeftButton, {}, {118, 22});
+    QTest::mouseMove(command1, {150, 50});
+    EXPECT_EQ(command1->geometry(), QRect(240, 16, 152, 56));
+    QTest::keyClick(command1, Qt::Key_Escape);
+    EXPECT_EQ(command1->geometry(), QRect(240, 16, 120, 24));
+    QTest::mouseRelease(command1, Qt::LeftButton, {}, {150, 50});
+    EXPECT_EQ(command1->geometry(), QRect(240, 16, 120, 24));
+
+    // Away from the edges no resize cursor; a press drags the control, and
+    // its drop stretches it from the bottom right by the way it travelled.
+    QTest::mouseMove(command1, {60, 12});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::mousePress(command1, Qt::LeftButton, {}, {60, 12});
+    ASSERT_TRUE(dragMime);
+    QTest::mouseRelease(command1, Qt::LeftButton, {}, {60, 12});
+    EXPECT_TRUE(dropAt(form.get(), dragMime.get(), {240 + 60 + 21, 16 + 12 + 30}));
+    EXPECT_EQ(command1->geometry(), QRect(240, 16, 144, 56));
+
+    // A drop that carries an edge as its grabbed point moves that edge.
+    QMimeData leftEdge;
+    leftEdge.setData(QtHostForm::DragMimeType, "Command1");
+    leftEdge.setData(QtHostForm::HotSpotMimeType, "1,20");
+    EXPECT_TRUE(dropAt(form.get(), &leftEdge, {241 - 30, 36}));
+    EXPECT_EQ(command1->geometry(), QRect(208, 16, 176, 56));
+}
+
+TEST_F(Attached, DropsAreLeftToTheHostOutsideTheModesOrWhenItHandlesThem)
+{
+    QMimeData mime;
+    mime.setData(QtHostForm::DragMimeType, "Command1");
+    mime.setData(QtHostForm::HotSpotMimeType, "0,0");
+    const QRect before = command1->geometry();
+
+    auto *a = attach();
+    EXPECT_FALSE(dropAt(form.get(), &mime, {100, 270})) << "no mode";
+    DesignerOptions own;
+    own.handleDrops = false;
+    a = attach(own);
+    enter(a, "MOVEON");
+    EXPECT_FALSE(dropAt(form.get(), &mime, {100, 270})) << "the host's own drops";
+    EXPECT_EQ(command1->geometry(), before);
+
+    // A drop naming no control of this form is not ours either.
+    a = attach();
+    enter(a, "MOVEON");
+    QMimeData stranger;
+    stranger.setData(QtHostForm::DragMimeType, "NoSuchControl");
+    EXPECT_FALSE(dropAt(form.get(), &stranger, {100, 270}));
+    EXPECT_TRUE(dropAt(form.get(), &mime, {100, 270}));
+    EXPECT_EQ(command1->pos(), QPoint(104, 272));
+}
+
+const char *const SavedLayout
+    = " 255 ,True, 13 , 0 , 1 , 0 , 1 ,True, 0 , 0 , 3600 , 4800 ,\"Orders, 2026\", 0 "
+      ",\"\", 0 , 0 \r\n"
+      "BEGIN Command1\r\nCommand1,Name\r\n\"\",Tag\r\n\" 480 \",Left\r\nEND_CONTROL\r\n";
+
+TEST_F(Attached, AppliesTheSavedLayoutFromTheLayoutDirectory)
+{
+    std::filesystem::create_directory("layouts");
+    std::ofstream("layouts/Form1.ini", std::ios::binary) << SavedLayout;
+    settings().layoutDirectory = dir.path() / "layouts";
+    attach();
+    EXPECT_EQ(form->windowTitle(), "Orders, 2026");
+    EXPECT_EQ(command1->x(), 32);
+    EXPECT_EQ(std::filesystem::current_path(), dir.path());
+
+    DesignerOptions noRead;
+    noRead.readLayout = false;
+    command1->move(0, 0);
+    attach(noRead);
+    EXPECT_EQ(command1->x(), 0);
+}
+
+// The designer may unload the form (a new database field does): it is loaded
+// again as at start, its saved layout applied over the design values.
+TEST_F(Attached, AFormTheDesignerUnloadedLoadsAgain)
+{
+    std::ofstream("Form1.ini", std::ios::binary) << SavedLayout;
+    auto *a = attach();
+    ASSERT_EQ(command1->x(), 32);
+    unloadInDesigner = true;
+    a->openDesigner();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(command1->x(), 32);
+    EXPECT_EQ(form->windowTitle(), "Orders, 2026");
+}
+
+} // namespace
