@@ -51,6 +51,9 @@ std::unique_ptr<QWidget> makeForm(int n)
         w->setObjectName(QStringLiteral("Control%1").arg(i));
         w->setGeometry(8 + 130 * (i % 8), 8 + 24 * (i / 8), 120, 22);
     }
+    // A form the user works on has been shown and its pending events handled.
+    form->show();
+    QCoreApplication::processEvents();
     return form;
 }
 
