@@ -155,7 +155,8 @@ SaveReport SaveEngine::save()
         report.note(saved);
     }
 
-    if (!m_files.readFile(defaults)) {
+    // Opened, not read: only whether it can be read decides.
+    if (!m_files.checkReadable(defaults)) {
         m_state.saveMode = BuildDefaultMode;
         report.note(writeDefaults(defaults));
         report.outcome = report.error ? Outcome::Stopped : Outcome::DefaultsBuilt;
