@@ -1,30 +1,29 @@
 #pragma once
 
-#include "designer/propertyselection.h"
-
 #include <QDialog>
 
 #include <string>
 #include <vector>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
-class QPushButton;
-class QScrollBar;
 class QTabWidget;
-class QTableWidget;
 
 namespace morvane {
 
 struct DesignState;
+class DesignerPage;
 class Prompts;
+class PropertiesPage;
 
-// The designer window `prop`: five pages of commands over the target form of
-// the design state. Every widget carries the name of the designer's tables
-// as its objectName ("SSTab1", "kivprop", "Text2(0)"...).
+// The designer window `prop`: a tab strip of five pages of commands over the
+// target form of the design state, and a bottom strip with Save Settings,
+// Cancel, the password prompt and the progress bar. The window is the shell;
+// each page (ColorsPage, SettingsPage, PropertiesPage, AdvancedPage,
+// ToolsPage) builds its controls and keeps its commands. Every widget carries
+// the name of the designer's tables as its objectName ("SSTab1", "kivprop",
+// "Text2(0)"...).
 //
 // Show runs it modally (exec). Tests may show it without a modal loop: call
 // load(), show() and activate it; the window hides itself (finished()) where
@@ -38,10 +37,12 @@ public:
     ~DesignerWindow() override;
 
     // The load sequence: clears the mode flags, records the start directory,
-    // lists the target form's controls. Run once before the window is shown.
+    // takes the reminder off the form's caption, then runs each page's part
+    // (the page lists) in tab order. Run once before the window is shown.
     void load();
 
-    // Per grid row: whether it lists a property, and the property's type.
+    // Per grid row of the Properties page: whether it lists a property, and
+    // the property's type.
     bool rowValid(int row) const;
     std::string rowType(int row) const;
 
@@ -49,6 +50,18 @@ public:
     static int twipsToPixels(double twips);
 
     void reject() override;
+
+    // For the pages.
+    DesignState &state() const { return m_state; }
+    Prompts &prompts() const { return m_prompts; }
+    // The password prompt, as Save Settings shows it; leaving it saves.
+    void showPasswordPrompt();
+    // Gives the grid the focus (from another page: the tab strip), so that
+    // the edit box that had it is left and commits.
+    void focusToGrid();
+    // Closes the window with a result (QDialog::Accepted or Rejected); the
+    // focus moves of the closing run no page or password handler.
+    void closeWindow(int result);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -58,64 +71,24 @@ private:
     void buildWindow();
     void placePageControls();
 
-    // The event table.
     void onFocusChanged(QWidget *old, QWidget *now);
     void defaultsCheck();
-    void showPasswordPrompt();
     void cancelClicked();
     void passwordCheck();
-    void selectObject();
-    void changeElementIndex(int delta);
-    void elementIndexEdited(const QString &text);
-    void rowClicked(int row);
-    void gridPressed(int row);
-    void commitDropdown();
-    void commitText();
-    void focusToGrid();
-    void buildSourceCode();
-    void okClicked();
-
-    void openEditor(QWidget *editor, int row);
-    void showError(const HostError &error);
-    void setValueCell(int row, const QString &text);
-    QString valueCell(int row) const;
-    QString nameCell(int row) const;
 
     DesignState &m_state;
     Prompts &m_prompts;
     bool m_closing = false;
-    bool m_selecting = false;
     bool m_checking = false;
 
-    // Grid bookkeeping: one entry per data row (grid row r is table row r - 1).
-    struct RowInfo
-    {
-        bool valid = false;
-        std::string type;
-        std::string description;
-    };
-    std::vector<RowInfo> m_rows;
-    int m_editRow = 0;
-    int m_clickedRow = 0;
-    QString m_clickedValue;
+    std::vector<DesignerPage *> m_pages; // in tab order; children of the window
+    PropertiesPage *m_properties = nullptr;
 
     QTabWidget *m_tab = nullptr;
-    QTableWidget *m_grid = nullptr;
-    QComboBox *m_selector = nullptr;
-    QComboBox *m_combo1 = nullptr;
-    QLineEdit *m_text1 = nullptr;
-    QLineEdit *m_indexBox = nullptr;
-    QPlainTextEdit *m_description = nullptr;
+    QWidget *m_grid = nullptr;
     QLineEdit *m_password = nullptr;
     QLabel *m_passwordLabel = nullptr;
     QProgressBar *m_progress = nullptr;
-    QScrollBar *m_vscroll = nullptr;
-    QScrollBar *m_hscroll = nullptr;
-    QPushButton *m_increase = nullptr;
-    QPushButton *m_decrease = nullptr;
-    QPushButton *m_addColumn = nullptr;
-    QPushButton *m_editHelp = nullptr;
-    QLabel *m_indexLabel = nullptr;
 };
 
 } // namespace morvane

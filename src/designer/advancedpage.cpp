@@ -1,0 +1,122 @@
+#include "designer/advancedpage.h"
+
+#include "designer/controltable.h"
+#include "designer/datacommands.h"
+#include "designer/designerwindow.h"
+#include "generator/clock.h"
+#include "generator/generator.h"
+#include "hostmodel/hostform.h"
+#include "qthost/fileencoding.h"
+#include "session/designstate.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+namespace morvane {
+
+namespace {
+
+constexpr ControlSpec kControls[] = {
+    {"Label5(0)", ControlKind::Label, 0, 360, 2295, 360, "Create New Controls", true,
+        FontSize::Medium},
+    {"Combo2", ControlKind::Combo, 2160, 360, 1845, 315, "Available Controls", true,
+        FontSize::Medium},
+    {"Label5(1)", ControlKind::Label, 3960, 360, 1455, 360, "Tab Name(#)", true, FontSize::Medium},
+    {"Tabnam", ControlKind::Edit, 5400, 360, 1095, 285, "", true, FontSize::Medium},
+    {"SSPanel6", ControlKind::Panel, 120, 840, 3180, 375, "Create New Data Base Field", true,
+        FontSize::Small},
+    {"SSPanel12(0)", ControlKind::Panel, 3360, 840, 3180, 375, "Build Source Code", true,
+        FontSize::Small},
+    {"Label4(0)", ControlKind::Label, 195, 1350, 2100, 300, "Field Data Type", false,
+        FontSize::Medium},
+    {"dbType", ControlKind::EditCombo, 2370, 1350, 1815, 315, "", false, FontSize::Medium},
+    {"Label4(1)", ControlKind::Label, 195, 1755, 1935, 300, "New Field Name", false,
+        FontSize::Medium},
+    {"dbname", ControlKind::Edit, 2370, 1785, 1830, 285, "", false, FontSize::Medium},
+    {"Label4(2)", ControlKind::Label, 1185, 2160, 750, 300, "Size", false, FontSize::Medium},
+    {"dbsize", ControlKind::Edit, 2370, 2205, 615, 285, "", false, FontSize::Medium},
+    {"ok", ControlKind::Button, 3150, 2175, 1245, 375, "Apply", false, FontSize::Medium},
+    {"Label7(0)", ControlKind::Label, 1440, 1320, 4995, 255, "Label7", false, FontSize::Small,
+        White},
+    {"Label7(1)", ControlKind::Label, 1440, 1800, 4995, 255, "Label7", false, FontSize::Small,
+        White},
+    {"SSPanel12(1)", ControlKind::Panel, 120, 2640, 6375, 375,
+        "Rebuild Default Properties File for Form", true, FontSize::Small},
+};
+
+} // namespace
+
+void AdvancedPage::build(QWidget *page)
+{
+    m_page = page;
+    buildControls(page, kControls);
+    connect(control<QPushButton>("SSPanel12(1)"), &QPushButton::clicked, this, [this] {
+        state().saveMode = BuildDefaultMode;
+        m_window.showPasswordPrompt();
+    });
+    connect(control<QPushButton>("SSPanel12(0)"), &QPushButton::clicked, this,
+        &AdvancedPage::buildSourceCode);
+    connect(control<QPushButton>("ok"), &QPushButton::clicked, this, &AdvancedPage::okClicked);
+    connect(control<QPushButton>("SSPanel6"), &QPushButton::clicked, this,
+        [this] { showNewFieldControls(m_page, state(), prompts()); });
+    connect(control<QComboBox>("dbType"), &QComboBox::activated, this,
+        [this] { fieldTypeChosen(m_page); });
+}
+
+void AdvancedPage::load()
+{
+    HostForm &form = *state().targetForm;
+    // The rebuild command names the form whose defaults it rebuilds.
+    auto *rebuild = control<QPushButton>("SSPanel12(1)");
+    rebuild->setText(rebuild->text() + QLatin1Char(':') + fromFileBytes(form.formName()));
+    fitText(rebuild, rebuild->text(), 8);
+
+    fillFieldTypes(m_page);
+    // Every control array (its element 0) can have new elements created.
+    auto *arrays = control<QComboBox>("Combo2");
+    for (int i = 0; i <= state().lastControlIndex; ++i)
+        if (Result<HostControl *> c = form.controlAt(i))
+            if (Result<int> index = (*c)->controlIndex(); index && *index == 0)
+                arrays->addItem(fromFileBytes((*c)->controlName()));
+}
+
+void AdvancedPage::buildSourceCode()
+{
+    for (const char *name : {"Label4(0)", "Label4(1)", "ok", "dbType", "dbname"})
+        if (auto *w = control<QWidget>(name))
+            w->hide();
+    const GeneratorFiles files = askGeneratorFiles(prompts());
+    auto *description = control<QLabel>("Label7(0)");
+    auto *templ = control<QLabel>("Label7(1)");
+    description->setText(fromFileBytes(files.descriptionFile));
+    templ->setText(fromFileBytes(files.templateFile));
+    description->show();
+    templ->show();
+    control<QWidget>("ok")->show();
+}
+
+void AdvancedPage::okClicked()
+{
+    auto *description = control<QLabel>("Label7(0)");
+    // With the generator's file names hidden, Apply belongs to the new database field.
+    if (description->isHidden()) {
+        if (applyNewField(m_page, *state().targetForm, state(), prompts()))
+            m_window.closeWindow(QDialog::Accepted);
+        return;
+    }
+    GeneratorRequest request;
+    request.descriptionFile = toFileBytes(description->text());
+    request.templateFile = toFileBytes(control<QLabel>("Label7(1)")->text());
+    request.directory = state().startDirectory;
+    request.setMousePointer = [this](int pointer) {
+        if (pointer == 11)
+            m_window.setCursor(Qt::WaitCursor);
+        else
+            m_window.unsetCursor();
+    };
+    (void)generateSource(request, prompts(), SystemClock());
+}
+
+} // namespace morvane

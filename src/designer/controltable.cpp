@@ -1,0 +1,196 @@
+#include "designer/controltable.h"
+
+#include "qthost/qtunits.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace morvane {
+
+namespace {
+
+constexpr unsigned PanelFace = 0xC0C0C0;
+
+void setBackground(QWidget *widget, unsigned rgb)
+{
+    if (rgb == NoColor)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colorOf(rgb));
+    palette.setColor(QPalette::Base, colorOf(rgb));
+    palette.setColor(QPalette::Button, colorOf(rgb));
+    if (rgb == Grey || rgb == Red) {
+        palette.setColor(QPalette::WindowText, Qt::white);
+        palette.setColor(QPalette::Text, Qt::white);
+    }
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QWidget *createControl(const ControlSpec &row, QWidget *parent, const QPalette &panelPalette)
+{
+    const QString text = QString::fromLatin1(row.text);
+    switch (row.kind) {
+    case ControlKind::Panel:
+    case ControlKind::Command:
+    case ControlKind::Button: {
+        auto *b = new QPushButton(text, parent);
+        b->setAutoDefault(false);
+        if (row.kind == ControlKind::Panel) {
+            // A panel reacts to clicks but never takes the focus from an
+            // edit box, so leaving a box is never a side effect of a click.
+            b->setFocusPolicy(Qt::TabFocus);
+            b->setPalette(panelPalette);
+        }
+        return b;
+    }
+    case ControlKind::Label: {
+        auto *l = new QLabel(text, parent);
+        l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+        l->setIndent(3);
+        return l;
+    }
+    case ControlKind::Edit:
+        return new QLineEdit(text, parent);
+    case ControlKind::Memo: {
+        auto *m = new QPlainTextEdit(text, parent);
+        m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        return m;
+    }
+    case ControlKind::Combo:
+    case ControlKind::EditCombo: {
+        auto *c = new QComboBox(parent);
+        if (row.kind == ControlKind::EditCombo) {
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            c->setEditText(text);
+        } else {
+            c->setPlaceholderText(text);
+        }
+        return c;
+    }
+    case ControlKind::Picture: {
+        auto *p = new QLabel(parent);
+        p->setAlignment(Qt::AlignCenter);
+        p->setPixmap(colorsDrawing(QSize(screenPixels(row.width), screenPixels(row.height))));
+        return p;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int screenPixels(double twips)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return twipsToPixels(twips, screen ? screen->logicalDotsPerInchY() : 96.0);
+}
+
+QColor colorOf(unsigned rgb)
+{
+    return numberToColor(rgb & White).value_or(QColor());
+}
+
+QFont designerFont(FontSize size)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    switch (size) {
+    case FontSize::Large:
+        font.setPointSizeF(12);
+        font.setBold(true);
+        break;
+    case FontSize::Medium:
+        font.setPointSizeF(9.75);
+        font.setBold(true);
+        break;
+    case FontSize::Small:
+        font.setPointSizeF(8.25);
+        font.setBold(true);
+        break;
+    case FontSize::Regular:
+        font.setPointSizeF(9.75);
+        break;
+    }
+    return font;
+}
+
+void fitText(QWidget *widget, const QString &text, int padding)
+{
+    QFont font = widget->font();
+    while (font.pointSizeF() > 7
+        && QFontMetrics(font).horizontalAdvance(text) > widget->width() - padding)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    widget->setFont(font);
+}
+
+bool within(const QWidget *w, const QWidget *container)
+{
+    return w && container && (w == container || container->isAncestorOf(w));
+}
+
+QPixmap colorsDrawing(QSize size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colors[] = {QColor(220, 40, 40, 170), QColor(40, 170, 60, 170),
+        QColor(40, 80, 220, 170), QColor(240, 200, 30, 170)};
+    const int d = std::min(size.width() / 3, size.height() * 2 / 3);
+    for (int i = 0; i < 4; ++i) {
+        painter.setBrush(colors[i]);
+        painter.setPen(Qt::NoPen);
+        const int x = size.width() / 2 - d + (i % 2) * d * 2 / 3 - d / 6 + (i / 2) * d / 3;
+        const int y = (size.height() - d) / 2 + (i / 2 ? d / 5 : -d / 5);
+        painter.drawEllipse(QRect(x, y, d, d));
+    }
+    return pixmap;
+}
+
+void buildControls(QWidget *parent, std::span<const ControlSpec> table)
+{
+    QPalette panelPalette = parent->window()->palette();
+    panelPalette.setColor(QPalette::Button, colorOf(PanelFace));
+    panelPalette.setColor(
+        QPalette::ButtonText, QApplication::palette().color(QPalette::ButtonText));
+
+    for (const ControlSpec &row : table) {
+        QWidget *w = createControl(row, parent, panelPalette);
+        const QString text = QString::fromLatin1(row.text);
+        w->setObjectName(QString::fromLatin1(row.name));
+        w->setFont(designerFont(row.font));
+        setBackground(w, row.background);
+        const QRect twips(row.left, row.top, row.width, row.height);
+        w->setProperty(kTwipsProperty, twips);
+        w->setGeometry(screenPixels(twips.x()), screenPixels(twips.y()),
+            screenPixels(twips.width()), screenPixels(twips.height()));
+        switch (row.kind) {
+        case ControlKind::Panel:
+        case ControlKind::Command:
+        case ControlKind::Button:
+            fitText(w, text, 8);
+            break;
+        case ControlKind::Label:
+            fitText(w, text, 6);
+            break;
+        case ControlKind::Combo:
+            fitText(w, text, 28); // room for the arrow
+            break;
+        default:
+            break;
+        }
+        w->setVisible(row.shown);
+    }
+}
+
+} // namespace morvane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+
+namespace morvane {
+
+class DesignerWindow;
+class Prompts;
+struct DesignState;
+
+// One page of the designer window, named after its tab. The window builds
+// each page on its tab, runs the pages' parts of the load sequence in tab
+// order and tells them where the focus went; a page connects its own
+// commands and keeps their handlers.
+class DesignerPage : public QObject
+{
+public:
+    explicit DesignerPage(DesignerWindow &window);
+
+    // Creates the page's controls on its tab page, from the page's table.
+    virtual void build(QWidget *page) = 0;
+    // The page's part of the load sequence.
+    virtual void load() { }
+    // The focus moved inside the window (an edit box commits when it is left).
+    virtual void focusChanged(QWidget *old, QWidget *now);
+
+protected:
+    DesignState &state() const;
+    Prompts &prompts() const;
+    // A control of the window by its name ("SSPanel7", "Label7(0)").
+    template <typename T> T *control(const char *name) const
+    {
+        return m_windowWidget->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    DesignerWindow &m_window;
+
+private:
+    QWidget *m_windowWidget;
+};
+
+} // namespace morvane

@@ -1,0 +1,497 @@
+#include "designer/propertiespage.h"
+
+#include "designer/controltable.h"
+#include "designer/databaselists.h"
+#include "designer/datacommands.h"
+#include "designer/designerwindow.h"
+#include "designer/propertycatalogue.h"
+#include "designer/propertyediting.h"
+#include "designer/propertyselection.h"
+#include "layout/valuetext.h"
+#include "prompts/prompts.h"
+#include "qthost/fileencoding.h"
+#include "session/designstate.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace morvane {
+
+namespace {
+
+constexpr ControlSpec kControls[] = {
+    {"CboAll", ControlKind::Combo, 45, 375, 6555, 360, " ", true, FontSize::Medium},
+    {"Text2(1)", ControlKind::Memo, 0, 3120, 6615, 495, "", true, FontSize::Small},
+    {"SSPanel10", ControlKind::Panel, 5280, 810, 1305, 375, "Edit Help", false, FontSize::Small},
+    {"SSPanel11(2)", ControlKind::Panel, 5280, 1290, 1320, 375, "Add Column to Grid", false,
+        FontSize::Small},
+    {"Label4(3)", ControlKind::Label, 5160, 1710, 1170, 300, "Col/Tab:", false, FontSize::Medium},
+    {"Text2(0)", ControlKind::Edit, 6120, 1695, 435, 360, "Text2", false, FontSize::Medium},
+    {"SSPanel11(0)", ControlKind::Panel, 5280, 2160, 1305, 375, "Increase Col/Tab", false,
+        FontSize::Small},
+    {"SSPanel11(1)", ControlKind::Panel, 5280, 2760, 1305, 375, "Decrease Col/Tab", false,
+        FontSize::Small},
+    {"Text1", ControlKind::Edit, 2280, 3720, 1500, 285, "Text1", false, FontSize::Medium, Yellow},
+    {"Combo1", ControlKind::EditCombo, 3000, 3720, 1560, 315, "Combo1", false, FontSize::Medium,
+        Yellow},
+};
+
+constexpr int kMinimumDataRows = 99;
+constexpr int kVisibleRows = 5;
+
+QString signedDecimal(int n)
+{
+    return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n);
+}
+
+} // namespace
+
+void PropertiesPage::build(QWidget *page)
+{
+    buildControls(page, kControls);
+    buildGrid(page);
+
+    m_selector = control<QComboBox>("CboAll");
+    m_combo1 = control<QComboBox>("Combo1");
+    m_text1 = control<QLineEdit>("Text1");
+    m_indexBox = control<QLineEdit>("Text2(0)");
+    m_description = control<QPlainTextEdit>("Text2(1)");
+    m_increase = control<QPushButton>("SSPanel11(0)");
+    m_decrease = control<QPushButton>("SSPanel11(1)");
+    m_addColumn = control<QPushButton>("SSPanel11(2)");
+    m_editHelp = control<QPushButton>("SSPanel10");
+    m_indexLabel = control<QLabel>("Label4(3)");
+
+    // The value editors lie over a grid cell and write as it does.
+    m_text1->setFont(m_grid->font());
+    m_combo1->setFont(m_grid->font());
+    m_text1->raise();
+    m_combo1->raise();
+    m_grid->setColumnWidth(0, screenPixels(1800));
+    m_grid->setColumnWidth(1, screenPixels(1600));
+    m_grid->setColumnWidth(2, screenPixels(5000));
+
+    for (QWidget *w : {static_cast<QWidget *>(m_text1), static_cast<QWidget *>(m_combo1),
+             static_cast<QWidget *>(m_combo1->lineEdit()), static_cast<QWidget *>(m_indexBox),
+             static_cast<QWidget *>(m_description)})
+        w->installEventFilter(this);
+
+    connect(m_selector, &QComboBox::activated, this, &PropertiesPage::selectObject);
+    connect(m_combo1, &QComboBox::activated, &m_window, &DesignerWindow::focusToGrid);
+    connect(m_indexBox, &QLineEdit::textChanged, this, &PropertiesPage::elementIndexEdited);
+    connect(m_increase, &QPushButton::clicked, this, [this] { changeElementIndex(+1); });
+    connect(m_decrease, &QPushButton::clicked, this, [this] { changeElementIndex(-1); });
+    connect(m_addColumn, &QPushButton::clicked, this, [this] {
+        addGridColumn(*state().targetForm, prompts());
+        selectObject();
+    });
+}
+
+void PropertiesPage::buildGrid(QWidget *page)
+{
+    // The grid and its scroll bars: built apart from the table because their
+    // own settings are many.
+    m_grid = new QTableWidget(kMinimumDataRows, 3, page);
+    m_grid->setObjectName(QStringLiteral("kivprop"));
+    m_grid->setProperty(kTwipsProperty, QRect(75, 720, 4860, 2175));
+    QFont gridFont = designerFont(FontSize::Small);
+    gridFont.setBold(false);
+    m_grid->setFont(gridFont);
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("Property"), QStringLiteral("Value"), QStringLiteral("Description")});
+    m_grid->horizontalHeader()->setFont(designerFont(FontSize::Small));
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(screenPixels(275));
+    m_grid->verticalHeader()->setMinimumSectionSize(1);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setWordWrap(false);
+    // A click on the grid first commits the open editor (the press handler),
+    // then takes the focus; so the grid does not take it on its own.
+    m_grid->setFocusPolicy(Qt::TabFocus);
+    m_gridViewport = m_grid->viewport();
+    m_gridViewport->installEventFilter(this);
+    connect(
+        m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { rowClicked(row + 1); });
+
+    m_vscroll = new QScrollBar(Qt::Vertical, page);
+    m_vscroll->setObjectName(QStringLiteral("VScroll1"));
+    m_vscroll->setProperty(kTwipsProperty, QRect(4920, 720, 255, 2415));
+    m_vscroll->setRange(1, 94);
+    m_vscroll->setValue(1);
+    m_hscroll = new QScrollBar(Qt::Horizontal, page);
+    m_hscroll->setObjectName(QStringLiteral("HScroll1"));
+    m_hscroll->setProperty(kTwipsProperty, QRect(0, 2880, 4935, 255));
+    m_hscroll->setRange(1, 2);
+    m_hscroll->setValue(1);
+    connect(m_vscroll, &QScrollBar::valueChanged, this, [this](int v) {
+        if (m_grid->currentRow() >= 0)
+            m_grid->setCurrentCell(m_grid->currentRow(), 1);
+        m_grid->verticalScrollBar()->setValue(v - 1);
+        m_grid->viewport()->update();
+    });
+    // The wheel scrolls the grid itself; the bar follows it.
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        const QSignalBlocker block(m_vscroll);
+        m_vscroll->setValue(v + 1);
+    });
+    connect(m_hscroll, &QScrollBar::valueChanged, this, [this](int v) {
+        // The property column stays fixed; the next visible column is the value
+        // column at 1 and the description at 2.
+        m_grid->setColumnHidden(1, v >= 2);
+        m_window.focusToGrid();
+    });
+}
+
+void PropertiesPage::load()
+{
+    // The element number starts at 0; the selector lists every control of the
+    // target form, then the form itself, with none chosen.
+    HostForm &form = *state().targetForm;
+    state().elementIndex = 0;
+    m_selector->clear();
+    for (int i = 0; i <= state().lastControlIndex; ++i) {
+        Result<HostControl *> c = form.controlAt(i);
+        if (!c)
+            continue;
+        if ((*c)->controlName() == "Data1") {
+            if (Result<PropertyValue> db = (*c)->getProperty("DatabaseName"))
+                state().currentDatabase = db->toText();
+            if (Result<PropertyValue> source = (*c)->getProperty("RecordSource"))
+                state().currentRecordSource = source->toText();
+        }
+        m_selector->addItem(fromFileBytes(selectorEntry(**c, i)));
+    }
+    m_selector->addItem(fromFileBytes(formSelectorEntry(form)));
+    m_selector->setCurrentIndex(-1);
+    m_rows.assign(kMinimumDataRows, RowInfo {});
+}
+
+void PropertiesPage::focusChanged(QWidget *old, QWidget *now)
+{
+    if (within(old, m_text1) && !within(now, m_text1) && m_text1->isVisible())
+        commitText();
+    if (within(old, m_combo1) && !within(now, m_combo1) && m_combo1->isVisible())
+        commitDropdown();
+    if (within(old, m_indexBox) && !within(now, m_indexBox))
+        selectObject();
+}
+
+bool PropertiesPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_gridViewport && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const int row = m_grid->rowAt(mouse->position().toPoint().y());
+        if (row >= 0)
+            gridPressed(row + 1);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    // Enter in the value editors and the index boxes is swallowed: no line
+    // break, no beep, and the box is left, which commits it.
+    m_window.focusToGrid();
+    return true;
+}
+
+bool PropertiesPage::rowValid(int row) const
+{
+    return row >= 1 && row <= int(m_rows.size()) && m_rows[size_t(row - 1)].valid;
+}
+
+std::string PropertiesPage::rowType(int row) const
+{
+    return row >= 1 && row <= int(m_rows.size()) ? m_rows[size_t(row - 1)].type : std::string();
+}
+
+QString PropertiesPage::valueCell(int row) const
+{
+    const QTableWidgetItem *item = m_grid->item(row - 1, 1);
+    return item ? item->text() : QString();
+}
+
+QString PropertiesPage::nameCell(int row) const
+{
+    const QTableWidgetItem *item = m_grid->item(row - 1, 0);
+    return item ? item->text() : QString();
+}
+
+void PropertiesPage::setValueCell(int row, const QString &text)
+{
+    if (row < 1 || row > m_grid->rowCount())
+        return;
+    m_grid->setItem(row - 1, 1, new QTableWidgetItem(text));
+}
+
+void PropertiesPage::selectObject()
+{
+    // Hiding the index box while it has the focus leaves it, which would
+    // select again from inside this fill.
+    if (m_selecting || m_selector->currentIndex() < 0 || m_selector->currentText().isEmpty())
+        return;
+    const QScopedValueRollback<bool> selecting(m_selecting, true);
+    for (QWidget *w : {static_cast<QWidget *>(m_increase), static_cast<QWidget *>(m_decrease),
+             static_cast<QWidget *>(m_addColumn), static_cast<QWidget *>(m_indexBox),
+             static_cast<QWidget *>(m_indexLabel), static_cast<QWidget *>(m_editHelp)})
+        w->hide();
+    const int position = selectorPosition(toFileBytes(m_selector->currentText()));
+    if (position < 0)
+        return;
+    state().selectedControlIndex = position;
+
+    const GridFill fill = fillGrid(*state().targetForm, state());
+    const int dataRows = std::max(kMinimumDataRows, int(fill.rows.size()));
+    m_grid->clearContents();
+    m_grid->setRowCount(dataRows);
+    m_rows.assign(size_t(dataRows), RowInfo {});
+    for (size_t r = 0; r < fill.rows.size(); ++r) {
+        const GridRow &row = fill.rows[r];
+        m_grid->setItem(int(r), 0, new QTableWidgetItem(fromFileBytes(row.name)));
+        m_grid->setItem(int(r), 1, new QTableWidgetItem(fromFileBytes(row.value)));
+        m_grid->setItem(int(r), 2,
+            new QTableWidgetItem(
+                QString::fromUtf8(row.description.data(), qsizetype(row.description.size()))));
+        m_rows[r] = {true, std::string(row.type), std::string(row.description)};
+    }
+    m_vscroll->setMaximum(std::max(1, dataRows - kVisibleRows));
+
+    if (fill.indexControls) {
+        m_increase->setText(QString::fromLatin1(
+            fill.increaseCaption.data(), qsizetype(fill.increaseCaption.size())));
+        m_decrease->setText(QString::fromLatin1(
+            fill.decreaseCaption.data(), qsizetype(fill.decreaseCaption.size())));
+        m_indexLabel->setText(
+            QString::fromLatin1(fill.indexLabel.data(), qsizetype(fill.indexLabel.size())));
+        {
+            const QSignalBlocker block(m_indexBox);
+            m_indexBox->setText(signedDecimal(state().elementIndex));
+        }
+        for (QWidget *w : {static_cast<QWidget *>(m_increase), static_cast<QWidget *>(m_decrease),
+                 static_cast<QWidget *>(m_indexBox), static_cast<QWidget *>(m_indexLabel)})
+            w->show();
+    }
+    if (fill.addColumn)
+        m_addColumn->show();
+    if (fill.comboEdit)
+        m_editHelp->show();
+}
+
+void PropertiesPage::changeElementIndex(int delta)
+{
+    int next = int(state().elementIndex) + delta;
+    next = std::clamp(next, 0, int(std::numeric_limits<std::int16_t>::max()));
+    state().elementIndex = std::int16_t(next);
+    m_indexBox->setText(signedDecimal(next));
+    selectObject();
+}
+
+void PropertiesPage::elementIndexEdited(const QString &text)
+{
+    // The nearest whole number, held within the 16 bits the index has.
+    const double value = std::nearbyint(numberOf(toFileBytes(text)));
+    state().elementIndex
+        = std::int16_t(std::clamp(value, double(std::numeric_limits<std::int16_t>::min()),
+            double(std::numeric_limits<std::int16_t>::max())));
+}
+
+void PropertiesPage::showError(const HostError &error)
+{
+    prompts().messageBox("Error: " + std::to_string(error.number())
+        + std::string(error.description()) + " Sorry, can't be set at run time.");
+}
+
+void PropertiesPage::openEditor(QWidget *editor, int row)
+{
+    // Laid over the row's value cell.
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(row - 1, 1));
+    const QPoint topLeft = m_grid->viewport()->mapTo(editor->parentWidget(), cell.topLeft());
+    editor->setGeometry(topLeft.x(), topLeft.y(), cell.width(),
+        std::max(cell.height(), editor->sizeHint().height()));
+    editor->show();
+    editor->raise();
+    const QString value = valueCell(row);
+    if (editor == m_text1)
+        m_text1->setText(value);
+    else
+        m_combo1->setEditText(value);
+    m_editRow = row;
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+void PropertiesPage::rowClicked(int row)
+{
+    m_combo1->clear();
+    m_text1->clear();
+    if (!rowValid(row)) {
+        prompts().messageBox(
+            "Sorry, this property is not valid for this control, therefore you can "
+            "not change it");
+        return;
+    }
+    const RowInfo &info = m_rows[size_t(row - 1)];
+    m_description->setPlainText(
+        QString::fromUtf8(info.description.data(), qsizetype(info.description.size())));
+    const std::string name = toFileBytes(nameCell(row));
+    const std::string &type = info.type;
+    HostForm &form = *state().targetForm;
+
+    if (type == "Color" || name == "BackColor" || name == "FillColor" || name == "ForeColor") {
+        const std::uint32_t initial = std::uint32_t(numberOf(toFileBytes(valueCell(row))));
+        const std::optional<std::uint32_t> color = prompts().chooseColor(initial);
+        if (!color)
+            return; // cancelled: nothing changes
+        if (Status s = commitColor(form, state(), name, *color); !s) {
+            showError(s.error());
+            return;
+        }
+        setValueCell(row, QString::number(*color));
+        return;
+    }
+
+    if (type == "Picture" || name == "DataBaseName") {
+        FileDialogRequest request;
+        request.fileName = toFileBytes(valueCell(row));
+        const std::optional<std::string> chosen = prompts().openFile(request);
+        std::error_code ec;
+        std::filesystem::current_path(state().startDirectory, ec);
+        if (!chosen)
+            return; // cancelled: nothing changes
+        if (type == "Picture") {
+            QImageReader reader(fromFileBytes(*chosen));
+            if (!reader.canRead()) {
+                showError(HostError(481, "Invalid picture"));
+                return;
+            }
+            if (Status s = writeToChosenControl(form, state(), name, PropertyValue::text(*chosen));
+                !s)
+                showError(s.error());
+            return;
+        }
+        if (Status s = writeToChosenControl(form, state(), name, PropertyValue::text(*chosen));
+            !s) {
+            showError(s.error());
+            return;
+        }
+        state().currentDatabase = *chosen;
+        setValueCell(row, fromFileBytes(*chosen));
+        return;
+    }
+
+    QStringList items;
+    if (name == "DataField" || name == "ColumnS(Cycle).DataField" || name == "RecordSource") {
+        const QString database = fromFileBytes(state().currentDatabase);
+        Result<QStringList> names = name == "RecordSource"
+            ? databaseTables(database)
+            : databaseFields(database, fromFileBytes(state().currentRecordSource));
+        if (!names) {
+            showError(names.error());
+            return;
+        }
+        items = *names;
+    } else if (name == "DataSource") {
+        // A bound control names its data control: offer the form's controls
+        // that open a database.
+        for (int i = 0; i < form.controlCount(); ++i)
+            if (Result<HostControl *> c = form.controlAt(i); c && (*c)->getProperty("RecordSource"))
+                if (!items.contains(fromFileBytes((*c)->controlName())))
+                    items << fromFileBytes((*c)->controlName());
+    } else if (name == "Font") {
+        items = QFontDatabase::families();
+    } else {
+        for (std::string_view item : valueList(name))
+            items << QString::fromLatin1(item.data(), qsizetype(item.size()));
+    }
+    m_combo1->addItems(items);
+
+    QString upper = QString::fromStdString(type).toUpper();
+    if (upper == QLatin1String("BOOLEAN")) {
+        m_combo1->addItem(QStringLiteral("True"));
+        m_combo1->addItem(QStringLiteral("False"));
+        openEditor(m_combo1, row);
+    } else if (upper == QLatin1String("COMBO") || name == "DataSource") {
+        openEditor(m_combo1, row);
+    } else {
+        openEditor(m_text1, row);
+    }
+}
+
+void PropertiesPage::gridPressed(int row)
+{
+    m_clickedRow = row;
+    m_clickedValue = valueCell(row);
+    if (m_text1->isVisible())
+        commitText();
+    if (m_combo1->isVisible())
+        commitDropdown();
+    m_grid->setCurrentCell(
+        m_clickedRow - 1, m_grid->currentColumn() < 0 ? 1 : m_grid->currentColumn());
+    setValueCell(m_clickedRow, m_clickedValue);
+    m_grid->setFocus(Qt::MouseFocusReason);
+}
+
+void PropertiesPage::commitDropdown()
+{
+    if (!m_combo1->isVisible())
+        return;
+    const std::string name = toFileBytes(nameCell(m_editRow));
+    const QString text = m_combo1->currentText();
+    m_combo1->hide();
+    if (Status s = morvane::commitDropdown(
+            *state().targetForm, state(), name, rowType(m_editRow), toFileBytes(text));
+        !s) {
+        prompts().messageBox(
+            "An error occured trying to set property, either not a valid selection "
+            "or can not be set at Run Time.");
+        return;
+    }
+    setValueCell(m_editRow, text);
+    if (m_editRow != m_clickedRow && m_clickedRow > 0) {
+        m_grid->setCurrentCell(m_clickedRow - 1, 1);
+        setValueCell(m_clickedRow, m_clickedValue);
+    }
+}
+
+void PropertiesPage::commitText()
+{
+    if (!m_text1->isVisible())
+        return;
+    const QString text = m_text1->text();
+    const std::string name = toFileBytes(nameCell(m_editRow));
+    m_text1->hide();
+    if (Status s = morvane::commitText(*state().targetForm, state(), name, toFileBytes(text)); !s) {
+        prompts().messageBox("An error occured trying to set property, be sure you made a valid "
+                             "selection.");
+        return;
+    }
+    setValueCell(m_editRow, text);
+    if (m_editRow != m_clickedRow && m_clickedRow > 0) {
+        m_grid->setCurrentCell(m_clickedRow - 1, 1);
+        setValueCell(m_clickedRow, m_clickedValue);
+    }
+}
+
+} // namespace morvane

@@ -1,0 +1,48 @@
+#include "designer/settingspage.h"
+
+#include "designer/controltable.h"
+#include "designer/designerwindow.h"
+#include "hostmodel/hostform.h"
+#include "session/designstate.h"
+
+#include <QPushButton>
+
+namespace morvane {
+
+namespace {
+
+constexpr ControlSpec kControls[] = {
+    {"SSPanel7", ControlKind::Panel, 45, 540, 6600, 495, "Restore All Form Defaults", true,
+        FontSize::Large},
+    {"SSPanel9", ControlKind::Panel, 45, 1020, 6600, 495, "Make All Controls Visible", true,
+        FontSize::Large},
+    {"SSPanel1", ControlKind::Panel, 45, 1440, 6600, 495, "Make All Controls Moveable", true,
+        FontSize::Large},
+    {"SSPanel13", ControlKind::Panel, 45, 1920, 6600, 495, "Make All Controls Resizeable", true,
+        FontSize::Large},
+    {"movecom", ControlKind::Panel, 45, 2400, 6600, 495, "Lock All Controls In Place", true,
+        FontSize::Large},
+};
+
+} // namespace
+
+void SettingsPage::build(QWidget *page)
+{
+    buildControls(page, kControls);
+    connect(control<QPushButton>("SSPanel7"), &QPushButton::clicked, this, [this] {
+        state().restoreRequest = RestoreDefaultRequest;
+        m_window.showPasswordPrompt();
+    });
+}
+
+void SettingsPage::load()
+{
+    // While the designer is open every control is locked (manual dragging);
+    // a control that refuses it is skipped.
+    HostForm &form = *state().targetForm;
+    for (int i = 0; i <= state().lastControlIndex; ++i)
+        if (Result<HostControl *> c = form.controlAt(i))
+            (void)(*c)->setProperty("DragMode", PropertyValue::integer(0));
+}
+
+} // namespace morvane

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "designer/designerpage.h"
+
+namespace morvane {
+
+// The "Settings" page: whole-form commands (restore the defaults, make all
+// controls visible, the move, resize and lock modes).
+class SettingsPage : public DesignerPage
+{
+public:
+    using DesignerPage::DesignerPage;
+
+    void build(QWidget *page) override;
+    void load() override;
+};
+
+} // namespace morvane
