@@ -48,6 +48,13 @@ public:
     virtual Status unloadForm() = 0;
     // Prints the form's image.
     virtual Status printForm() = 0;
+
+    // Bracket the application of a layout file. A host may hold back work
+    // that needs every record first (controls moved into layout slots, placed
+    // in an order that does not depend on the records' order) until
+    // finishApply, which reports the first failure of that work.
+    virtual void beginApply() { }
+    virtual Status finishApply() { return {}; }
 };
 
 } // namespace morvane

@@ -794,7 +794,9 @@ HelpListSource helpListsFromCurrentDirectory()
 void applyLayout(
     HostForm &form, std::string_view bytes, DesignState &state, const HelpListSource &helpLists)
 {
+    form.beginApply();
     LayoutApplier(form, bytes, state, helpLists).run();
+    (void)form.finishApply();
 }
 
 void readLayoutFile(HostForm &form, const std::filesystem::path &path, DesignState &state)

@@ -1,5 +1,6 @@
 #include "qthost/propertyfamilies_p.h"
 
+#include "qthost/qthostform.h"
 #include "qthost/qtunits.h"
 
 #include <QWidget>
@@ -31,12 +32,8 @@ int edgeOf(const QRect &r, Edge e)
 
 template <Edge E> Result<P> getEdge(const Access &a)
 {
-    // A window's position is its frame's, as move() takes it; a child's is
-    // relative to its parent.
-    QRect r = a.w->geometry();
-    if (a.w->isWindow())
-        r.moveTopLeft(a.w->pos());
-    return integer(pixelsToTwips(edgeOf(r, E), logicalDpi(a.w)));
+    a.form->settle();
+    return integer(pixelsToTwips(edgeOf(a.control->reportedGeometry(), E), logicalDpi(a.w)));
 }
 
 template <Edge E> Status setEdge(const Access &a, const P &v)
@@ -49,29 +46,11 @@ template <Edge E> Status setEdge(const Access &a, const P &v)
     const int px = twipsToPixels(*n, logicalDpi(a.w));
     if ((E == Edge::Width || E == Edge::Height) && px < 0)
         return errors::invalidValue();
-    if (a.w->isWindow()) {
-        if constexpr (E == Edge::Left)
-            a.w->move(px, a.w->pos().y());
-        else if constexpr (E == Edge::Top)
-            a.w->move(a.w->pos().x(), px);
-        else if constexpr (E == Edge::Width)
-            a.w->resize(px, a.w->height());
-        else
-            a.w->resize(a.w->width(), px);
-        return {};
-    }
-    QRect r = a.w->geometry();
-    if constexpr (E == Edge::Left)
-        r.moveLeft(px);
-    else if constexpr (E == Edge::Top)
-        r.moveTop(px);
-    else if constexpr (E == Edge::Width)
-        r.setWidth(px);
-    else
-        r.setHeight(px);
-    a.w->setGeometry(r);
-    return {};
+    auto only = [px](Edge e) { return e == E ? std::optional<int>(px) : std::nullopt; };
+    return a.control->place(
+        only(Edge::Left), only(Edge::Top), only(Edge::Width), only(Edge::Height));
 }
+
 } // namespace
 
 Result<P> getLeft(const Access &a)

@@ -219,6 +219,8 @@ Result<P> getIndex(const Access &a)
 
 template <bool Back> Result<P> getColor(const Access &a)
 {
+    // A style sheet gives its colours when the widget is polished.
+    a.w->ensurePolished();
     const auto role = Back ? a.w->backgroundRole() : a.w->foregroundRole();
     return integer(colorToNumber(a.w->palette().color(role)));
 }
@@ -231,6 +233,7 @@ template <bool Back> Status setColor(const Access &a, const P &v)
     auto color = numberToColor(*n);
     if (!color)
         return errors::invalidValue();
+    a.w->ensurePolished();
     QPalette pal = a.w->palette();
     const auto role = Back ? a.w->backgroundRole() : a.w->foregroundRole();
     // The colour it shows already: a label that inherits the form's

@@ -17,7 +17,8 @@ class QMetaObject;
 
 namespace morvane {
 class QtHostForm;
-}
+class QtHostControl;
+} // namespace morvane
 
 namespace morvane::detail {
 
@@ -54,6 +55,7 @@ struct Access
     QtHostForm *form;
     const PropertyEntry *entry;
     WidgetKind kind;
+    QtHostControl *control;
 };
 
 using Getter = Result<PropertyValue> (*)(const Access &);

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace morvane {
 
@@ -214,7 +215,7 @@ QtHostControl::QtHostControl(QtHostForm &form, QWidget *widget)
 {
     QObject::connect(
         widget, &QObject::destroyed, form.m_watch.get(), [f = &form] { f->m_someDied = true; });
-    detail::Access access {widget, &form, nullptr, m_kind};
+    detail::Access access {widget, &form, nullptr, m_kind, this};
     if (auto name = detail::findProperty(WidgetKind::Other, "Name")->get(access))
         m_name = name->asText();
     const QVariant index = widget->property("Index");
@@ -224,12 +225,22 @@ QtHostControl::QtHostControl(QtHostForm &form, QWidget *widget)
 
 QtHostControl::~QtHostControl() = default;
 
+detail::Access QtHostControl::access(const detail::PropertyEntry *entry) const
+{
+    // Reading may settle the form's layouts and note where the control sits.
+    return {m_widget.data(), &m_form, entry, m_kind, const_cast<QtHostControl *>(this)};
+}
+
 void QtHostControl::keepDesignValues()
 {
+    // Every change goes through here first: the layouts may need to run again.
+    m_form.m_settled = false;
     if (m_design || !m_widget)
         return;
     m_design = std::make_unique<Snapshot>();
-    detail::Access access {m_widget.data(), &m_form, nullptr, m_kind};
+    // The values as they stand: no layout pass for each control kept.
+    const bool held = std::exchange(m_form.m_holdSettling, true);
+    detail::Access access = this->access();
     for (const detail::PropertyEntry &e : detail::propertyEntries()) {
         // The focus order is the form's, not the control's own; Font is FontName.
         if (!detail::appliesTo(e.kinds, m_kind) || !e.set || std::string_view(e.name) == "TabIndex"
@@ -265,13 +276,14 @@ void QtHostControl::keepDesignValues()
             items << list->item(i)->text();
         m_design->items = items;
     }
+    m_form.m_holdSettling = held;
 }
 
 void QtHostControl::restoreDesignValues()
 {
     if (!m_design || !m_widget)
         return;
-    detail::Access access {m_widget.data(), &m_form, nullptr, m_kind};
+    detail::Access access = this->access();
     if (m_design->items) {
         if (auto *combo = qobject_cast<QComboBox *>(m_widget)) {
             combo->clear();
@@ -313,7 +325,7 @@ Result<PropertyValue> QtHostControl::getProperty(std::string_view name) const
     if (!w)
         return errors::noObject();
     if (const detail::PropertyEntry *e = detail::findProperty(m_kind, name))
-        return e->get({w, &m_form, e, m_kind});
+        return e->get(access(e));
     return detail::getQtProperty(w, name);
 }
 
@@ -326,7 +338,7 @@ Status QtHostControl::setProperty(std::string_view name, const PropertyValue &va
         if (!e->set)
             return errors::readOnly();
         keepDesignValues();
-        return e->set({w, &m_form, e, m_kind}, value);
+        return e->set(access(e), value);
     }
     auto old = detail::getQtProperty(w, name);
     if (!old)
@@ -349,7 +361,7 @@ Result<PropertyValue> QtHostControl::getIndexed(std::string_view name, int n) co
     const detail::IndexedEntry *e = detail::findIndexed(m_kind, name);
     if (!e)
         return errors::noSuchProperty();
-    return e->read({w, &m_form, nullptr, m_kind}, n);
+    return e->read(access(), n);
 }
 
 Status QtHostControl::setIndexed(std::string_view name, int n, const PropertyValue &value)
@@ -363,7 +375,7 @@ Status QtHostControl::setIndexed(std::string_view name, int n, const PropertyVal
     if (!e->set)
         return errors::readOnly();
     keepDesignValues();
-    return e->write({w, &m_form, nullptr, m_kind}, n, value);
+    return e->write(access(), n, value);
 }
 
 const detail::IndexedEntry *QtHostControl::columnEntry(
@@ -383,7 +395,7 @@ Result<PropertyValue> QtHostControl::getItemProperty(
     const detail::IndexedEntry *e = columnEntry(collection, name);
     if (!e)
         return errors::noSuchProperty();
-    return e->read({w, &m_form, nullptr, m_kind}, n);
+    return e->read(access(), n);
 }
 
 Status QtHostControl::setItemProperty(
@@ -398,7 +410,7 @@ Status QtHostControl::setItemProperty(
     if (!e->set)
         return errors::readOnly();
     keepDesignValues();
-    return e->write({w, &m_form, nullptr, m_kind}, n, value);
+    return e->write(access(), n, value);
 }
 
 Status QtHostControl::moveControl(double left, std::optional<double> top,
@@ -415,23 +427,10 @@ Status QtHostControl::moveControl(double left, std::optional<double> top,
     if ((width && *width < 0) || (height && *height < 0))
         return errors::invalidValue();
     keepDesignValues();
-    QRect r = w->geometry();
-    if (w->isWindow())
-        r.moveTopLeft(w->pos());
-    r.moveLeft(twipsToPixels(left, dpi));
-    if (top)
-        r.moveTop(twipsToPixels(*top, dpi));
-    if (width)
-        r.setWidth(twipsToPixels(*width, dpi));
-    if (height)
-        r.setHeight(twipsToPixels(*height, dpi));
-    if (w->isWindow()) {
-        w->move(r.topLeft());
-        w->resize(r.size());
-    } else {
-        w->setGeometry(r);
-    }
-    return {};
+    auto px = [dpi](std::optional<double> t) {
+        return t ? std::optional<int>(twipsToPixels(*t, dpi)) : std::nullopt;
+    };
+    return place(px(left), px(top), px(width), px(height));
 }
 
 Status QtHostControl::addItem(std::string_view text)
@@ -473,6 +472,9 @@ QtHostForm::QtHostForm(QWidget *form)
     m_self->m_name = form->objectName().toStdString();
     m_self->m_index.reset();
     rescan();
+    // Where the layouts place each control before anyone changes the form is
+    // what its laid-out controls report until the user moves or sizes them.
+    settle();
 }
 
 QtHostForm::~QtHostForm() = default;
@@ -538,6 +540,7 @@ void QtHostForm::rescan()
     for (auto &c : loaded)
         m_controls.push_back(std::move(c));
     m_focus->chain.clear();
+    m_settled = false;
 }
 
 void QtHostForm::prune() const
@@ -620,6 +623,7 @@ Status QtHostForm::loadElement(std::string_view arrayName, int n)
     control->m_loaded = true;
     m_controls.push_back(std::move(control));
     m_focus->chain.clear();
+    m_settled = false;
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "hostmodel/hostform.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -22,6 +23,8 @@ namespace detail {
 enum class WidgetKind : std::uint8_t;
 struct FocusOrder;
 struct IndexedEntry;
+struct PropertyEntry;
+struct Access;
 } // namespace detail
 
 class QtHostForm;
@@ -53,9 +56,35 @@ public:
         std::optional<double> width = {}, std::optional<double> height = {}) override;
     Status addItem(std::string_view text) override;
 
+    // Geometry in pixels as the host model reports it: a window's frame; a
+    // control's place in its parent, for a control that a layout places as
+    // the layout first placed it, except for what the user moved or resized
+    // since (computed geometry is no change of the user's).
+    QRect reportedGeometry() const;
+    // Sets any of the four; for a control that a layout places a position
+    // takes the layout slot there and a size becomes a fixed size.
+    Status place(std::optional<int> x, std::optional<int> y, std::optional<int> width,
+        std::optional<int> height);
+
 private:
     friend class QtHostForm;
     struct Snapshot;
+    // Where a control that a layout manages was first seen and what of its
+    // geometry the user set since.
+    struct Placement
+    {
+        bool known = false; // seen by a settling of the form
+        bool laidOut = false; // a layout manages it
+        QPointer<QWidget> designParent; // its positions are in this widget's pixels
+        QRect first; // its geometry when first laid out, in designParent's pixels
+        bool moved = false;
+        bool widthSet = false;
+        bool heightSet = false;
+        std::optional<QPoint> pending; // a move waiting for the end of a layout file
+    };
+    detail::Access access(const detail::PropertyEntry *entry = nullptr) const;
+    void notePlacement(bool laidOut);
+    QRect realGeometry() const;
     void keepDesignValues();
     void restoreDesignValues();
     const detail::IndexedEntry *columnEntry(
@@ -68,6 +97,7 @@ private:
     std::optional<int> m_index;
     bool m_loaded = false;
     std::unique_ptr<Snapshot> m_design;
+    mutable Placement m_place;
 };
 
 // A QWidget form as a HostForm. Controls are the named widgets below the
@@ -141,6 +171,14 @@ public:
     using DragRunner = std::function<void(QDrag &)>;
     static void setDragRunner(DragRunner runner);
 
+    // Moves into layout slots asked for while a layout file is applied are
+    // made at its end, ordered by where they go; the first failure is returned.
+    void beginApply() override;
+    Status finishApply() override;
+    // Polishes the form and runs its layouts at its own size, shown or not,
+    // when anything changed through the adapter since the last time.
+    void settle();
+
     // Position of a control in the form's focus chain among its controls,
     // and moving it there (TabIndex).
     int tabIndexOf(QWidget *w);
@@ -151,6 +189,7 @@ private:
     void collect(QWidget *parent, std::vector<std::unique_ptr<QtHostControl>> &out);
     void prune() const;
     void keepFormDesignValues();
+    Status moveInLayout(QtHostControl &c, QPoint target);
 
     QPointer<QWidget> m_form;
     mutable std::vector<std::unique_ptr<QtHostControl>> m_controls;
@@ -160,6 +199,9 @@ private:
     mutable bool m_someDied = false;
     std::unique_ptr<QtHostControl> m_self; // the form's own properties
     std::unique_ptr<detail::FocusOrder> m_focus;
+    bool m_settled = false;
+    bool m_holdSettling = false; // while design values are kept
+    bool m_applying = false;
 };
 
 // True for widgets the adapter lists as controls of a form.

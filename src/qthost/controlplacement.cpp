@@ -1,0 +1,176 @@
+// Geometry as the user sees it, and controls that layouts place: moved by
+// slot, sized by fixed sizes, reported as the user chose them.
+
+#include "qthost/layoutslots_p.h"
+#include "qthost/qthostform.h"
+
+#include <algorithm>
+
+namespace morvane {
+
+void QtHostForm::settle()
+{
+    if (m_settled || m_holdSettling || !m_form)
+        return;
+    prune();
+    detail::settleLayouts(m_form);
+    const auto laidOut = detail::laidOutWidgets(m_form);
+    for (auto &c : m_controls) {
+        if (QWidget *w = c->widget())
+            c->notePlacement(laidOut.count(w) != 0);
+    }
+    m_settled = true;
+}
+
+void QtHostControl::notePlacement(bool laidOut)
+{
+    m_place.laidOut = laidOut && !m_widget->isWindow();
+    // The first place a layout gave it is what the user saw before any change.
+    if (m_place.laidOut && !m_place.designParent) {
+        m_place.designParent = m_widget->parentWidget();
+        m_place.first = m_widget->geometry();
+    }
+    m_place.known = true;
+}
+
+QRect QtHostControl::realGeometry() const
+{
+    QWidget *w = m_widget.data();
+    QWidget *parent = m_place.designParent.data();
+    if (!parent || parent == w->parentWidget())
+        return w->geometry();
+    QWidget *form = m_form.widget();
+    return {parent->mapFrom(form, w->mapTo(form, QPoint())), w->size()};
+}
+
+QRect QtHostControl::reportedGeometry() const
+{
+    QWidget *w = m_widget.data();
+    if (w->isWindow()) {
+        // A window's position is its frame's, as move() takes it.
+        QRect r = w->geometry();
+        r.moveTopLeft(w->pos());
+        return r;
+    }
+    if (!m_place.known)
+        m_form.settle();
+    if (!m_place.laidOut || !m_place.designParent)
+        return w->geometry();
+    QRect r = m_place.first;
+    if (m_place.moved || m_place.widthSet || m_place.heightSet) {
+        const QRect real = realGeometry();
+        if (m_place.moved)
+            r.moveTopLeft(real.topLeft());
+        if (m_place.widthSet)
+            r.setWidth(real.width());
+        if (m_place.heightSet)
+            r.setHeight(real.height());
+    }
+    if (m_place.pending)
+        r.moveTopLeft(*m_place.pending);
+    return r;
+}
+
+Status QtHostControl::place(
+    std::optional<int> x, std::optional<int> y, std::optional<int> width, std::optional<int> height)
+{
+    QWidget *w = m_widget.data();
+    const QRect now = reportedGeometry();
+    m_form.m_settled = false;
+    if (w->isWindow() || !m_place.laidOut || !m_place.designParent) {
+        QRect r = now;
+        if (x)
+            r.moveLeft(*x);
+        if (y)
+            r.moveTop(*y);
+        if (width)
+            r.setWidth(*width);
+        if (height)
+            r.setHeight(*height);
+        if (w->isWindow()) {
+            w->move(r.topLeft());
+            w->resize(r.size());
+        } else {
+            w->setGeometry(r);
+        }
+        return {};
+    }
+    const QPoint target(x.value_or(now.x()), y.value_or(now.y()));
+    if (target != now.topLeft()) {
+        if (m_form.m_applying) {
+            m_place.pending = target;
+        } else if (auto s = m_form.moveInLayout(*this, target); !s) {
+            return s;
+        }
+    }
+    // Sizes become fixed in that dimension only, so the layout honours them
+    // and still stretches the other.
+    if (width && *width != now.width()) {
+        w->setFixedWidth(*width);
+        m_place.widthSet = true;
+    }
+    if (height && *height != now.height()) {
+        w->setFixedHeight(*height);
+        m_place.heightSet = true;
+    }
+    return {};
+}
+
+Status QtHostForm::moveInLayout(QtHostControl &c, QPoint target)
+{
+    settle();
+    QWidget *w = c.widget();
+    QWidget *parent = c.m_place.designParent.data();
+    const QPoint point = parent == m_form.data() ? target : parent->mapTo(m_form, target);
+    bool moved = false;
+    auto s = detail::moveToSlot(m_form, w, point, moved);
+    if (moved) {
+        c.m_place.moved = true;
+        m_settled = false;
+    }
+    return s;
+}
+
+void QtHostForm::beginApply()
+{
+    m_applying = true;
+}
+
+Status QtHostForm::finishApply()
+{
+    m_applying = false;
+    prune();
+    struct Waiting
+    {
+        QtHostControl *control;
+        QPoint target;
+        QPoint inForm;
+    };
+    std::vector<Waiting> waiting;
+    for (auto &c : m_controls) {
+        if (!c->m_place.pending)
+            continue;
+        const QPoint target = *c->m_place.pending;
+        c->m_place.pending.reset();
+        QWidget *parent = c->m_place.designParent.data();
+        if (!parent)
+            continue;
+        waiting.push_back({c.get(), target, parent->mapTo(m_form, target)});
+    }
+    // Top to bottom, left to right: the same arrangement whatever order the
+    // records came in.
+    std::stable_sort(waiting.begin(), waiting.end(), [](const Waiting &a, const Waiting &b) {
+        return a.inForm.y() != b.inForm.y() ? a.inForm.y() < b.inForm.y()
+                                            : a.inForm.x() < b.inForm.x();
+    });
+    Status first;
+    for (const Waiting &m : waiting) {
+        auto s = moveInLayout(*m.control, m.target);
+        if (!s && first)
+            first = HostError(s.error().number(),
+                m.control->controlName() + ": " + std::string(s.error().description()));
+    }
+    return first;
+}
+
+} // namespace morvane

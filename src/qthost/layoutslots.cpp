@@ -1,0 +1,455 @@
+#include "qthost/layoutslots_p.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QResizeEvent>
+#include <QSpacerItem>
+#include <QStackedWidget>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWidget>
+
+#include <climits>
+#include <vector>
+
+namespace morvane::detail {
+
+namespace {
+
+// A hidden tab widget leaves its pages unplaced until it is shown; this is
+// the placing its showing does.
+struct TabFrame : QTabWidget
+{
+    static void placePages(QTabWidget *t)
+    {
+        auto *stack = t->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!stack)
+            return;
+        QStyleOptionTabWidgetFrame option;
+        (t->*(&TabFrame::initStyleOption))(&option);
+        t->tabBar()->setGeometry(
+            t->style()->subElementRect(QStyle::SE_TabWidgetTabBar, &option, t));
+        stack->setGeometry(t->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, t));
+    }
+};
+
+void settleTree(QWidget *w)
+{
+    if (QLayout *l = w->layout())
+        l->activate();
+    // A hidden widget keeps its resize pending until it is shown, and its own
+    // layout waits for it: deliver it now, as showing would.
+    if (!w->isVisible() && w->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resized(w->size(), QSize());
+        QCoreApplication::sendEvent(w, &resized);
+        w->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+    if (auto *tabs = qobject_cast<QTabWidget *>(w); tabs && !tabs->isVisible())
+        TabFrame::placePages(tabs);
+    for (QObject *o : w->children()) {
+        auto *child = qobject_cast<QWidget *>(o);
+        if (!child || child->isWindow())
+            continue;
+        // Showing gives a widget nobody sized and no layout places its size hint.
+        if (!child->isVisible() && !child->isHidden() && !child->testAttribute(Qt::WA_Resized)
+            && !w->layout()) {
+            child->adjustSize();
+            child->setAttribute(Qt::WA_Resized, false);
+        }
+        settleTree(child);
+    }
+}
+
+QLayout *layoutHolding(QLayout *l, const QWidget *w)
+{
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem *item = l->itemAt(i);
+        if (item->widget() == w)
+            return l;
+        if (QLayout *sub = item->layout()) {
+            if (QLayout *found = layoutHolding(sub, w))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+QLayout *managingLayout(const QWidget *w)
+{
+    const QWidget *parent = w->parentWidget();
+    if (!parent || w->isWindow() || !parent->layout())
+        return nullptr;
+    return layoutHolding(parent->layout(), w);
+}
+
+bool movableKind(const QLayout *l)
+{
+    return qobject_cast<const QBoxLayout *>(l) || qobject_cast<const QGridLayout *>(l)
+        || qobject_cast<const QFormLayout *>(l);
+}
+
+bool isPlain(const QWidget *w)
+{
+    return w->metaObject() == &QWidget::staticMetaObject;
+}
+
+// Layouts of widgets whose children the host placed: not the inner layout of
+// a button box or any other of Qt's own compound widgets.
+bool holdsHostWidgets(const QWidget *owner, const QWidget *form)
+{
+    if (owner == form || isPlain(owner) || qobject_cast<const QGroupBox *>(owner)
+        || owner->metaObject() == &QFrame::staticMetaObject)
+        return true;
+    const char *name = owner->metaObject()->className();
+    return name[0] != 'Q' && std::string_view(name).find("::") == std::string_view::npos;
+}
+
+void collectLayouts(QLayout *l, std::vector<QLayout *> &out)
+{
+    if (movableKind(l))
+        out.push_back(l);
+    for (int i = 0; i < l->count(); ++i) {
+        if (QLayout *sub = l->itemAt(i)->layout())
+            collectLayouts(sub, out);
+    }
+}
+
+QRect inForm(const QRect &r, const QWidget *owner, const QWidget *form)
+{
+    return owner == form ? r : QRect(owner->mapTo(form, r.topLeft()), r.size());
+}
+
+// Distance of a point from a range, 0 inside.
+int gap(int v, int from, int to)
+{
+    return v < from ? from - v : v > to ? v - to : 0;
+}
+
+struct Target
+{
+    QLayout *layout = nullptr;
+    int index = -1; // box: position; form layout: row
+    int row = 0, column = 0; // grid cell
+};
+
+// The layout of the form whose area holds the point, the innermost one when
+// they nest, among those that may take w.
+QLayout *layoutAt(QWidget *form, const QWidget *w, QPoint point)
+{
+    std::vector<QLayout *> layouts;
+    auto consider = [&](QWidget *owner) {
+        if (owner->layout() && holdsHostWidgets(owner, form) && owner != w
+            && !w->isAncestorOf(owner)
+            && (owner->isVisibleTo(form) || owner == form || owner->isAncestorOf(w)))
+            collectLayouts(owner->layout(), layouts);
+    };
+    consider(form);
+    for (QWidget *owner : form->findChildren<QWidget *>()) {
+        if (!owner->isWindow())
+            consider(owner);
+    }
+    QLayout *best = nullptr;
+    qint64 bestArea = LLONG_MAX;
+    for (QLayout *l : layouts) {
+        const QRect area = inForm(l->geometry(), l->parentWidget(), form);
+        const qint64 size = qint64(area.width()) * area.height();
+        if (area.contains(point) && size < bestArea) {
+            best = l;
+            bestArea = size;
+        }
+    }
+    return best;
+}
+
+QRect itemArea(QLayoutItem *item, const QWidget *owner, const QWidget *form)
+{
+    if (QWidget *iw = item->widget(); iw && iw->isHidden())
+        return {};
+    return inForm(item->geometry(), owner, form);
+}
+
+// The position along a box where w would start nearest to p: each place is
+// tried with a stand-in of w's size, in the box's present area, so that a
+// position read from the box after a move finds that place again.
+int boxIndexFor(QBoxLayout *box, QWidget *w, QPoint p, const QWidget *form)
+{
+    const QRect area = box->geometry();
+    const QWidget *owner = box->parentWidget();
+    const bool across = box->direction() == QBoxLayout::LeftToRight
+        || box->direction() == QBoxLayout::RightToLeft;
+    const int from = box->indexOf(w);
+    int stretch = 0;
+    QLayoutItem *own = nullptr;
+    if (from >= 0) {
+        stretch = box->stretch(from);
+        own = box->takeAt(from);
+    }
+    QSizePolicy policy = w->sizePolicy();
+    if (w->minimumWidth() == w->maximumWidth())
+        policy.setHorizontalPolicy(QSizePolicy::Fixed);
+    if (w->minimumHeight() == w->maximumHeight())
+        policy.setVerticalPolicy(QSizePolicy::Fixed);
+    const QSize hint = w->sizeHint().expandedTo(w->minimumSize()).boundedTo(w->maximumSize());
+    int best = -1;
+    int bestGap = INT_MAX;
+    for (int i = 0; i <= box->count(); ++i) {
+        auto *standIn = new QSpacerItem(
+            hint.width(), hint.height(), policy.horizontalPolicy(), policy.verticalPolicy());
+        box->insertItem(i, standIn);
+        box->invalidate();
+        box->setGeometry(area);
+        const QRect r = inForm(standIn->geometry(), owner, form);
+        const int d = across ? std::abs(r.x() - p.x()) : std::abs(r.y() - p.y());
+        if (d < bestGap) {
+            bestGap = d;
+            best = i;
+        }
+        delete box->takeAt(i);
+    }
+    if (own) {
+        box->insertItem(from, own);
+        box->setStretch(from, stretch);
+    }
+    box->invalidate();
+    box->setGeometry(area);
+    return best;
+}
+
+Target slotIn(QLayout *l, QWidget *w, QPoint p, const QWidget *form)
+{
+    Target t;
+    t.layout = l;
+    const QWidget *owner = l->parentWidget();
+    int best = INT_MAX;
+    if (auto *box = qobject_cast<QBoxLayout *>(l)) {
+        t.index = boxIndexFor(box, w, p, form);
+    } else if (auto *grid = qobject_cast<QGridLayout *>(l)) {
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                const QRect cell = inForm(grid->cellRect(r, c), owner, form);
+                if (!cell.isValid())
+                    continue;
+                const int d
+                    = gap(p.x(), cell.left(), cell.right()) + gap(p.y(), cell.top(), cell.bottom());
+                if (d < best) {
+                    best = d;
+                    t.row = r;
+                    t.column = c;
+                    t.index = 0;
+                }
+            }
+        }
+    } else if (auto *fl = qobject_cast<QFormLayout *>(l)) {
+        for (int r = 0; r < fl->rowCount(); ++r) {
+            QRect row;
+            for (auto role :
+                {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole}) {
+                if (QLayoutItem *item = fl->itemAt(r, role))
+                    row |= itemArea(item, owner, form);
+            }
+            if (!row.isValid())
+                continue;
+            const int d = gap(p.y(), row.top(), row.bottom());
+            if (d < best) {
+                best = d;
+                t.index = r;
+            }
+        }
+    }
+    return t;
+}
+
+// Where w sits in its layout, so that another control can take its place.
+struct Place
+{
+    QLayout *layout = nullptr;
+    int index = -1;
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+    QFormLayout::ItemRole role = QFormLayout::FieldRole;
+    int stretch = 0;
+    Qt::Alignment alignment;
+};
+
+Place placeOf(QLayout *l, QWidget *w)
+{
+    Place p;
+    p.layout = l;
+    p.index = l->indexOf(w);
+    if (p.index < 0)
+        return p;
+    p.alignment = l->itemAt(p.index)->alignment();
+    if (auto *box = qobject_cast<QBoxLayout *>(l)) {
+        p.stretch = box->stretch(p.index);
+    } else if (auto *grid = qobject_cast<QGridLayout *>(l)) {
+        grid->getItemPosition(p.index, &p.row, &p.column, &p.rowSpan, &p.columnSpan);
+    } else if (auto *fl = qobject_cast<QFormLayout *>(l)) {
+        fl->getWidgetPosition(w, &p.row, &p.role);
+    }
+    return p;
+}
+
+// Takes w out of its layout; a form layout row left empty goes too.
+void takeOut(const Place &p)
+{
+    delete p.layout->takeAt(p.index);
+    if (auto *fl = qobject_cast<QFormLayout *>(p.layout)) {
+        if (p.row < fl->rowCount() && !fl->itemAt(p.row, QFormLayout::LabelRole)
+            && !fl->itemAt(p.row, QFormLayout::FieldRole)
+            && !fl->itemAt(p.row, QFormLayout::SpanningRole))
+            fl->removeRow(p.row);
+    }
+}
+
+// Puts w where a place was (a form layout row's field stays a field).
+void putAt(QWidget *w, const Place &p)
+{
+    if (auto *box = qobject_cast<QBoxLayout *>(p.layout)) {
+        box->insertWidget(std::min(p.index, box->count()), w, p.stretch, p.alignment);
+    } else if (auto *grid = qobject_cast<QGridLayout *>(p.layout)) {
+        grid->addWidget(w, p.row, p.column, p.rowSpan, p.columnSpan, p.alignment);
+    } else if (auto *fl = qobject_cast<QFormLayout *>(p.layout)) {
+        if (p.row < fl->rowCount() && !fl->itemAt(p.row, p.role))
+            fl->setWidget(p.row, p.role, w);
+        else
+            fl->insertRow(std::min(p.row, fl->rowCount()), static_cast<QWidget *>(nullptr), w);
+    }
+}
+
+// A form layout row moved whole to another row.
+void moveRow(QFormLayout *fl, int from, int to)
+{
+    const bool spanning = fl->itemAt(from, QFormLayout::SpanningRole) != nullptr;
+    const QFormLayout::TakeRowResult taken = fl->takeRow(from);
+    QWidget *label = taken.labelItem ? taken.labelItem->widget() : nullptr;
+    QLayoutItem *field = taken.fieldItem;
+    QWidget *fieldWidget = field ? field->widget() : nullptr;
+    QLayout *fieldLayout = field ? field->layout() : nullptr;
+    if (spanning && fieldWidget)
+        fl->insertRow(to, fieldWidget);
+    else if (spanning && fieldLayout)
+        fl->insertRow(to, fieldLayout);
+    else if (fieldLayout)
+        fl->insertRow(to, label, fieldLayout);
+    else
+        fl->insertRow(to, label, fieldWidget);
+    if (taken.labelItem && !taken.labelItem->layout())
+        delete taken.labelItem;
+    if (field && !fieldLayout)
+        delete field;
+}
+
+HostError noSlot()
+{
+    return {errors::InvalidValue, "Invalid property value: no layout slot at that point"};
+}
+
+} // namespace
+
+void settleLayouts(QWidget *form)
+{
+    form->ensurePolished();
+    if (form->isWindow() && !form->isVisible() && !form->testAttribute(Qt::WA_Resized)) {
+        form->adjustSize();
+        form->setAttribute(Qt::WA_Resized, false);
+    }
+    settleTree(form);
+}
+
+std::unordered_set<const QWidget *> laidOutWidgets(QWidget *form)
+{
+    std::unordered_set<const QWidget *> out;
+    auto addItems = [&out](auto &self, QLayout *l) -> void {
+        for (int i = 0; i < l->count(); ++i) {
+            QLayoutItem *item = l->itemAt(i);
+            if (QWidget *w = item->widget())
+                out.insert(w);
+            else if (QLayout *sub = item->layout())
+                self(self, sub);
+        }
+    };
+    if (QLayout *l = form->layout())
+        addItems(addItems, l);
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        if (QLayout *l = w->layout())
+            addItems(addItems, l);
+    }
+    return out;
+}
+
+QLayout *placingLayout(const QWidget *w)
+{
+    QLayout *l = managingLayout(w);
+    return l && movableKind(l) ? l : nullptr;
+}
+
+Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
+{
+    moved = false;
+    QLayout *from = placingLayout(w);
+    if (!from)
+        return noSlot();
+    QLayout *into = layoutAt(form, w, point);
+    if (!into)
+        return noSlot();
+    const Target t = slotIn(into, w, point, form);
+    if (t.index < 0)
+        return noSlot();
+    const Place old = placeOf(from, w);
+
+    if (auto *grid = qobject_cast<QGridLayout *>(into)) {
+        QLayoutItem *occupant = grid->itemAtPosition(t.row, t.column);
+        if (occupant && occupant->widget() == w)
+            return {};
+        QWidget *other = occupant ? occupant->widget() : nullptr;
+        if (occupant && !other)
+            return noSlot(); // a nested layout or a spacer holds the cell
+        Place cell;
+        cell.layout = grid;
+        cell.row = t.row;
+        cell.column = t.column;
+        if (other) {
+            cell = placeOf(grid, other);
+            takeOut(cell);
+        }
+        // w's place may have moved when the occupant left the same layout.
+        const Place now = placeOf(from, w);
+        takeOut(now);
+        putAt(w, cell);
+        if (other)
+            putAt(other, old);
+        moved = true;
+        return {};
+    }
+    if (auto *fl = qobject_cast<QFormLayout *>(into)) {
+        if (from == into) {
+            if (old.row != t.index)
+                moveRow(fl, old.row, t.index);
+            moved = old.row != t.index;
+            return {};
+        }
+        takeOut(old);
+        fl->insertRow(t.index, static_cast<QWidget *>(nullptr), w);
+        moved = true;
+        return {};
+    }
+    auto *box = static_cast<QBoxLayout *>(into);
+    if (from == into && old.index == t.index)
+        return {};
+    takeOut(old);
+    Place place = old;
+    place.layout = box;
+    place.index = t.index;
+    if (from != into) {
+        place.stretch = 0;
+        place.alignment = {};
+    }
+    putAt(w, place);
+    moved = true;
+    return {};
+}
+
+} // namespace morvane::detail

@@ -1,0 +1,336 @@
+#include "activation/designstate.h"
+#include "layout/dumpwriter.h"
+#include "layout/layoutreader.h"
+#include "layout/merge.h"
+#include "qthost/formloader.h"
+#include "qthost/qthostform.h"
+#include "qthost/qtunits.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+using namespace morvane;
+using P = PropertyValue;
+
+namespace {
+
+// A fixture form from tests/data/layouts and its adapter (destroyed first).
+struct Form
+{
+    std::unique_ptr<QWidget> widget;
+    std::unique_ptr<QtHostForm> host;
+
+    QWidget *child(const char *name) const { return widget->findChild<QWidget *>(name); }
+    HostControl &control(const char *name) const
+    {
+        HostControl *c = host->find(name);
+        EXPECT_TRUE(c) << name;
+        return *c;
+    }
+    int twips(const char *name, const char *edge) const
+    {
+        auto v = control(name).getProperty(edge);
+        EXPECT_TRUE(v) << name << "." << edge;
+        return v ? int(v->asInteger()) : -1;
+    }
+};
+
+Form load(const char *file)
+{
+    QString error;
+    Form f;
+    f.widget.reset(loadUiForm(QString(MORVANE_TEST_DATA "/layouts/") + file, nullptr, &error));
+    EXPECT_TRUE(f.widget) << error.toStdString();
+    f.host = std::make_unique<QtHostForm>(f.widget.get());
+    return f;
+}
+
+// Every box, grid and form layout of the form with the names of what it holds,
+// in layout order: "column: third first second | ...".
+std::string arrangement(QWidget *form)
+{
+    std::ostringstream out;
+    auto name = [](QLayoutItem *item) -> std::string {
+        if (!item)
+            return "-";
+        if (QWidget *w = item->widget())
+            return w->objectName().toStdString();
+        if (QLayout *l = item->layout())
+            return "[" + l->objectName().toStdString() + "]";
+        return "~";
+    };
+    QList<QLayout *> layouts = form->findChildren<QLayout *>();
+    std::sort(layouts.begin(), layouts.end(),
+        [](QLayout *a, QLayout *b) { return a->objectName() < b->objectName(); });
+    for (QLayout *l : layouts) {
+        if (!qobject_cast<QBoxLayout *>(l) && !qobject_cast<QGridLayout *>(l)
+            && !qobject_cast<QFormLayout *>(l))
+            continue;
+        out << l->objectName().toStdString() << ":";
+        if (auto *grid = qobject_cast<QGridLayout *>(l)) {
+            for (int r = 0; r < grid->rowCount(); ++r)
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    out << " " << r << c << "=" << name(grid->itemAtPosition(r, c));
+        } else if (auto *fl = qobject_cast<QFormLayout *>(l)) {
+            for (int r = 0; r < fl->rowCount(); ++r)
+                out << " " << name(fl->itemAt(r, QFormLayout::LabelRole)) << "/"
+                    << name(fl->itemAt(r, QFormLayout::FieldRole));
+        } else {
+            for (int i = 0; i < l->count(); ++i)
+                out << " " << name(l->itemAt(i));
+        }
+        out << " | ";
+    }
+    return out.str();
+}
+
+void applyText(QtHostForm &host, const std::string &layout)
+{
+    DesignState state;
+    state.lastControlIndex = host.controlCount() - 1;
+    applyLayout(host, layout, state, [](std::string_view) { return std::nullopt; });
+}
+
+// The records of a layout file in the opposite order (header first still).
+std::string recordsReversed(const std::string &layout)
+{
+    std::vector<std::string> records;
+    std::istringstream in(layout);
+    std::string line, header;
+    std::getline(in, header);
+    while (std::getline(in, line)) {
+        if (line.rfind("BEGIN", 0) == 0)
+            records.emplace_back();
+        records.back() += line + "\n";
+    }
+    std::string out = header + "\n";
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
+        out += *it;
+    return out;
+}
+
+QPoint positionIn(const QWidget *parent, const QWidget *w)
+{
+    return parent->mapFrom(w->window(), w->mapTo(w->window(), QPoint()));
+}
+
+int toTwips(int px, const QWidget *w)
+{
+    return pixelsToTwips(px, logicalDpi(w));
+}
+
+const char *const fixtures[] = {"box.ui", "grid.ui", "formlayout.ui", "nested.ui", "pages.ui"};
+
+} // namespace
+
+// A form read hidden reports each control where the shown form has it.
+TEST(QtLayouts, GeometryIsWhatTheShownFormHas)
+{
+    for (const char *file : fixtures) {
+        SCOPED_TRACE(file);
+        Form hidden = load(file);
+        Form shown = load(file);
+        shown.widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.widget.get()));
+        for (int i = 0; i < hidden.host->controlCount(); ++i) {
+            HostControl &c = *hidden.host->controlAt(i).value();
+            const std::string name = c.controlName();
+            SCOPED_TRACE(name);
+            QWidget *w = shown.child(name.c_str());
+            const QRect g = w->geometry();
+            EXPECT_EQ(hidden.twips(name.c_str(), "Left"), toTwips(g.x(), w));
+            EXPECT_EQ(hidden.twips(name.c_str(), "Top"), toTwips(g.y(), w));
+            EXPECT_EQ(hidden.twips(name.c_str(), "Width"), toTwips(g.width(), w));
+            EXPECT_EQ(hidden.twips(name.c_str(), "Height"), toTwips(g.height(), w));
+        }
+    }
+}
+
+TEST(QtLayouts, StyleSheetColoursAreReadAsShown)
+{
+    Form f = load("grid.ui");
+    f.child("nameLabel")->setStyleSheet("color: rgb(255, 0, 0); background: rgb(0, 0, 255)");
+    EXPECT_EQ(f.twips("nameLabel", "ForeColor"), 255);
+    // Giving it the colour it shows changes nothing.
+    ASSERT_TRUE(f.control("nameLabel").setProperty("ForeColor", P::integer(255)));
+    EXPECT_EQ(f.twips("nameLabel", "ForeColor"), 255);
+}
+
+// A control moved to where another one is takes that slot: along a box, into
+// a grid cell (swapping), to a form layout row (its label with it), or into
+// another layout of the form, in another container too.
+TEST(QtLayouts, AMoveTakesTheSlotUnderThePoint)
+{
+    struct Case
+    {
+        const char *name;
+        const char *file;
+        const char *moved;
+        const char *onto;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"box up", "box.ui", "third", "first", "column: third first second | "},
+        {"box down", "box.ui", "first", "third", "column: second third first | "},
+        {"grid swaps", "grid.ui", "count", "name",
+            "grid: 00=nameLabel 01=count 10=countLabel 11=name | "},
+        {"form row", "formlayout.ui", "zip", "city",
+            "fields: zipLabel/zip cityLabel/city streetLabel/street | "},
+        {"form label", "formlayout.ui", "cityLabel", "streetLabel",
+            "fields: streetLabel/street cityLabel/city zipLabel/zip | "},
+        {"into a nested box", "nested.ui", "note", "fromLabel",
+            "outer: 00=[pair] 10=- | pair: note fromLabel from toLabel to | "},
+        {"out of a nested box", "nested.ui", "from", "note",
+            "outer: 00=[pair] 10=from | pair: fromLabel note toLabel to | "},
+        {"group box to tab page", "pages.ui", "phone", "archived",
+            "contactRow: mail | generalColumn: active phone archived | main: tabs contact | "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form f = load(c.file);
+        QWidget *moved = f.child(c.moved);
+        const QPoint to = positionIn(moved->parentWidget(), f.child(c.onto));
+        ASSERT_TRUE(f.control(c.moved).moveControl(toTwips(to.x(), moved), toTwips(to.y(), moved)));
+        EXPECT_EQ(arrangement(f.widget.get()), c.expected);
+    }
+}
+
+TEST(QtLayouts, APointOnNoSlotIsRefusedAndChangesNothing)
+{
+    Form f = load("box.ui");
+    const std::string before = arrangement(f.widget.get());
+    const int top = f.twips("second", "Top");
+    auto s = f.control("second").setProperty("Top", P::integer(50000));
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error(),
+        HostError(errors::InvalidValue, "Invalid property value: no layout slot at that point"));
+    EXPECT_EQ(arrangement(f.widget.get()), before);
+    EXPECT_EQ(f.twips("second", "Top"), top);
+
+    // Read from a file, the failure comes at its end and names the control.
+    EXPECT_TRUE(f.host->finishApply());
+    f.host->beginApply();
+    ASSERT_TRUE(f.control("second").setProperty("Top", P::integer(50000)));
+    auto late = f.host->finishApply();
+    ASSERT_FALSE(late);
+    EXPECT_EQ(
+        late.error().description(), "second: Invalid property value: no layout slot at that point");
+    EXPECT_EQ(arrangement(f.widget.get()), before);
+}
+
+// A size set on a laid-out control is fixed in that dimension only: the window
+// still resizes around it.
+TEST(QtLayouts, ASizeIsKeptWhenTheWindowResizes)
+{
+    Form f = load("box.ui");
+    const int height = f.twips("second", "Height");
+    ASSERT_TRUE(f.control("second").setProperty("Width", P::integer(1500)));
+    f.widget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.widget.get()));
+    f.widget->resize(700, 400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.child("first")->width() > 600; }));
+    QWidget *second = f.child("second");
+    EXPECT_EQ(second->width(), twipsToPixels(1500, logicalDpi(second)));
+    EXPECT_GT(f.child("third")->width(), 600);
+    EXPECT_EQ(f.twips("second", "Width"), 1500);
+    EXPECT_EQ(f.twips("second", "Height"), height);
+    EXPECT_EQ(second->minimumHeight(), 0);
+}
+
+// What the layouts computed is no change of the user's: resizing the window
+// leaves a difference file of the header line alone.
+TEST(QtLayouts, AResizedWindowSavesNoControl)
+{
+    for (const char *file : fixtures) {
+        SCOPED_TRACE(file);
+        Form f = load(file);
+        const std::string defaults = fullDumpOf(*f.host);
+        f.widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.widget.get()));
+        const QSize bigger(f.widget->width() * 2, f.widget->height() + 150);
+        f.widget->resize(bigger);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.widget->size() == bigger; }));
+        std::string difference;
+        mergeLayouts(fullDumpOf(*f.host), defaults, difference);
+        EXPECT_EQ(difference.find("BEGIN"), std::string::npos) << difference;
+    }
+}
+
+TEST(QtLayouts, ApplyingAFormsOwnDumpChangesNothing)
+{
+    for (const char *file : fixtures) {
+        SCOPED_TRACE(file);
+        Form f = load(file);
+        // Once as designed, once after a move.
+        for (int round = 0; round < 2; ++round) {
+            const std::string arranged = arrangement(f.widget.get());
+            const std::string dump = fullDumpOf(*f.host);
+            applyText(*f.host, dump);
+            EXPECT_EQ(arrangement(f.widget.get()), arranged);
+            EXPECT_EQ(fullDumpOf(*f.host), dump);
+            HostControl &last = *f.host->controlAt(f.host->controlCount() - 1).value();
+            HostControl &first = *f.host->controlAt(0).value();
+            (void)last.moveControl(
+                first.getProperty("Left")->asFloating(), first.getProperty("Top")->asFloating());
+        }
+    }
+}
+
+// Moves and sizes saved as a difference file come back on a fresh form, with
+// its records in either order, as the same arrangement and fixed sizes.
+TEST(QtLayouts, ASavedArrangementComesBackInAnyRecordOrder)
+{
+    struct Step
+    {
+        const char *moved;
+        const char *onto; // null: a width
+        int width;
+    };
+    struct Case
+    {
+        const char *file;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"box.ui", {{"third", "first", 0}, {"first", "third", 0}, {"second", nullptr, 2000}}},
+        {"grid.ui", {{"count", "name", 0}, {"nameLabel", "countLabel", 0}}},
+        {"formlayout.ui", {{"zip", "city", 0}, {"street", "zip", 0}, {"city", nullptr, 1800}}},
+        {"nested.ui", {{"note", "from", 0}, {"to", nullptr, 900}}},
+        {"pages.ui", {{"mail", "active", 0}, {"phone", nullptr, 1700}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        Form user = load(c.file);
+        const std::string defaults = fullDumpOf(*user.host);
+        for (const Step &s : c.steps) {
+            QWidget *moved = user.child(s.moved);
+            if (!s.onto) {
+                ASSERT_TRUE(user.control(s.moved).setProperty("Width", P::integer(s.width)));
+                continue;
+            }
+            const QPoint to = positionIn(moved->parentWidget(), user.child(s.onto));
+            ASSERT_TRUE(
+                user.control(s.moved).moveControl(toTwips(to.x(), moved), toTwips(to.y(), moved)));
+        }
+        std::string difference;
+        mergeLayouts(fullDumpOf(*user.host), defaults, difference);
+        for (const std::string &layout : {difference, recordsReversed(difference)}) {
+            Form fresh = load(c.file);
+            applyText(*fresh.host, layout);
+            EXPECT_EQ(arrangement(fresh.widget.get()), arrangement(user.widget.get())) << layout;
+            for (const Step &s : c.steps) {
+                if (!s.onto)
+                    EXPECT_EQ(
+                        fresh.child(s.moved)->maximumWidth(), user.child(s.moved)->maximumWidth());
+            }
+        }
+    }
+}
