@@ -1,10 +1,10 @@
-#include "activation/designstate.h"
 #include "layout/dumpwriter.h"
 #include "layout/layoutreader.h"
 #include "layout/merge.h"
 #include "qthost/formloader.h"
 #include "qthost/qthostform.h"
 #include "qthost/qtunits.h"
+#include "session/designstate.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
