@@ -1,5 +1,6 @@
 #include "designer/advancedpage.h"
 
+#include "designer/controlcreation.h"
 #include "designer/controltable.h"
 #include "designer/datacommands.h"
 #include "designer/designerwindow.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace morvane {
@@ -63,6 +65,9 @@ void AdvancedPage::build(QWidget *page)
         [this] { showNewFieldControls(m_page, state(), prompts()); });
     connect(control<QComboBox>("dbType"), &QComboBox::activated, this,
         [this] { fieldTypeChosen(m_page); });
+    // A pick (a click on an entry, or Enter) creates; browsing the closed box does not.
+    connect(control<QComboBox>("Combo2"), &QComboBox::activated, this,
+        &AdvancedPage::createChosenControl);
 }
 
 void AdvancedPage::load()
@@ -76,10 +81,14 @@ void AdvancedPage::load()
     fillFieldTypes(m_page);
     // Every control array (its element 0) can have new elements created.
     auto *arrays = control<QComboBox>("Combo2");
-    for (int i = 0; i <= state().lastControlIndex; ++i)
-        if (Result<HostControl *> c = form.controlAt(i))
-            if (Result<int> index = (*c)->controlIndex(); index && *index == 0)
-                arrays->addItem(fromFileBytes((*c)->controlName()));
+    for (const std::string &name : controlArraysOf(form, state().lastControlIndex))
+        arrays->addItem(fromFileBytes(name));
+}
+
+void AdvancedPage::createChosenControl()
+{
+    const std::string tab = toFileBytes(control<QLineEdit>("Tabnam")->text());
+    (void)createControl(state(), toFileBytes(control<QComboBox>("Combo2")->currentText()), tab);
 }
 
 void AdvancedPage::buildSourceCode()

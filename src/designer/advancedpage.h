@@ -17,6 +17,7 @@ public:
 private:
     void buildSourceCode();
     void okClicked();
+    void createChosenControl();
 
     QWidget *m_page = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "designer/advancedpage.h"
 #include "designer/colorspage.h"
 #include "designer/controltable.h"
+#include "designer/layoutmodes.h"
 #include "designer/propertiespage.h"
 #include "designer/settingspage.h"
 #include "designer/toolspage.h"
@@ -162,13 +163,13 @@ void DesignerWindow::load()
     m_state.startDirectory = std::filesystem::current_path().string();
     m_state.lastControlIndex = form.controlCount() - 1;
 
-    // Take the move or resize reminder off the form's caption.
+    // Take this library's mode reminders off the form's caption; the caption
+    // as it then stands is the one a new control's reminder wraps.
     if (Result<PropertyValue> caption = form.getProperty("Caption")) {
         const std::string text = caption->toText();
-        const size_t open = text.find('('), close = text.find(')');
-        if (open != std::string::npos && close != std::string::npos && close > open)
-            (void)form.setProperty(
-                "Caption", PropertyValue::text(text.substr(open + 1, close - open - 1)));
+        m_state.savedCaption = captionWithoutReminder(text);
+        if (m_state.savedCaption != text)
+            (void)form.setProperty("Caption", PropertyValue::text(m_state.savedCaption));
     }
 
     for (DesignerPage *page : m_pages)

@@ -2,10 +2,13 @@
 
 #include "designer/controltable.h"
 #include "designer/designerwindow.h"
+#include "designer/layoutmodes.h"
 #include "hostmodel/hostform.h"
 #include "session/designstate.h"
 
 #include <QPushButton>
+
+#include <utility>
 
 namespace morvane {
 
@@ -33,6 +36,14 @@ void SettingsPage::build(QWidget *page)
         state().restoreRequest = RestoreDefaultRequest;
         m_window.showPasswordPrompt();
     });
+    const std::pair<const char *, ModeCommand> commands[]
+        = {{"SSPanel9", ModeCommand::ShowAll}, {"SSPanel1", ModeCommand::Move},
+            {"SSPanel13", ModeCommand::Resize}, {"movecom", ModeCommand::Lock}};
+    for (const auto &[name, command] : commands)
+        connect(control<QPushButton>(name), &QPushButton::clicked, this, [this, c = command] {
+            if (runModeCommand(state(), prompts(), c))
+                m_window.closeWindow(QDialog::Accepted);
+        });
 }
 
 void SettingsPage::load()
