@@ -54,6 +54,12 @@ int xmlDepth(const QByteArray &bytes, int limit)
 
 QWidget *loadUiForm(QIODevice *device, QWidget *parent, QString *error)
 {
+    // A device handed over closed is opened here, as Qt's own loader does.
+    if (!device->isOpen() && !device->open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = device->errorString();
+        return nullptr;
+    }
     const qint64 start = device->pos();
     const QByteArray bytes = device->readAll();
     if (xmlDepth(bytes, MaxUiDepth) > MaxUiDepth) {
