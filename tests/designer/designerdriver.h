@@ -4,7 +4,11 @@
 
 #include "designer/designerwindow.h"
 #include "prompts/scriptedprompts.h"
+#include "qthost/formloader.h"
+#include "qthost/qthostform.h"
 #include "session/designstate.h"
+#include "settings/settings.h"
+#include "support/tempcwd.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace morvane::testing {
@@ -94,6 +99,38 @@ struct DesignerDriver
         child<QScrollBar>("VScroll1")->setValue(row);
         const QRect cell = grid()->visualRect(grid()->model()->index(row - 1, 1));
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+};
+
+inline const QString OrderForm = QStringLiteral(MORVANE_TEST_DATA "/../../examples/orders.ui");
+
+inline std::unique_ptr<QWidget> loadOrderForm()
+{
+    QString error;
+    std::unique_ptr<QWidget> form(loadUiForm(OrderForm, nullptr, &error));
+    EXPECT_TRUE(form) << error.toStdString();
+    return form;
+}
+
+// The designer on the example order form through the Qt adapter, working in a
+// temporary folder that also holds the master password file.
+struct OrderFormTest : ::testing::Test, DesignerDriver
+{
+    TempCurrentDir dir;
+    std::filesystem::path previousWindowsDirectory = settings().windowsDirectory;
+    std::unique_ptr<QWidget> widget = loadOrderForm();
+    QtHostForm &form = QtHostForm::forWidget(widget.get());
+
+    void SetUp() override
+    {
+        settings().windowsDirectory = dir.path();
+        state.targetForm = &form;
+        state.baseName = "Orders";
+    }
+    void TearDown() override
+    {
+        window.reset();
+        settings().windowsDirectory = previousWindowsDirectory;
     }
 };
 

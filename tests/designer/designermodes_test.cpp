@@ -29,38 +29,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QString OrderForm = QStringLiteral(MORVANE_TEST_DATA "/../../examples/orders.ui");
 const QString MoveReminder
     = QStringLiteral("Move Controls Feature On - Remember to Lock and Save (");
 const QString NewReminder
     = QStringLiteral("Drag New Controls to desired location, return to Morvane to lock and save (");
 
-std::unique_ptr<QWidget> loadOrderForm()
+struct ModesOnQtForm : testing::OrderFormTest
 {
-    QString error;
-    std::unique_ptr<QWidget> form(loadUiForm(OrderForm, nullptr, &error));
-    EXPECT_TRUE(form) << error.toStdString();
-    return form;
-}
-
-struct ModesOnQtForm : ::testing::Test, testing::DesignerDriver
-{
-    testing::TempCurrentDir dir;
-    fs::path previousWindowsDirectory = settings().windowsDirectory;
-    std::unique_ptr<QWidget> widget = loadOrderForm();
-    QtHostForm &form = QtHostForm::forWidget(widget.get());
-
     void SetUp() override
     {
-        settings().windowsDirectory = dir.path();
+        OrderFormTest::SetUp();
         std::ofstream("frmOrders.def") << " 0 \r\n"; // past the first opening
-        state.targetForm = &form;
-        state.baseName = "Orders";
-    }
-    void TearDown() override
-    {
-        window.reset();
-        settings().windowsDirectory = previousWindowsDirectory;
     }
     void page(int index) { child<QTabWidget>("SSTab1")->setCurrentIndex(index); }
     // DragMode of every control that has one, as the adapter reports it.
@@ -150,7 +129,7 @@ TEST_F(ModesOnQtForm, ANewTextBoxIsSavedAndCreatedAgainByKivRead)
     QTest::keyClick(password, Qt::Key_Return);
     ASSERT_FALSE(window->isVisible());
 
-    std::unique_ptr<QWidget> fresh = loadOrderForm();
+    std::unique_ptr<QWidget> fresh = testing::loadOrderForm();
     ASSERT_EQ(fresh->findChild<QLineEdit *>(QStringLiteral("Text1_1")), nullptr);
     KivRun kiv;
     ASSERT_TRUE(kiv.KivRead(&QtHostForm::forWidget(fresh.get()), "Orders"));

@@ -32,34 +32,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QString OrderForm = QStringLiteral(MORVANE_TEST_DATA "/../../examples/orders.ui");
+using testing::loadOrderForm;
 
-std::unique_ptr<QWidget> loadOrderForm()
+struct QtFormTest : testing::OrderFormTest
 {
-    QString error;
-    std::unique_ptr<QWidget> form(loadUiForm(OrderForm, nullptr, &error));
-    EXPECT_TRUE(form) << error.toStdString();
-    return form;
-}
-
-struct QtFormTest : ::testing::Test, testing::DesignerDriver
-{
-    testing::TempCurrentDir dir;
-    fs::path previousWindowsDirectory = settings().windowsDirectory;
-    std::unique_ptr<QWidget> widget = loadOrderForm();
-    QtHostForm &form = QtHostForm::forWidget(widget.get());
-
-    void SetUp() override
-    {
-        settings().windowsDirectory = dir.path();
-        state.targetForm = &form;
-        state.baseName = "Orders";
-    }
-    void TearDown() override
-    {
-        window.reset();
-        settings().windowsDirectory = previousWindowsDirectory;
-    }
     void type(const char *editorName, const QString &text)
     {
         auto *editor = child<QLineEdit>(editorName);
