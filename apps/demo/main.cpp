@@ -1,10 +1,12 @@
 // The demo host: the example order form with the library's two calls.
 //
 //   morvane_demo [--database NAME] [--screenshot FILE] [--designer-screenshot FILE]
+//                [--move-screenshot FILE]
 //
 // Works in the current directory: the order database, the help list, the
 // defaults and properties files live there. The screenshot options render
 // headless and exit.
+#include "activation/kivrun.h"
 #include "designer/designerwindow.h"
 #include "prompts/scriptedprompts.h"
 #include "qthost/database.h"
@@ -14,10 +16,15 @@
 #include "qthost/qthostform.h"
 #include "session/designstate.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
+#include <QDragMoveEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -107,45 +115,106 @@ bool savePicture(QWidget *widget, const QString &file)
     return false;
 }
 
-// The designer open on the form's Properties page, a text box chosen. The
-// first opening on a form only records its defaults; then it opens for real.
-bool designerScreenshot(morvane::QtHostForm &host, const QString &file)
+// A designer window on the form, loaded and shown as Show opens it; the first
+// opening on a form only records its defaults, so it may take a second one.
+std::unique_ptr<morvane::DesignerWindow> openDesigner(
+    morvane::QtHostForm &host, morvane::ScriptedPrompts &prompts)
 {
     morvane::DesignState &state = morvane::designState();
     state.targetForm = &host;
     state.baseName = BaseName.toStdString();
-    morvane::ScriptedPrompts prompts;
     for (int attempt = 0; attempt < 2; ++attempt) {
+        auto window = std::make_unique<morvane::DesignerWindow>(state, prompts);
+        window->load();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QCoreApplication::processEvents();
+        if (window->isVisible())
+            return window;
+    }
+    std::fprintf(stderr, "morvane_demo: the designer did not open\n");
+    return nullptr;
+}
+
+// The designer open on the form's Properties page, a text box chosen.
+bool designerScreenshot(morvane::QtHostForm &host, const QString &file)
+{
+    morvane::ScriptedPrompts prompts;
+    const std::unique_ptr<morvane::DesignerWindow> window = openDesigner(host, prompts);
+    if (!window)
+        return false;
+    auto *selector = window->findChild<QComboBox *>(QStringLiteral("CboAll"));
+    int entry = 0;
+    for (int i = 0; i < selector->count(); ++i)
+        if (selector->itemText(i).startsWith(QLatin1String("Text2"))) {
+            entry = i;
+            break;
+        }
+    window->findChild<QTabWidget *>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
+    selector->setCurrentIndex(entry);
+    emit selector->activated(entry);
+    // A click on the Text row opens its editor and shows its description.
+    auto *grid = window->findChild<QTableWidget *>(QStringLiteral("kivprop"));
+    const QList<QTableWidgetItem *> text
+        = grid->findItems(QStringLiteral("Text"), Qt::MatchExactly);
+    if (!text.isEmpty()) {
+        grid->scrollToItem(text.first(), QAbstractItemView::PositionAtCenter);
+        grid->setCurrentCell(text.first()->row(), 1);
+        emit grid->cellClicked(text.first()->row(), 1);
+    }
+    return savePicture(window.get(), file);
+}
+
+// The form after "Make All Controls Moveable" on the Settings page, its OK
+// button being dragged: the dashed outline shows where it will land and the
+// guide the edge it lines up with.
+bool moveModeScreenshot(morvane::DesignerAttachment *attachment, const QString &file)
+{
+    // Show runs this in place of its modal window: the designer opens and the
+    // move command is pressed, as a user would.
+    const auto previous = morvane::setDesignerWindowRunner([](morvane::DesignState &state) {
+        morvane::ScriptedPrompts prompts;
         morvane::DesignerWindow window(state, prompts);
         window.load();
         window.show();
-        QApplication::setActiveWindow(&window);
         QCoreApplication::processEvents();
-        if (!window.isVisible())
-            continue;
-        auto *selector = window.findChild<QComboBox *>(QStringLiteral("CboAll"));
-        int entry = 0;
-        for (int i = 0; i < selector->count(); ++i)
-            if (selector->itemText(i).startsWith(QLatin1String("Text2"))) {
-                entry = i;
-                break;
-            }
-        window.findChild<QTabWidget *>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
-        selector->setCurrentIndex(entry);
-        emit selector->activated(entry);
-        // A click on the Text row opens its editor and shows its description.
-        auto *grid = window.findChild<QTableWidget *>(QStringLiteral("kivprop"));
-        const QList<QTableWidgetItem *> text
-            = grid->findItems(QStringLiteral("Text"), Qt::MatchExactly);
-        if (!text.isEmpty()) {
-            grid->scrollToItem(text.first(), QAbstractItemView::PositionAtCenter);
-            grid->setCurrentCell(text.first()->row(), 1);
-            emit grid->cellClicked(text.first()->row(), 1);
-        }
-        return savePicture(&window, file);
+        if (window.isVisible())
+            window.findChild<QAbstractButton *>(QStringLiteral("SSPanel1"))->click();
+        return morvane::Status {};
+    });
+    // The first opening on a form only records its defaults.
+    for (int attempt = 0; attempt < 2 && attachment->mode() != QLatin1String("MOVEON"); ++attempt)
+        attachment->openDesigner();
+    morvane::setDesignerWindowRunner(previous);
+    QWidget *form = attachment->form();
+    QWidget *button = form->findChild<QWidget *>(QStringLiteral("Command2"));
+    if (!button || attachment->mode() != QLatin1String("MOVEON")) {
+        std::fprintf(stderr, "morvane_demo: the move mode did not start\n");
+        return false;
     }
-    std::fprintf(stderr, "morvane_demo: the designer did not open\n");
-    return false;
+    const QPoint grabbed(button->width() / 2, button->height() / 2);
+    QMimeData drag;
+    drag.setData(morvane::QtHostForm::DragMimeType, QByteArrayLiteral("Command2"));
+    drag.setData(morvane::QtHostForm::HotSpotMimeType,
+        QByteArray::number(grabbed.x()) + ',' + QByteArray::number(grabbed.y()));
+    // Its left edge near Cancel's: the guide runs down both.
+    const QPoint point(472, 318);
+    QDragEnterEvent enter(point, Qt::MoveAction, &drag, Qt::LeftButton, {});
+    QApplication::sendEvent(form, &enter);
+    QDragMoveEvent move(point, Qt::MoveAction, &drag, Qt::LeftButton, {});
+    QApplication::sendEvent(form, &move);
+    // The button under the pointer, as the drag shows it.
+    QPixmap picture = form->grab();
+    QPainter painter(&picture);
+    painter.setOpacity(0.7);
+    painter.drawPixmap(point - grabbed, button->grab());
+    painter.end();
+    const bool saved = picture.save(file);
+    if (!saved)
+        std::fprintf(stderr, "morvane_demo: cannot write %s\n", qPrintable(file));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(form, &leave);
+    return saved;
 }
 
 } // namespace
@@ -168,6 +237,9 @@ int main(int argc, char **argv)
     QCommandLineOption designerShot(QStringLiteral("designer-screenshot"),
         QStringLiteral("Render the designer open on the form to FILE and exit."),
         QStringLiteral("FILE"));
+    QCommandLineOption moveShot(QStringLiteral("move-screenshot"),
+        QStringLiteral("Render the form in move mode, a button being dragged, to FILE and exit."),
+        QStringLiteral("FILE"));
     QCommandLineOption database(QStringLiteral("database"),
         QStringLiteral("The order database: an SQLite file (orders.db, the default) or "
                        "postgresql://user@host:port/dbname (password from PGPASSWORD or "
@@ -176,6 +248,7 @@ int main(int argc, char **argv)
     parser.addOption(database);
     parser.addOption(screenshot);
     parser.addOption(designerShot);
+    parser.addOption(moveShot);
     parser.process(app);
 
     QString error;
@@ -195,7 +268,7 @@ int main(int argc, char **argv)
         data->setDatabaseName(parser.value(database));
     // The one call a host adds: the saved layout now, the designer on a right
     // click or Ctrl+Shift+D, and dropped controls placed in its move and resize modes.
-    morvane::attachDesigner(form, BaseName);
+    morvane::DesignerAttachment *attachment = morvane::attachDesigner(form, BaseName);
     form->show();
 
     bool ok = true;
@@ -203,7 +276,9 @@ int main(int argc, char **argv)
         ok = savePicture(form, parser.value(screenshot));
     if (ok && parser.isSet(designerShot))
         ok = designerScreenshot(morvane::QtHostForm::forWidget(form), parser.value(designerShot));
-    if (parser.isSet(screenshot) || parser.isSet(designerShot)) {
+    if (ok && parser.isSet(moveShot))
+        ok = moveModeScreenshot(attachment, parser.value(moveShot));
+    if (parser.isSet(screenshot) || parser.isSet(designerShot) || parser.isSet(moveShot)) {
         delete form;
         return ok ? 0 : 1;
     }
