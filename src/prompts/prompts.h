@@ -50,9 +50,13 @@ public:
     // The chosen path; nothing when cancelled.
     virtual std::optional<std::string> openFile(const FileDialogRequest &request) = 0;
     virtual std::optional<std::string> saveFile(const FileDialogRequest &request) = 0;
-    // True when the user confirmed the printer setup.
-    virtual bool printerSetup() = 0;
-    // Starts a program from a command line without waiting for it.
+    // The printer set-up dialog, for the printer that HostForm::printForm
+    // prints on. Cancelling is no error; a failure carries the number and text
+    // of the printer's error.
+    virtual Status printerSetup() = 0;
+    // Starts a program without waiting for it: a line that names an existing
+    // file is that program, any other is split as a command line
+    // (programCommand); no shell reads it.
     virtual Status startProgram(std::string_view commandLine) = 0;
 };
 

@@ -65,10 +65,10 @@ std::optional<std::string> ScriptedPrompts::saveFile(const FileDialogRequest &re
     return next<std::optional<std::string>>(std::nullopt);
 }
 
-bool ScriptedPrompts::printerSetup()
+Status ScriptedPrompts::printerSetup()
 {
     m_shown.push_back({Kind::PrinterSetup, {}, {}});
-    return next<bool>(false);
+    return next<Status>(Status {});
 }
 
 Status ScriptedPrompts::startProgram(std::string_view commandLine)

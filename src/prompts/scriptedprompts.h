@@ -33,7 +33,7 @@ public:
     };
     // One scripted answer; nullopt cancels a colour or file dialog.
     using Reply = std::variant<Answer, std::string, std::optional<std::uint32_t>,
-        std::optional<std::string>, bool, Status>;
+        std::optional<std::string>, Status>;
 
     ScriptedPrompts &answer(Reply reply)
     {
@@ -55,7 +55,7 @@ public:
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
     std::optional<std::string> openFile(const FileDialogRequest &request) override;
     std::optional<std::string> saveFile(const FileDialogRequest &request) override;
-    bool printerSetup() override;
+    Status printerSetup() override;
     Status startProgram(std::string_view commandLine) override;
 
 private:

@@ -1,16 +1,21 @@
 #include "qthost/qtprompts.h"
 
+#include "prompts/commandline.h"
 #include "qthost/fileencoding.h"
+#include "qthost/qthostform.h"
 #include "qthost/qtunits.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 
 namespace morvane {
 
@@ -64,30 +69,6 @@ QStringList qtNameFilters(std::string_view filter)
         filters << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }
     return filters;
-}
-
-QStringList splitCommandLine(std::string_view commandLine)
-{
-    QStringList words;
-    QString word;
-    bool quoted = false, inWord = false;
-    for (const QChar c : qs(commandLine)) {
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-            inWord = true;
-        } else if (c.isSpace() && !quoted) {
-            if (inWord)
-                words << word;
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord)
-        words << word;
-    return words;
 }
 
 Prompts::Answer QtPrompts::messageBox(
@@ -170,20 +151,35 @@ std::optional<std::string> QtPrompts::fileDialog(
     return toFileBytes(file);
 }
 
-bool QtPrompts::printerSetup()
+Status QtPrompts::printerSetup()
 {
-    QPrinter printer;
-    QPageSetupDialog dialog(&printer, m_parent);
-    return dialog.exec() == QDialog::Accepted;
+    // The printer that printing the form uses, not one of the dialog's own:
+    // what the user sets up here is what the next print goes to.
+    QPrintDialog dialog(&QtHostForm::printer(), m_parent);
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    // The dialog confirms a set-up here; it prints nothing itself.
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
+        if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    dialog.exec();
+    return {};
 }
 
 Status QtPrompts::startProgram(std::string_view commandLine)
 {
-    QStringList words = splitCommandLine(commandLine);
-    if (words.isEmpty())
+    // The line arrives in the file encoding; whether it names a file is asked
+    // of the file system in its own encoding.
+    const QByteArray line = QFile::encodeName(qs(commandLine));
+    const ProgramCommand command
+        = programCommand(std::string_view(line.constData(), size_t(line.size())));
+    if (command.program.empty())
         return HostError(errors::FileNotFound, "File not found");
-    const QString program = words.takeFirst();
-    if (!QProcess::startDetached(program, words))
+    QStringList arguments;
+    for (const std::string &argument : command.arguments)
+        arguments << QFile::decodeName(QByteArray::fromStdString(argument));
+    const QString program = QFile::decodeName(QByteArray::fromStdString(command.program));
+    if (!QProcess::startDetached(program, arguments))
         return HostError(errors::FileNotFound, "File not found: " + toFileBytes(program));
     return {};
 }

@@ -29,7 +29,7 @@ public:
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
     std::optional<std::string> openFile(const FileDialogRequest &request) override;
     std::optional<std::string> saveFile(const FileDialogRequest &request) override;
-    bool printerSetup() override;
+    Status printerSetup() override;
     Status startProgram(std::string_view commandLine) override;
 
 private:
@@ -44,9 +44,5 @@ private:
 // "Desc|pattern;pattern|Desc|pattern" as a Qt name filter list
 // ("Desc (pattern pattern)"), one filter per pair.
 QStringList qtNameFilters(std::string_view filter);
-
-// A command line split into program and arguments: blanks separate, double
-// quotes group (a path with blanks), nothing is given to a shell.
-QStringList splitCommandLine(std::string_view commandLine);
 
 } // namespace morvane

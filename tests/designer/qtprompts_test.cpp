@@ -1,17 +1,24 @@
-// The pieces of the Qt prompts that need no screen (the file dialog filter
-// and the command line of a program to start), and the master password's
-// questions answered in real dialogs.
+// The pieces of the Qt prompts that need no screen (the file dialog filter,
+// starting a program that is not there), and the master password's questions
+// and the printer set-up answered in real dialogs.
 #include "qthost/qtprompts.h"
 
 #include "access/savecontroller.h"
 #include "qthost/fileencoding.h"
+#include "qthost/qthostform.h"
 #include "session/designstate.h"
 #include "settings/settings.h"
 #include "support/filetesting.h"
 #include "support/recordingindicator.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFile>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -38,27 +45,6 @@ TEST(QtPrompts, FilterPairsBecomeQtNameFilters)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.filter);
         EXPECT_EQ(qtNameFilters(c.filter), c.expected);
-    }
-}
-
-TEST(QtPrompts, CommandLinesSplitWithoutAShell)
-{
-    struct Case
-    {
-        const char *line;
-        QStringList words;
-    } cases[] = {
-        {"/usr/bin/gedit", {"/usr/bin/gedit"}},
-        {"  editor   notes.txt ", {"editor", "notes.txt"}},
-        {"\"/opt/My Tools/calc\" --mode \"a b\"", {"/opt/My Tools/calc", "--mode", "a b"}},
-        // Shell syntax is plain text to the program, never run.
-        {"ls; rm -rf ~ && $(reboot)", {"ls;", "rm", "-rf", "~", "&&", "$(reboot)"}},
-        {"prog \"\"", {"prog", ""}},
-        {"", {}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(splitCommandLine(c.line), c.words);
     }
 }
 
@@ -134,6 +120,36 @@ TEST(QtPrompts, FirstSavePasswordIsHiddenAndMatchesThePasswordBox)
     }
     settings().fileEncoding = keptEncoding;
     settings().windowsDirectory = keptFolder;
+}
+
+// As first built, the set-up dialog configured a printer of its own that was
+// thrown away, so printing never used what the user set up.
+TEST(QtPrompts, PrinterSetupConfiguresThePrinterTheFormPrintsOn)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("set up.pdf");
+    QtPrompts prompts;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Printer Setup");
+        auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        ASSERT_NE(file, nullptr);
+        file->setText(pdf);
+        dialog->accept();
+    });
+    ASSERT_TRUE(prompts.printerSetup());
+
+    QWidget window;
+    window.setObjectName(QStringLiteral("Orders"));
+    window.resize(200, 100);
+    new QLabel(QStringLiteral("Customer"), &window);
+    QtHostForm form(&window);
+    ASSERT_TRUE(form.printForm());
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(5) == "%PDF-");
+    QtHostForm::printer().setOutputFileName({});
 }
 
 } // namespace

@@ -528,6 +528,8 @@ Status MemoryForm::unloadForm()
 
 Status MemoryForm::printForm()
 {
+    if (printFailure)
+        return *printFailure;
     ++printedCount;
     return {};
 }

@@ -150,6 +150,7 @@ public:
 
     int shownCount = 0;
     int printedCount = 0;
+    std::optional<HostError> printFailure; // printForm fails with it, printing nothing
 
 private:
     std::string m_name;
