@@ -1,11 +1,14 @@
 #include "designer/colorspage.h"
 
 #include "designer/controltable.h"
-#include "hostmodel/hostform.h"
-#include "layout/valuetext.h"
+#include "prompts/prompts.h"
+#include "qthost/qtunits.h"
 #include "session/designstate.h"
 
 #include <QLabel>
+#include <QPushButton>
+
+#include <utility>
 
 namespace morvane {
 
@@ -31,21 +34,63 @@ constexpr ControlSpec kControls[] = {
 void ColorsPage::build(QWidget *page)
 {
     buildControls(page, kControls);
+    m_backSample = control<QLabel>("Label3(0)");
+    m_foreSample = control<QLabel>("Label3(1)");
+    const std::pair<const char *, ColorCommand> buttons[] = {
+        {"back", ColorCommand::EntireForm},
+        {"SSPanel2", ColorCommand::CaptionsBackground},
+        {"SSPanel3(0)", ColorCommand::TextFieldsBackground},
+        {"SSPanel4", ColorCommand::CaptionsForeground},
+        {"SSPanel5", ColorCommand::TextFieldsForeground},
+    };
+    for (auto [name, command] : buttons)
+        connect(control<QPushButton>(name), &QPushButton::clicked, this,
+            [this, c = command] { run(c); });
 }
 
 void ColorsPage::load()
 {
     // The background sample shows the form's own colours.
-    HostForm &form = *state().targetForm;
-    auto *sample = control<QLabel>("Label3(0)");
-    QPalette samplePalette = sample->palette();
-    if (Result<PropertyValue> back = form.getProperty("BackColor"))
-        samplePalette.setColor(
-            QPalette::Window, colorOf(unsigned(numberOf(back->toText())) & White));
-    if (Result<PropertyValue> fore = form.getProperty("ForeColor"))
-        samplePalette.setColor(
-            QPalette::WindowText, colorOf(unsigned(numberOf(fore->toText())) & White));
-    sample->setPalette(samplePalette);
+    readSamples();
+    showFormColors(*state().targetForm, m_samples);
+    showSamples();
+}
+
+void ColorsPage::run(ColorCommand command)
+{
+    // Cancelling the chooser changes nothing (it does not paint the group in
+    // the chooser's last colour).
+    const std::optional<std::uint32_t> color = prompts().chooseColor(m_lastColor);
+    if (!color)
+        return;
+    m_lastColor = *color;
+    readSamples();
+    applyColorCommand(*state().targetForm, command, *color, m_samples);
+    showSamples();
+}
+
+void ColorsPage::readSamples()
+{
+    const auto number = [](const QLabel *label, QPalette::ColorRole role) {
+        return std::uint32_t(colorToNumber(label->palette().color(role)));
+    };
+    m_samples.backgroundSampleBack = number(m_backSample, QPalette::Window);
+    m_samples.backgroundSampleText = number(m_backSample, QPalette::WindowText);
+    m_samples.foregroundSampleBack = number(m_foreSample, QPalette::Window);
+    m_samples.foregroundSampleText = number(m_foreSample, QPalette::WindowText);
+}
+
+void ColorsPage::showSamples()
+{
+    const auto paint = [](QLabel *label, std::uint32_t back, std::uint32_t text) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, colorOf(back));
+        palette.setColor(QPalette::WindowText, colorOf(text));
+        label->setPalette(palette);
+        label->setAutoFillBackground(true);
+    };
+    paint(m_backSample, m_samples.backgroundSampleBack, m_samples.backgroundSampleText);
+    paint(m_foreSample, m_samples.foregroundSampleBack, m_samples.foregroundSampleText);
 }
 
 } // namespace morvane

@@ -7,6 +7,7 @@
 #include "designer/propertycatalogue.h"
 #include "designer/propertyediting.h"
 #include "designer/propertyselection.h"
+#include "helpeditor/helpeditorwindow.h"
 #include "layout/valuetext.h"
 #include "prompts/prompts.h"
 #include "qthost/fileencoding.h"
@@ -101,6 +102,9 @@ void PropertiesPage::build(QWidget *page)
         addGridColumn(*state().targetForm, prompts());
         selectObject();
     });
+    // "Edit Help": the help-list editor for the chosen combo box, modally.
+    connect(m_editHelp, &QPushButton::clicked, this,
+        [this] { runHelpEditor(state(), prompts(), &m_window); });
 }
 
 void PropertiesPage::buildGrid(QWidget *page)

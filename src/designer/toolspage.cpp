@@ -1,11 +1,19 @@
 #include "designer/toolspage.h"
 
 #include "designer/controltable.h"
+#include "designer/toolcommands.h"
+#include "files/filelayer.h"
+#include "prompts/prompts.h"
 #include "qthost/fileencoding.h"
+#include "session/designstate.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+#include <filesystem>
+#include <system_error>
 
 namespace morvane {
 
@@ -29,28 +37,97 @@ constexpr ControlSpec kControls[] = {
 void ToolsPage::build(QWidget *page)
 {
     buildControls(page, kControls);
+    m_shortcuts = control<QComboBox>("Combo3");
+
+    connect(control<QPushButton>("SSPanel14(0)"), &QPushButton::clicked, this,
+        [this] { printerSetupCommand(prompts()); });
+    connect(control<QPushButton>("SSPanel14(1)"), &QPushButton::clicked, this,
+        [this] { printFormCommand(*state().targetForm, prompts()); });
+    connect(control<QPushButton>("SSCommand1(0)"), &QPushButton::clicked, this,
+        &ToolsPage::addShortcut);
+    connect(control<QPushButton>("SSCommand1(1)"), &QPushButton::clicked, this,
+        &ToolsPage::deleteShortcut);
+    connect(control<QPushButton>("SSCommand1(2)"), &QPushButton::clicked, this,
+        &ToolsPage::saveShortcuts);
+    // A pick in the open list reaches here as `activated`; the same signal
+    // from keys or the wheel on the closed box is held back by m_moving.
+    connect(m_shortcuts, &QComboBox::activated, this, [this](int index) {
+        if (!m_moving)
+            startShortcut(index);
+    });
+    m_shortcuts->installEventFilter(this);
 }
 
 void ToolsPage::load()
 {
-    // The shortcut list, from the shortcut file whatever the case of its name.
-    auto *shortcuts = control<QComboBox>("Combo3");
-    const QStringList files = QDir::current().entryList(QDir::Files);
-    for (const QString &name : files) {
-        if (name.compare(QStringLiteral("MORV.ini"), Qt::CaseInsensitive) != 0)
-            continue;
-        QFile file(name);
-        if (file.open(QIODevice::ReadOnly)) {
-            while (!file.atEnd()) {
-                QByteArray line = file.readLine();
-                while (line.endsWith('\n') || line.endsWith('\r'))
-                    line.chop(1);
-                shortcuts->addItem(
-                    fromFileBytes(std::string_view(line.constData(), size_t(line.size()))));
-            }
+    m_list = ShortcutList::load(state().startDirectory, defaultFileLayer());
+    m_shortcuts->clear();
+    for (const std::string &entry : m_list.entries())
+        m_shortcuts->addItem(fromFileBytes(entry));
+    m_shortcuts->setCurrentIndex(-1);
+}
+
+bool ToolsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_shortcuts
+        || (event->type() != QEvent::KeyPress && event->type() != QEvent::Wheel))
+        return DesignerPage::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            startShortcut(m_shortcuts->currentIndex());
+            return true;
         }
-        break;
     }
+    // The box handles the event here, under the flag, and it is not
+    // delivered again; one it ignores goes on to the window.
+    const QScopedValueRollback<bool> moving(m_moving, true);
+    static_cast<QObject *>(m_shortcuts)->event(event);
+    return event->isAccepted();
+}
+
+void ToolsPage::startShortcut(int index)
+{
+    if (index < 0 || size_t(index) >= m_list.entries().size())
+        return;
+    // A program that cannot be started is passed over without a message.
+    (void)prompts().startProgram(m_list.entries()[size_t(index)]);
+}
+
+void ToolsPage::backToStartDirectory()
+{
+    std::error_code ec;
+    std::filesystem::current_path(state().startDirectory, ec);
+}
+
+void ToolsPage::addShortcut()
+{
+    FileDialogRequest request;
+    request.title = "Add  Shortcut";
+    const std::optional<std::string> chosen = prompts().openFile(request);
+    backToStartDirectory();
+    if (!chosen || chosen->empty())
+        return; // cancelled: the list stays as it is
+    m_list.add(*chosen);
+    m_shortcuts->addItem(fromFileBytes(*chosen));
+    m_shortcuts->setCurrentIndex(m_shortcuts->count() - 1);
+}
+
+void ToolsPage::deleteShortcut()
+{
+    const int index = m_shortcuts->currentIndex();
+    if (m_list.remove(index))
+        m_shortcuts->removeItem(index);
+    backToStartDirectory();
+}
+
+void ToolsPage::saveShortcuts()
+{
+    backToStartDirectory();
+    if (Status saved = m_list.save(state().startDirectory, defaultFileLayer()); !saved)
+        prompts().messageBox(
+            "The shortcut list could not be saved: " + std::string(saved.error().description()));
+    backToStartDirectory();
 }
 
 } // namespace morvane

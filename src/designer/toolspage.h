@@ -1,6 +1,9 @@
 #pragma once
 
 #include "designer/designerpage.h"
+#include "designer/shortcutlist.h"
+
+class QComboBox;
 
 namespace morvane {
 
@@ -11,7 +14,22 @@ public:
     using DesignerPage::DesignerPage;
 
     void build(QWidget *page) override;
+    // The list from the shortcut file of the start directory.
     void load() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void addShortcut();
+    void deleteShortcut();
+    void saveShortcuts();
+    void startShortcut(int index);
+    void backToStartDirectory();
+
+    QComboBox *m_shortcuts = nullptr;
+    ShortcutList m_list;
+    bool m_moving = false; // keys or the wheel move through the closed list
 };
 
 } // namespace morvane
