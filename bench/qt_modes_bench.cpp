@@ -1,5 +1,7 @@
 // The designer's Move on a form of N real Qt controls, beside setting DragMode
 // on the same widgets straight through their adapters.
+#include "designer/layoutmodes.h"
+#include "prompts/scriptedprompts.h"
 #include "qthost/qthostform.h"
 #include "session/designstate.h"
 
@@ -57,22 +59,6 @@ std::unique_ptr<QWidget> makeForm(int n)
     return form;
 }
 
-// Move's work on the form: the flags, the reminder caption, DragMode 1 on every
-// control from 0 to lastControlIndex, each failure skipped.
-void moveModeOn(DesignState &state)
-{
-    HostForm &form = *state.targetForm;
-    state.moveModeOn = DesignState::True;
-    state.resizeModeOn = DesignState::False;
-    const std::string caption
-        = form.getProperty("Caption").value_or(P::text("")).defaultValue().asText();
-    (void)form.setProperty("Caption",
-        P::text("Move Controls Feature On - Remember to Lock and Save (" + caption + ")"));
-    for (int i = 0; i <= state.lastControlIndex; ++i)
-        if (auto c = form.controlAt(i))
-            (void)(*c)->setProperty("DragMode", P::integer(1));
-}
-
 // Puts every control back to DragMode 0 and the caption back, off the clock.
 void lock(QtHostForm &host, QWidget *form)
 {
@@ -88,9 +74,12 @@ void BM_MoveModeOn(benchmark::State &bench)
     DesignState state;
     state.targetForm = &host;
     state.lastControlIndex = host.controlCount() - 1;
+    ScriptedPrompts prompts;
     for (auto _ : bench) {
-        moveModeOn(state);
+        // The designer's Move command itself (its message answered by the script).
+        runModeCommand(state, prompts, ModeCommand::Move);
         bench.PauseTiming();
+        prompts.clear();
         lock(host, form.get());
         bench.ResumeTiming();
     }
