@@ -459,6 +459,17 @@ int check(QtHostForm &host, std::string_view layout)
             const std::string_view line = lines[j];
             if (line == "END_CONTROL" || line.find("BEGIN") != std::string_view::npos)
                 break;
+            // The reader passes over a line whose label it does not know.
+            if (const std::string label = labelOf(line); !label.empty()) {
+                if (const LabelCheck known = checkLabel(label); !known.known) {
+                    say(j,
+                        "the label \"" + label + "\" is ignored: "
+                            + (known.suggestion.empty()
+                                    ? std::string("there is no such label")
+                                    : "it is written \"" + known.suggestion + "\""));
+                    continue;
+                }
+            }
             std::vector<std::string_view> part(prefix.begin(), prefix.end() - 1);
             part.push_back(line);
             part.push_back("END_CONTROL");

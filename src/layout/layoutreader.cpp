@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -789,6 +791,40 @@ HelpListSource helpListsFromCurrentDirectory()
             return std::nullopt;
         return readRegularFile(std::filesystem::path(std::string(name)));
     };
+}
+
+LabelCheck checkLabel(std::string_view label)
+{
+    DesignState scratch;
+    if (findRule(label) || elementRule(label, scratch))
+        return {true, {}};
+    // A table label with "()" takes the element text the line wrote there.
+    const size_t open = label.find('(');
+    const size_t close = open == std::string_view::npos ? open : label.find(')', open);
+    const std::string_view element = close == std::string_view::npos
+        ? std::string_view()
+        : label.substr(open + 1, close - open - 1);
+    auto sameIgnoringCase = [](std::string_view a, std::string_view b) {
+        return std::ranges::equal(a, b, [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x))
+                == std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    auto suggest = [&](std::string_view known) -> std::optional<std::string> {
+        std::string candidate(known);
+        if (const size_t slot = candidate.find("()"); slot != std::string::npos)
+            candidate.insert(slot + 1, element);
+        if (sameIgnoringCase(candidate, label))
+            return candidate;
+        return std::nullopt;
+    };
+    constexpr std::string_view StarLabels[] = {"Text", "ColumnS().Text"};
+    using Labels = std::span<const std::string_view>;
+    for (Labels labels : {Labels(NumberLabels), Labels(TextLabels), Labels(StarLabels)})
+        for (std::string_view known : labels)
+            if (auto candidate = suggest(known))
+                return {false, std::move(*candidate)};
+    return {};
 }
 
 void applyLayout(

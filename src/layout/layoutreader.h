@@ -23,8 +23,18 @@ HelpListSource helpListsFromCurrentDirectory();
 // record, re-creating run-time controls. Tolerant: a value that cannot be
 // applied is skipped; nothing is reported. Leaves state.elementIndex at the
 // last value it set.
-void applyLayout(HostForm &form, std::string_view bytes, DesignState &state,
-                 const HelpListSource &helpLists);
+void applyLayout(
+    HostForm &form, std::string_view bytes, DesignState &state, const HelpListSource &helpLists);
+
+// How the reader takes the label of a record's property line: `known` when
+// it applies such a line; otherwise `suggestion` is the label it would take
+// that differs only in letter case ("Left" for "left"), or empty.
+struct LabelCheck
+{
+    bool known = false;
+    std::string suggestion;
+};
+LabelCheck checkLabel(std::string_view label);
 
 // Reads `path` and applies it with help lists from the current directory.
 // A missing, unreadable or not regular file applies nothing. Writes no file.

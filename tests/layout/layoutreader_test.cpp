@@ -456,5 +456,37 @@ TEST_F(LayoutReader, FullDumpReadsBack)
     EXPECT_EQ(control("Label2").value("Tag"), P::text("<a href=\"x\">\r\n\"two lines\""));
 }
 
+// What `check` says of a property line's label: applied, or ignored with the
+// spelling the reader would take when only the letter case is wrong.
+TEST(LabelCheck, KnownLabelsAndTheirRightSpelling)
+{
+    const struct
+    {
+        std::string_view label;
+        bool known;
+        std::string_view suggestion;
+    } rows[] = {
+        {"Left", true, ""},
+        {"Text", true, ""},
+        {"TabCaption(2)", true, ""},
+        {"ColumnS(3).Width", true, ""},
+        {"Columns()", true, ""},
+        {"left", false, "Left"},
+        {"FONTNAME", false, "FontName"},
+        {"tabcaption(2)", false, "TabCaption(2)"},
+        {"columns(1).caption", false, "ColumnS(1).Caption"},
+        {"text", false, "Text"},
+        {"Colour", false, ""},
+        {"Name", false, ""},
+        {"", false, ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.label));
+        const LabelCheck check = checkLabel(row.label);
+        EXPECT_EQ(check.known, row.known);
+        EXPECT_EQ(check.suggestion, row.suggestion);
+    }
+}
+
 } // namespace
 } // namespace morvane

@@ -141,6 +141,7 @@ TEST_F(CommandLine, CheckReportsWhatWouldNotApplyByLine)
     bad.write("BEGIN Text9\r\nText9,Name\r\n\"\",Tag\r\n\" 5 \",Left\r\nEND_CONTROL\r\n"
               "BEGIN Label2\r\nLabel2,Name\r\n\"\",Tag\r\n\"x\",Interval\r\n"
               "\" 99999999 \",BackColor\r\n\"Hi\",Caption\r\n\"maybe\",Visible\r\n"
+              "\" 120 \",left\r\n\"x\",Colour\r\n"
               "END_CONTROL\r\n"
               "BEGIN Command1\r\nCommand1,Name\r\n\",create.Command1\",Tag\r\n 1 ,Index\r\n"
               "\"New\",Caption\r\nEND_CONTROL\r\n"
@@ -155,7 +156,9 @@ TEST_F(CommandLine, CheckReportsWhatWouldNotApplyByLine)
         "line 11: Label2 refuses \"99999999\" for BackColor: 380 Invalid property "
         "value\r\n"
         "line 13: Label2 refuses \"maybe\" for Visible: 13 Type mismatch\r\n"
-        "line 21: Frame2 is not on the form\r\n");
+        "line 14: the label \"left\" is ignored: it is written \"Left\"\r\n"
+        "line 15: the label \"Colour\" is ignored: there is no such label\r\n"
+        "line 23: Frame2 is not on the form\r\n");
 }
 
 TEST_F(CommandLine, MergeGivesTheDifferenceFile)
