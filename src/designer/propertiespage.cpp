@@ -11,8 +11,11 @@
 #include "layout/valuetext.h"
 #include "prompts/prompts.h"
 #include "qthost/fileencoding.h"
+#include "qthost/qtunits.h"
 #include "session/designstate.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -20,10 +23,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -94,7 +99,13 @@ void PropertiesPage::build(QWidget *page)
         w->installEventFilter(this);
 
     connect(m_selector, &QComboBox::activated, this, &PropertiesPage::selectObject);
-    connect(m_combo1, &QComboBox::activated, &m_window, &DesignerWindow::focusToGrid);
+    // Choosing an item moves on to the grid. Opening the list also reports
+    // an activation when the typed text names an item (the box finishes its
+    // editing as the list takes the focus); that one must leave it open.
+    connect(m_combo1, &QComboBox::activated, this, [this] {
+        if (!QApplication::activePopupWidget())
+            m_window.focusToGrid();
+    });
     connect(m_indexBox, &QLineEdit::textChanged, this, &PropertiesPage::elementIndexEdited);
     connect(m_increase, &QPushButton::clicked, this, [this] { changeElementIndex(+1); });
     connect(m_decrease, &QPushButton::clicked, this, [this] { changeElementIndex(-1); });
@@ -248,7 +259,28 @@ void PropertiesPage::setValueCell(int row, const QString &text)
 {
     if (row < 1 || row > m_grid->rowCount())
         return;
-    m_grid->setItem(row - 1, 1, new QTableWidgetItem(text));
+    QTableWidgetItem *item = m_grid->item(row - 1, 1);
+    if (!item) {
+        item = new QTableWidgetItem;
+        m_grid->setItem(row - 1, 1, item);
+    }
+    item->setText(text);
+    // A colour value shows its colour beside the number.
+    const bool color = row <= int(m_rows.size()) && m_rows[size_t(row - 1)].type == "Color";
+    const std::optional<QColor> swatch
+        = color ? numberToColor(numberOf(toFileBytes(text))) : std::nullopt;
+    item->setData(Qt::DecorationRole, swatch ? QVariant(swatchPixmap(*swatch)) : QVariant());
+}
+
+QPixmap PropertiesPage::swatchPixmap(const QColor &color) const
+{
+    const int side = std::max(6, m_grid->verticalHeader()->defaultSectionSize() - 6);
+    QPixmap pixmap(side, side);
+    pixmap.fill(color);
+    QPainter painter(&pixmap);
+    painter.setPen(m_grid->palette().color(QPalette::Text));
+    painter.drawRect(0, 0, side - 1, side - 1);
+    return pixmap;
 }
 
 void PropertiesPage::selectObject()
@@ -274,12 +306,12 @@ void PropertiesPage::selectObject()
     m_rows.assign(size_t(dataRows), RowInfo {});
     for (size_t r = 0; r < fill.rows.size(); ++r) {
         const GridRow &row = fill.rows[r];
+        m_rows[r] = {true, std::string(row.type), std::string(row.description)};
         m_grid->setItem(int(r), 0, new QTableWidgetItem(fromFileBytes(row.name)));
-        m_grid->setItem(int(r), 1, new QTableWidgetItem(fromFileBytes(row.value)));
+        setValueCell(int(r) + 1, fromFileBytes(row.value));
         m_grid->setItem(int(r), 2,
             new QTableWidgetItem(
                 QString::fromUtf8(row.description.data(), qsizetype(row.description.size()))));
-        m_rows[r] = {true, std::string(row.type), std::string(row.description)};
     }
     m_vscroll->setMaximum(std::max(1, dataRows - kVisibleRows));
 
@@ -338,11 +370,19 @@ void PropertiesPage::openEditor(QWidget *editor, int row)
     editor->show();
     editor->raise();
     const QString value = valueCell(row);
-    if (editor == m_text1)
+    if (editor == m_text1) {
         m_text1->setText(value);
-    else
+    } else {
+        // The list opens on the item the cell shows, when it has one, and is
+        // wide enough for whole names (fonts, fields) however narrow the cell.
+        m_combo1->setCurrentIndex(m_combo1->findText(value));
         m_combo1->setEditText(value);
+        QAbstractItemView *list = m_combo1->view();
+        list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth()
+            + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
+    }
     m_editRow = row;
+    m_openedValue = value;
     editor->setFocus(Qt::OtherFocusReason);
 }
 
@@ -372,7 +412,7 @@ void PropertiesPage::rowClicked(int row)
             showError(s.error());
             return;
         }
-        setValueCell(row, QString::number(*color));
+        committed(row, QString::number(*color));
         return;
     }
 
@@ -393,6 +433,8 @@ void PropertiesPage::rowClicked(int row)
             if (Status s = writeToChosenControl(form, state(), name, PropertyValue::text(*chosen));
                 !s)
                 showError(s.error());
+            else
+                refreshValues(row); // the picture cell keeps its text until the next fill
             return;
         }
         if (Status s = writeToChosenControl(form, state(), name, PropertyValue::text(*chosen));
@@ -401,7 +443,7 @@ void PropertiesPage::rowClicked(int row)
             return;
         }
         state().currentDatabase = *chosen;
-        setValueCell(row, fromFileBytes(*chosen));
+        committed(row, fromFileBytes(*chosen));
         return;
     }
 
@@ -457,6 +499,54 @@ void PropertiesPage::gridPressed(int row)
     m_grid->setFocus(Qt::MouseFocusReason);
 }
 
+void PropertiesPage::committed(int row, const QString &shown)
+{
+    // The edited cell shows what was entered; the other rows and the selector
+    // entry show what the control holds now (a new FontName is the Font row's
+    // family too, a new Caption is part of the entry).
+    setValueCell(row, shown);
+    refreshValues(row);
+    if (row == m_clickedRow)
+        m_clickedValue = shown; // a press on this row does not bring back the old value
+}
+
+void PropertiesPage::editorCommitted(const QString &text)
+{
+    committed(m_editRow, text);
+    if (m_editRow != m_clickedRow && m_clickedRow > 0) {
+        m_grid->setCurrentCell(m_clickedRow - 1, 1);
+        setValueCell(m_clickedRow, m_clickedValue);
+    }
+}
+
+void PropertiesPage::refreshValues(int keptRow)
+{
+    HostForm &form = *state().targetForm;
+    const GridFill fill = fillGrid(form, state());
+    for (int r = 1; r <= int(m_rows.size()) && m_rows[size_t(r - 1)].valid; ++r) {
+        if (r == keptRow)
+            continue;
+        const QString name = nameCell(r);
+        for (const GridRow &row : fill.rows)
+            if (fromFileBytes(row.name) == name) {
+                setValueCell(r, fromFileBytes(row.value));
+                break;
+            }
+    }
+    if (m_clickedRow > 0 && m_clickedRow != keptRow)
+        m_clickedValue = valueCell(m_clickedRow);
+
+    const int entry = m_selector->currentIndex();
+    const int position = state().selectedControlIndex;
+    if (entry < 0)
+        return;
+    if (position == form.controlCount()) {
+        m_selector->setItemText(entry, fromFileBytes(formSelectorEntry(form)));
+    } else if (Result<HostControl *> c = form.controlAt(position)) {
+        m_selector->setItemText(entry, fromFileBytes(selectorEntry(**c, position)));
+    }
+}
+
 void PropertiesPage::commitDropdown()
 {
     if (!m_combo1->isVisible())
@@ -464,6 +554,8 @@ void PropertiesPage::commitDropdown()
     const std::string name = toFileBytes(nameCell(m_editRow));
     const QString text = m_combo1->currentText();
     m_combo1->hide();
+    if (text == m_openedValue)
+        return; // left without a change: nothing is written
     if (Status s = morvane::commitDropdown(
             *state().targetForm, state(), name, rowType(m_editRow), toFileBytes(text));
         !s) {
@@ -472,11 +564,7 @@ void PropertiesPage::commitDropdown()
             "or can not be set at Run Time.");
         return;
     }
-    setValueCell(m_editRow, text);
-    if (m_editRow != m_clickedRow && m_clickedRow > 0) {
-        m_grid->setCurrentCell(m_clickedRow - 1, 1);
-        setValueCell(m_clickedRow, m_clickedValue);
-    }
+    editorCommitted(text);
 }
 
 void PropertiesPage::commitText()
@@ -486,16 +574,14 @@ void PropertiesPage::commitText()
     const QString text = m_text1->text();
     const std::string name = toFileBytes(nameCell(m_editRow));
     m_text1->hide();
+    if (text == m_openedValue)
+        return; // left without a change: nothing is written
     if (Status s = morvane::commitText(*state().targetForm, state(), name, toFileBytes(text)); !s) {
         prompts().messageBox("An error occured trying to set property, be sure you made a valid "
                              "selection.");
         return;
     }
-    setValueCell(m_editRow, text);
-    if (m_editRow != m_clickedRow && m_clickedRow > 0) {
-        m_grid->setCurrentCell(m_clickedRow - 1, 1);
-        setValueCell(m_clickedRow, m_clickedValue);
-    }
+    editorCommitted(text);
 }
 
 } // namespace morvane

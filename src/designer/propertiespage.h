@@ -2,6 +2,7 @@
 
 #include "designer/designerpage.h"
 
+#include <QPixmap>
 #include <QString>
 
 #include <string>
@@ -46,6 +47,12 @@ private:
     void gridPressed(int row);
     void commitDropdown();
     void commitText();
+    // After a value was written: the edited row shows `shown`, the others and
+    // the selector entry are read again from the control.
+    void committed(int row, const QString &shown);
+    void refreshValues(int keptRow);
+    void editorCommitted(const QString &text);
+    QPixmap swatchPixmap(const QColor &color) const;
 
     void openEditor(QWidget *editor, int row);
     void showError(const HostError &error);
@@ -66,6 +73,7 @@ private:
     int m_editRow = 0;
     int m_clickedRow = 0;
     QString m_clickedValue;
+    QString m_openedValue; // the editor's text when it opened
 
     QTableWidget *m_grid = nullptr;
     QWidget *m_gridViewport = nullptr;

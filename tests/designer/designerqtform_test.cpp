@@ -11,12 +11,15 @@
 #include "support/filetesting.h"
 #include "support/tempcwd.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -150,6 +153,154 @@ TEST_F(QtFormTest, PictureRowLoadsTheChosenFile)
     clickRow(row);
     EXPECT_EQ(label->pixmap().size(), QSize(8, 8));
     EXPECT_EQ(prompts.messages().size(), 1u);
+}
+
+// The value editor of a row, found the way a user finds it: the yellow box
+// laid over the row's value cell.
+struct EditingTest : QtFormTest
+{
+    QLabel *label2 = nullptr;
+
+    void SetUp() override
+    {
+        QtFormTest::SetUp();
+        std::ofstream("frmOrders.def") << " 0 \r\n";
+        label2 = widget->findChild<QLabel *>(QStringLiteral("Label2"));
+        open();
+        showProperties();
+        choose(QStringLiteral("Label2"));
+    }
+    QComboBox *dropdown() { return child<QComboBox>("Combo1"); }
+    void clickArrow(QComboBox *combo)
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        const QRect arrow = combo->style()->subControlRect(
+            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+        QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+    }
+};
+
+// Mended: the arrow of a row whose value names another item than the list's
+// first (a font, "False") closed the editor instead of opening the list.
+TEST_F(EditingTest, TheDropdownArrowOpensTheListOnEveryRow)
+{
+    for (const char *name : {"Font", "FontBold", "FontItalic", "Enabled"}) {
+        SCOPED_TRACE(name);
+        const QFont before = label2->font();
+        clickRow(rowOf(QLatin1String(name)));
+        QComboBox *combo = dropdown();
+        ASSERT_TRUE(combo->isVisible());
+        EXPECT_EQ(combo->currentText(), valueAt(rowOf(QLatin1String(name))));
+        clickArrow(combo);
+        EXPECT_TRUE(combo->isVisible());
+        ASSERT_TRUE(combo->view()->isVisible());
+        EXPECT_EQ(combo->view()->currentIndex().data().toString(), combo->currentText());
+        // Escape closes the list only; Enter then leaves the unchanged editor.
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        EXPECT_FALSE(combo->view()->isVisible());
+        EXPECT_TRUE(combo->isVisible());
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        EXPECT_FALSE(combo->isVisible());
+        EXPECT_EQ(label2->font(), before);
+    }
+    // Choosing an item in the open list (the mouse's release is ignored so
+    // soon after the list opened) writes it and leaves the editor.
+    clickRow(rowOf(QStringLiteral("FontBold")));
+    clickArrow(dropdown());
+    QAbstractItemView *list = dropdown()->view();
+    ASSERT_TRUE(list->isVisible());
+    const QModelIndex yes = list->model()->index(0, 0);
+    ASSERT_EQ(yes.data().toString(), "True");
+    QTest::keyClick(list, Qt::Key_Up);
+    ASSERT_EQ(list->currentIndex(), yes);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(dropdown()->isVisible());
+    EXPECT_TRUE(label2->font().bold());
+    EXPECT_EQ(valueAt(rowOf(QStringLiteral("FontBold"))), "True");
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+// Mended: after FontName changed, the Font row kept the old family, and
+// opening and leaving it wrote the old family back.
+TEST_F(EditingTest, RowsShowTheCurrentValueAndAnUnchangedEditorWritesNothing)
+{
+    const QString family = QStringLiteral("DejaVu Serif");
+    ASSERT_NE(label2->font().family(), family);
+    clickRow(rowOf(QStringLiteral("FontName")));
+    type("Text1", family);
+    EXPECT_EQ(label2->font().family(), family);
+    EXPECT_EQ(valueAt(rowOf(QStringLiteral("Font"))), family);
+
+    clickRow(rowOf(QStringLiteral("Font")));
+    EXPECT_EQ(dropdown()->currentText(), family);
+    QTest::keyClick(dropdown()->lineEdit(), Qt::Key_Return);
+    EXPECT_FALSE(dropdown()->isVisible());
+    EXPECT_EQ(label2->font().family(), family);
+
+    // A text row left unchanged by a click elsewhere keeps its value, and so
+    // does its cell.
+    const int size = rowOf(QStringLiteral("FontSize"));
+    clickRow(rowOf(QStringLiteral("Caption")));
+    clickRow(size);
+    const QString shown = valueAt(size);
+    const qreal points = label2->font().pointSizeF();
+    clickRow(rowOf(QStringLiteral("Caption")));
+    EXPECT_EQ(label2->text(), "Customer:");
+    EXPECT_EQ(label2->font().pointSizeF(), points);
+    EXPECT_EQ(valueAt(size), shown);
+
+    // A value typed into a row shows in the other rows that read it.
+    type("Text1", QStringLiteral("Client:"));
+    clickRow(size);
+    type("Text1", QStringLiteral("14"));
+    EXPECT_EQ(label2->font().pointSizeF(), 14);
+    EXPECT_EQ(valueAt(rowOf(QStringLiteral("Font"))), family);
+    EXPECT_EQ(valueAt(rowOf(QStringLiteral("Caption"))), "Client:");
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+// Mended: the selector kept a control's old caption after it was renamed.
+TEST_F(EditingTest, TheSelectorShowsTheNewCaption)
+{
+    auto *selector = child<QComboBox>("CboAll");
+    const int entries = selector->count();
+    EXPECT_EQ(selector->currentText(), "Label2[Customer:]  3");
+    clickRow(rowOf(QStringLiteral("Caption")));
+    type("Text1", QStringLiteral("Client:"));
+    EXPECT_EQ(selector->currentText(), "Label2[Client:]  3");
+    EXPECT_EQ(selector->count(), entries);
+    choose(QStringLiteral("Label2"));
+    EXPECT_EQ(state.selectedControlIndex, 3);
+    EXPECT_EQ(valueAt(rowOf(QStringLiteral("Caption"))), "Client:");
+
+    choose(QStringLiteral("frmOrders"));
+    clickRow(rowOf(QStringLiteral("Caption")));
+    type("Text1", QStringLiteral("Orders (test)"));
+    EXPECT_EQ(selector->currentText(), QStringLiteral("frmOrders %1").arg(entries - 1, 3));
+}
+
+TEST_F(EditingTest, ColourValuesShowTheirColour)
+{
+    auto swatch = [this](const char *name) {
+        const QTableWidgetItem *cell = grid()->item(rowOf(QLatin1String(name)) - 1, 1);
+        const QPixmap pixmap = cell->data(Qt::DecorationRole).value<QPixmap>();
+        return pixmap.isNull()
+            ? QColor()
+            : pixmap.toImage().pixelColor(pixmap.width() / 2, pixmap.height() / 2);
+    };
+    const QColor back = label2->palette().color(label2->backgroundRole());
+    EXPECT_EQ(swatch("BackColor"), back);
+    EXPECT_EQ(valueAt(rowOf(QStringLiteral("BackColor"))).toUInt(),
+        unsigned(back.red() + 256 * back.green() + 65536 * back.blue()));
+    EXPECT_FALSE(swatch("Caption").isValid());
+
+    prompts.answer(std::optional<std::uint32_t> {0x0000FF});
+    clickRow(rowOf(QStringLiteral("ForeColor")));
+    EXPECT_EQ(swatch("ForeColor"), QColor(Qt::red));
+    choose(QStringLiteral("Label2"));
+    EXPECT_EQ(swatch("ForeColor"), QColor(Qt::red));
 }
 
 } // namespace
