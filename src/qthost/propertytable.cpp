@@ -236,13 +236,18 @@ template <bool Back> Status setColor(const Access &a, const P &v)
     a.w->ensurePolished();
     QPalette pal = a.w->palette();
     const auto role = Back ? a.w->backgroundRole() : a.w->foregroundRole();
+    // A combo box is mostly its edit field, which paints in the text roles.
+    const auto fieldRole = !qobject_cast<QComboBox *>(a.w) ? role
+        : Back                                             ? QPalette::Base
+                                                           : QPalette::Text;
     // The colour it shows already: a label that inherits the form's
     // background must not turn opaque by being given that same colour.
-    if (pal.color(role) == *color)
+    if (pal.color(role) == *color && pal.color(fieldRole) == *color)
         return {};
     // Every colour group, so the colour reads back the same whether the
     // widget is active, inactive or disabled.
     pal.setColor(role, *color);
+    pal.setColor(fieldRole, *color);
     if (Back && role == QPalette::Window)
         a.w->setAutoFillBackground(true);
     a.w->setPalette(pal);

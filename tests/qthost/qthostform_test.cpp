@@ -221,6 +221,24 @@ TEST(QtHostForm, ColoursReadBackExactlyThroughThePalette)
         errors::NoSuchProperty);
 }
 
+// An editable combo box is mostly its edit field, painted in another role
+// than the box's own: "All Text Fields" left the example's combo box white.
+TEST(QtHostForm, AComboBoxShowsItsBackColorInItsEditField)
+{
+    OrderForm f;
+    QtHostForm form(f.window.get());
+    f.window->resize(400, 300);
+    f.combo->resize(200, 24);
+    f.combo->setEditText({});
+    ASSERT_TRUE(control(form, "Combo1").setProperty("BackColor", P::integer(0xC0FFFF)));
+    const QImage shown = f.combo->grab().toImage();
+    const QRect edit = f.combo->lineEdit()->geometry();
+    EXPECT_EQ(shown.pixelColor(edit.center()), QColor(0xFF, 0xFF, 0xC0));
+    EXPECT_EQ(get(control(form, "Combo1"), "BackColor"), P::integer(0xC0FFFF));
+    ASSERT_TRUE(control(form, "Combo1").setProperty("ForeColor", P::integer(0x0000FF)));
+    EXPECT_EQ(f.combo->lineEdit()->palette().color(QPalette::Text), QColor(Qt::red));
+}
+
 TEST(QtHostForm, CaptionAndTextGoToEachKindsOwnText)
 {
     OrderForm f;
