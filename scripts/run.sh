@@ -4,7 +4,7 @@
 # and properties files live there). Right-click the form to open the designer.
 # Without a display it renders the form and the designer open on it as PNG
 # files instead. Arguments go to the demo (--database NAME, --screenshot FILE,
-# --designer-screenshot FILE, --move-screenshot FILE).
+# --designer-screenshot FILE, --move-screenshot FILE, --colors-screenshot FILE).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -21,11 +21,14 @@ out=$(cd "$build_dir" && pwd)/demo-run
 mkdir -p "$out"
 cd "$out"
 if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  "$demo" --screenshot form.png --designer-screenshot designer.png --move-screenshot move.png
-  echo "No display: the example form, the designer open on it, and the form in move mode:"
+  "$demo" --screenshot form.png --designer-screenshot designer.png --move-screenshot move.png \
+    --colors-screenshot colors.png
+  echo "No display: the example form, the designer open on it, the form in move mode and"
+  echo "the Colors page after \"All Text Fields\":"
   echo "  $out/form.png"
   echo "  $out/designer.png"
   echo "  $out/move.png"
+  echo "  $out/colors.png"
 else
   exec "$demo" "$@"
 fi

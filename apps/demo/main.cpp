@@ -1,7 +1,7 @@
 // The demo host: the example order form with the library's two calls.
 //
 //   morvane_demo [--database NAME] [--screenshot FILE] [--designer-screenshot FILE]
-//                [--move-screenshot FILE]
+//                [--move-screenshot FILE] [--colors-screenshot FILE]
 //
 // Works in the current directory: the order database, the help list, the
 // defaults and properties files live there. The screenshot options render
@@ -32,10 +32,12 @@
 #include <QTableWidget>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -217,6 +219,35 @@ bool moveModeScreenshot(morvane::DesignerAttachment *attachment, const QString &
     return saved;
 }
 
+// The designer's Colors page after "All Text Fields" (background) chose a pale
+// yellow, beside the form: every text box and combo box has it, the sample too.
+bool colorsScreenshot(morvane::QtHostForm &host, QWidget *form, const QString &file)
+{
+    morvane::ScriptedPrompts prompts;
+    const std::unique_ptr<morvane::DesignerWindow> window = openDesigner(host, prompts);
+    if (!window)
+        return false;
+    window->findChild<QTabWidget *>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
+    prompts.answer(std::optional<std::uint32_t>(0xC0FFFF)); // red + 256 * green + 65536 * blue
+    window->findChild<QAbstractButton *>(QStringLiteral("SSPanel3(0)"))->click();
+    QCoreApplication::processEvents();
+
+    const QPixmap formPicture = form->grab();
+    const QPixmap designerPicture = window->grab();
+    const int gap = 16;
+    QPixmap picture(formPicture.width() + gap + designerPicture.width(),
+        std::max(formPicture.height(), designerPicture.height()));
+    picture.fill(QColor(0xE8, 0xE8, 0xE8));
+    QPainter painter(&picture);
+    painter.drawPixmap(0, 0, formPicture);
+    painter.drawPixmap(formPicture.width() + gap, 0, designerPicture);
+    painter.end();
+    if (picture.save(file))
+        return true;
+    std::fprintf(stderr, "morvane_demo: cannot write %s\n", qPrintable(file));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -249,6 +280,11 @@ int main(int argc, char **argv)
     parser.addOption(screenshot);
     parser.addOption(designerShot);
     parser.addOption(moveShot);
+    QCommandLineOption colorsShot(QStringLiteral("colors-screenshot"),
+        QStringLiteral("Render the designer's Colors page after \"All Text Fields\" beside the "
+                       "form to FILE and exit."),
+        QStringLiteral("FILE"));
+    parser.addOption(colorsShot);
     parser.process(app);
 
     QString error;
@@ -278,7 +314,11 @@ int main(int argc, char **argv)
         ok = designerScreenshot(morvane::QtHostForm::forWidget(form), parser.value(designerShot));
     if (ok && parser.isSet(moveShot))
         ok = moveModeScreenshot(attachment, parser.value(moveShot));
-    if (parser.isSet(screenshot) || parser.isSet(designerShot) || parser.isSet(moveShot)) {
+    // Last: it recolours the form the other pictures show.
+    if (ok && parser.isSet(colorsShot))
+        ok = colorsScreenshot(morvane::QtHostForm::forWidget(form), form, parser.value(colorsShot));
+    if (parser.isSet(screenshot) || parser.isSet(designerShot) || parser.isSet(moveShot)
+        || parser.isSet(colorsShot)) {
         delete form;
         return ok ? 0 : 1;
     }

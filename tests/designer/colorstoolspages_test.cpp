@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QWheelEvent>
@@ -267,6 +268,60 @@ TEST_F(PagesTest, EditHelpOpensTheHelpListEditorModally)
     EXPECT_EQ(readBytes(dir / "colours.txt"), "Red\r\nGreen\r\nBlue\r\n");
     EXPECT_EQ(form.find("Combo4")->value("Tag"), P::text("*colours.txt,create.Combo4"));
     EXPECT_TRUE(window->isVisible());
+}
+
+// The pages on the example order form through the Qt adapter, past the
+// first opening (which only records the defaults).
+struct OrderFormPagesTest : testing::OrderFormTest
+{
+    void SetUp() override
+    {
+        testing::OrderFormTest::SetUp();
+        writeBytes(dir.path() / "frmOrders.def", " 0 \r\n");
+    }
+};
+
+TEST_F(OrderFormPagesTest, AllTextFieldsColoursEveryTextBoxAndComboBox)
+{
+    open();
+    prompts.answer(std::optional<std::uint32_t>(0xC0FFFF));
+    click("SSPanel3(0)");
+    for (const char *name : {"Text2", "Text3", "Text4", "Combo1"}) {
+        SCOPED_TRACE(name);
+        auto *w = widget->findChild<QWidget *>(QString::fromLatin1(name));
+        // Beside the field's right end, clear of its text and frame.
+        const QRect field = qobject_cast<QComboBox *>(w)
+            ? static_cast<QComboBox *>(w)->lineEdit()->geometry()
+            : w->rect();
+        const QPoint spot(field.right() - 6, field.center().y());
+        EXPECT_EQ(w->grab().toImage().pixelColor(spot), QColor(0xFF, 0xFF, 0xC0));
+    }
+    const QImage label = widget->findChild<QWidget *>(QStringLiteral("Label2"))->grab().toImage();
+    EXPECT_NE(label.pixelColor(1, 1), QColor(0xFF, 0xFF, 0xC0));
+}
+
+// The example form's combo box names its help list, shipped beside it, and
+// the editor opens that list from the designer.
+TEST_F(OrderFormPagesTest, TheExampleComboOpensItsHelpList)
+{
+    std::filesystem::copy_file(
+        MORVANE_TEST_DATA "/../../examples/products.txt", dir.path() / "products.txt");
+    open();
+    showProperties();
+    choose(QStringLiteral("Combo1"));
+    ASSERT_TRUE(child<QPushButton>("SSPanel10")->isVisible());
+    QString name, lines;
+    QTimer::singleShot(0, [&] {
+        QWidget *editor = QApplication::activeModalWidget();
+        ASSERT_NE(editor, nullptr);
+        name = editor->findChild<QLineEdit *>(QStringLiteral("Text2"))->text();
+        lines = editor->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->toPlainText();
+        QTest::mouseClick(
+            editor->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+    });
+    click("SSPanel10");
+    EXPECT_EQ(name, "products.txt");
+    EXPECT_EQ(lines, "Widget\nGadget\nSprocket\nFlange");
 }
 
 } // namespace
