@@ -276,6 +276,10 @@ Result<P> getColumnValue(const Access &a, int n)
 Status setColumnValue(const Access &a, int n, const P &v)
 {
     QTableWidgetItem *item = currentCell(a, n, true);
+    // A grid without rows reads an empty value, which a layout file gives
+    // back as the number 0 (Columns() is set to the number of its value).
+    if (!item && (textFrom(v).isEmpty() || numberFrom(v) == 0.0))
+        return {};
     if (!item)
         return errors::invalidValue();
     item->setText(textFrom(v));

@@ -49,6 +49,18 @@ Status setTabVisible(const Access &a, int n, const PropertyValue &v);
 Result<PropertyValue> getTabPicture(const Access &a, int n);
 Status setTabPicture(const Access &a, int n, const PropertyValue &v);
 
+// ---- menus and actions (actionproperties.cpp) -------------------------------
+
+Result<PropertyValue> getActionName(const Access &a);
+Result<PropertyValue> getActionCaption(const Access &a);
+Status setActionCaption(const Access &a, const PropertyValue &v);
+Result<PropertyValue> getActionVisible(const Access &a);
+Status setActionVisible(const Access &a, const PropertyValue &v);
+Result<PropertyValue> getActionEnabled(const Access &a);
+Status setActionEnabled(const Access &a, const PropertyValue &v);
+Result<PropertyValue> getActionChecked(const Access &a);
+Status setActionChecked(const Access &a, const PropertyValue &v);
+
 // ---- the grid (gridproperties.cpp) ------------------------------------------
 
 Result<PropertyValue> getCols(const Access &a);

@@ -43,8 +43,10 @@ template <typename... K> constexpr std::uint32_t kinds(K... k)
     return (bit(k) | ...);
 }
 using K = WidgetKind;
-constexpr std::uint32_t AllControls = ((1u << KindCount) - 1) & ~bit(K::Form);
-constexpr std::uint32_t Everything = (1u << KindCount) - 1;
+// Menus and actions have none of a widget's properties but their own few.
+constexpr std::uint32_t ActionKinds = kinds(K::Menu, K::Action);
+constexpr std::uint32_t Everything = ((1u << KindCount) - 1) & ~ActionKinds;
+constexpr std::uint32_t AllControls = Everything & ~bit(K::Form);
 constexpr std::uint32_t TextKinds
     = kinds(K::Label, K::Button, K::CheckBox, K::OptionButton, K::GroupBox, K::LineEdit,
         K::TextEdit, K::ComboBox, K::ListBox, K::SpinBox, K::TabStrip, K::Grid, K::Data, K::Form);
@@ -152,11 +154,11 @@ Status setTabIndex(const Access &a, const P &v)
 
 Result<P> getDynamicText(const Access &a)
 {
-    return textValue(a.w->property(a.entry->key).toString());
+    return textValue(a.object()->property(a.entry->key).toString());
 }
 Status setDynamicText(const Access &a, const P &v)
 {
-    a.w->setProperty(a.entry->key, textFrom(v));
+    a.object()->setProperty(a.entry->key, textFrom(v));
     return {};
 }
 
@@ -199,6 +201,8 @@ Status setDynamicBoolean(const Access &a, const P &v)
 
 Result<P> getName(const Access &a)
 {
+    if (a.kind == K::Form)
+        return textValue(QString::fromStdString(a.form->formName()));
     QString name = a.w->objectName();
     const QVariant index = a.w->property("Index");
     const QString suffix = QStringLiteral("_%1").arg(index.toInt());
@@ -865,6 +869,13 @@ const PropertyEntry propertyTable[] = {
     {"FillStyle", bit(K::Form), getDynamicNumber, setDynamicNumber, "FillStyle", 1},
     {"FontTransparent", bit(K::Form), getDynamicBoolean, setDynamicBoolean, "FontTransparent", 1},
     {"HelpContextID", bit(K::Form), getDynamicNumber, setDynamicNumber, "HelpContextID", 0},
+    // Menus and actions.
+    {"Name", ActionKinds, getActionName, nullptr},
+    {"Tag", ActionKinds, getDynamicText, setDynamicText, "Tag"},
+    {"Caption", ActionKinds, getActionCaption, setActionCaption},
+    {"Visible", ActionKinds, getActionVisible, setActionVisible},
+    {"Enabled", ActionKinds, getActionEnabled, setActionEnabled},
+    {"Checked", bit(K::Action), getActionChecked, setActionChecked},
     // The tab strip.
     {"Tab", bit(K::TabStrip), getTab, setTab},
     {"Tabs", bit(K::TabStrip), getTabs, setTabs},
@@ -972,6 +983,13 @@ const IndexedEntry *findColumnProperty(std::string_view name)
 {
     static const auto maps = indexTable(columnTable);
     return lookUp(maps, K::Grid, name);
+}
+
+QObject *Access::object() const
+{
+    if (action)
+        return action;
+    return w;
 }
 
 Result<PropertyValue> IndexedEntry::read(const Access &a, int n) const

@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 
+class QAction;
 class QWidget;
 class QMetaObject;
 
@@ -22,7 +23,8 @@ class QtHostControl;
 
 namespace morvane::detail {
 
-// What a widget is to the table. The form window is a kind of its own.
+// What a widget is to the table. The form window is a kind of its own; a
+// menu and an action are controls without a widget (a menu is its menu action).
 enum class WidgetKind : std::uint8_t {
     Form,
     Label,
@@ -41,6 +43,8 @@ enum class WidgetKind : std::uint8_t {
     Grid,
     Data,
     Frame,
+    Menu,
+    Action,
     Other,
 };
 inline constexpr int KindCount = int(WidgetKind::Other) + 1;
@@ -56,6 +60,10 @@ struct Access
     const PropertyEntry *entry;
     WidgetKind kind;
     QtHostControl *control;
+    QAction *action = nullptr; // a menu's or action's, w being null then
+
+    // What carries dynamic properties (Tag and the like).
+    QObject *object() const;
 };
 
 using Getter = Result<PropertyValue> (*)(const Access &);

@@ -6,31 +6,47 @@
 #include "qthost/qtunits.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QFocusFrame>
+#include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMetaProperty>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRubberBand>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QSlider>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -75,6 +91,77 @@ bool holdsControls(const QWidget *w)
         return false;
     }
 }
+
+// ---- which unnamed widgets the host placed -----------------------------------
+
+// Qt's own classes are named Q + a capital, outside any namespace.
+bool isQtClass(const QMetaObject *meta)
+{
+    const char *name = meta->className();
+    return name[0] == 'Q' && std::isupper(static_cast<unsigned char>(name[1]))
+        && !std::strstr(name, "::");
+}
+
+// Whether `child`, a widget of `parent` without a name, is one the host put
+// there rather than an inner part of one of Qt's own composite widgets (a
+// button box's buttons, a scroll area's scroll bars, a main window's dock tabs).
+bool placedByHost(const QWidget *parent, const QWidget *child)
+{
+    if (qobject_cast<const QSizeGrip *>(child) || qobject_cast<const QRubberBand *>(child)
+        || qobject_cast<const QFocusFrame *>(child) || qobject_cast<const QSplitterHandle *>(child))
+        return false;
+    if (auto *window = qobject_cast<const QMainWindow *>(parent))
+        return child == window->centralWidget() || qobject_cast<const QMenuBar *>(child)
+            || qobject_cast<const QStatusBar *>(child) || qobject_cast<const QToolBar *>(child)
+            || qobject_cast<const QDockWidget *>(child);
+    if (auto *dock = qobject_cast<const QDockWidget *>(parent))
+        return child == dock->widget();
+    if (auto *area = qobject_cast<const QScrollArea *>(parent->parentWidget());
+        area && area->viewport() == parent)
+        return child == area->widget();
+    if (parent->objectName().startsWith(QLatin1String("qt_")))
+        return false;
+    if (parent->isWindow() || isPlainWidget(parent) || qobject_cast<const QGroupBox *>(parent)
+        || qobject_cast<const QSplitter *>(parent) || qobject_cast<const QStackedWidget *>(parent)
+        || parent->metaObject() == &QFrame::staticMetaObject)
+        return true;
+    // A host's own container holds what the host put in it.
+    return !isQtClass(parent->metaObject());
+}
+
+// The field of a row label: the field beside it in a form layout, else the
+// widget it is the buddy of.
+QWidget *fieldOf(const QLabel *label)
+{
+    for (const QFormLayout *form : label->parentWidget()->findChildren<QFormLayout *>()) {
+        if (form->parentWidget() != label->parentWidget())
+            continue;
+        int row = -1;
+        QFormLayout::ItemRole role {};
+        form->getWidgetPosition(const_cast<QLabel *>(label), &row, &role);
+        if (row < 0)
+            continue;
+        if (role != QFormLayout::LabelRole)
+            return nullptr;
+        const QLayoutItem *field = form->itemAt(row, QFormLayout::FieldRole);
+        return field ? field->widget() : nullptr;
+    }
+    return label->buddy();
+}
+
+} // namespace
+
+// A class's name as a name stem: "QLineEdit" gives "LineEdit", "app::Panel" "Panel".
+QString classStem(const QObject *o)
+{
+    QString name = QString::fromLatin1(o->metaObject()->className());
+    name = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+    if (name.size() > 1 && name[0] == QLatin1Char('Q') && name[1].isUpper())
+        name.remove(0, 1);
+    return name;
+}
+
+namespace {
 
 // ---- widget creation for loadElement ----------------------------------------
 
@@ -223,19 +310,43 @@ QtHostControl::QtHostControl(QtHostForm &form, QWidget *widget)
         m_index = index.toInt();
 }
 
+QtHostControl::QtHostControl(QtHostForm &form, QAction *action, std::string name)
+    : m_form(form)
+    , m_action(action)
+    , m_kind(WidgetKind::Action)
+    , m_name(std::move(name))
+{
+    QObject::connect(
+        action, &QObject::destroyed, form.m_watch.get(), [f = &form] { f->m_someDied = true; });
+}
+
+QtHostControl::QtHostControl(QtHostForm &form, QMenu *menu, std::string name)
+    : QtHostControl(form, menu->menuAction(), std::move(name))
+{
+    m_kind = WidgetKind::Menu;
+}
+
 QtHostControl::~QtHostControl() = default;
+
+QObject *QtHostControl::object() const
+{
+    if (m_kind == WidgetKind::Menu || m_kind == WidgetKind::Action)
+        return m_action.data();
+    return m_widget.data();
+}
 
 detail::Access QtHostControl::access(const detail::PropertyEntry *entry) const
 {
     // Reading may settle the form's layouts and note where the control sits.
-    return {m_widget.data(), &m_form, entry, m_kind, const_cast<QtHostControl *>(this)};
+    return {m_widget.data(), &m_form, entry, m_kind, const_cast<QtHostControl *>(this),
+        m_action.data()};
 }
 
 void QtHostControl::keepDesignValues()
 {
     // Every change goes through here first: the layouts may need to run again.
     m_form.m_settled = false;
-    if (m_design || !m_widget)
+    if (m_design || !object())
         return;
     m_design = std::make_unique<Snapshot>();
     // The values as they stand: no layout pass for each control kept.
@@ -281,7 +392,7 @@ void QtHostControl::keepDesignValues()
 
 void QtHostControl::restoreDesignValues()
 {
-    if (!m_design || !m_widget)
+    if (!m_design || !object())
         return;
     detail::Access access = this->access();
     if (m_design->items) {
@@ -306,7 +417,7 @@ void QtHostControl::restoreDesignValues()
     for (const auto &e : m_design->columns)
         (void)e.entry->write(access, e.n, e.value);
     for (const auto &[name, value] : m_design->qtProperties)
-        (void)detail::setQtProperty(m_widget, name, value);
+        (void)detail::setQtProperty(object(), name, value);
     m_design.reset();
 }
 
@@ -321,7 +432,7 @@ Result<int> QtHostControl::controlIndex() const
 
 Result<PropertyValue> QtHostControl::getProperty(std::string_view name) const
 {
-    QWidget *w = m_widget.data();
+    QObject *w = object();
     if (!w)
         return errors::noObject();
     if (const detail::PropertyEntry *e = detail::findProperty(m_kind, name))
@@ -331,7 +442,7 @@ Result<PropertyValue> QtHostControl::getProperty(std::string_view name) const
 
 Status QtHostControl::setProperty(std::string_view name, const PropertyValue &value)
 {
-    QWidget *w = m_widget.data();
+    QObject *w = object();
     if (!w)
         return errors::noObject();
     if (const detail::PropertyEntry *e = detail::findProperty(m_kind, name)) {
@@ -355,8 +466,7 @@ Status QtHostControl::setProperty(std::string_view name, const PropertyValue &va
 
 Result<PropertyValue> QtHostControl::getIndexed(std::string_view name, int n) const
 {
-    QWidget *w = m_widget.data();
-    if (!w)
+    if (!object())
         return errors::noObject();
     const detail::IndexedEntry *e = detail::findIndexed(m_kind, name);
     if (!e)
@@ -366,8 +476,7 @@ Result<PropertyValue> QtHostControl::getIndexed(std::string_view name, int n) co
 
 Status QtHostControl::setIndexed(std::string_view name, int n, const PropertyValue &value)
 {
-    QWidget *w = m_widget.data();
-    if (!w)
+    if (!object())
         return errors::noObject();
     const detail::IndexedEntry *e = detail::findIndexed(m_kind, name);
     if (!e)
@@ -389,8 +498,7 @@ const detail::IndexedEntry *QtHostControl::columnEntry(
 Result<PropertyValue> QtHostControl::getItemProperty(
     std::string_view collection, int n, std::string_view name) const
 {
-    QWidget *w = m_widget.data();
-    if (!w)
+    if (!object())
         return errors::noObject();
     const detail::IndexedEntry *e = columnEntry(collection, name);
     if (!e)
@@ -401,8 +509,7 @@ Result<PropertyValue> QtHostControl::getItemProperty(
 Status QtHostControl::setItemProperty(
     std::string_view collection, int n, std::string_view name, const PropertyValue &value)
 {
-    QWidget *w = m_widget.data();
-    if (!w)
+    if (!object())
         return errors::noObject();
     const detail::IndexedEntry *e = columnEntry(collection, name);
     if (!e)
@@ -418,7 +525,7 @@ Status QtHostControl::moveControl(double left, std::optional<double> top,
 {
     QWidget *w = m_widget.data();
     if (!w)
-        return errors::noObject();
+        return object() ? errors::noSuchProperty() : errors::noObject();
     const double dpi = logicalDpi(w);
     for (double v : {left, top.value_or(0), width.value_or(0), height.value_or(0)}) {
         if (!std::isfinite(v) || std::fabs(v) > 1e9)
@@ -437,7 +544,7 @@ Status QtHostControl::addItem(std::string_view text)
 {
     QWidget *w = m_widget.data();
     if (!w)
-        return errors::noObject();
+        return object() ? errors::noSuchProperty() : errors::noObject();
     const QString item = fromFileBytes(text);
     if (auto *combo = qobject_cast<QComboBox *>(w)) {
         keepDesignValues();
@@ -469,7 +576,7 @@ QtHostForm::QtHostForm(QWidget *form)
     Q_ASSERT(form);
     m_self = std::make_unique<QtHostControl>(*this, form);
     m_self->m_kind = WidgetKind::Form;
-    m_self->m_name = form->objectName().toStdString();
+    m_self->m_name = formName();
     m_self->m_index.reset();
     rescan();
     // Where the layouts place each control before anyone changes the form is
@@ -489,13 +596,44 @@ QtHostForm &QtHostForm::forWidget(QWidget *form)
     return *(new FormHolder(form))->host;
 }
 
-void QtHostForm::collect(QWidget *parent, std::vector<std::unique_ptr<QtHostControl>> &out)
+// ---- names for what the host left unnamed -----------------------------------
+
+// Every name in use below the form, and how many names each stem handed out.
+struct QtHostForm::Naming
+{
+    QSet<QString> taken;
+    QHash<QString, int> counts;
+
+    // stem + 1, 2, ...: the first that is free.
+    QString numbered(const QString &stem)
+    {
+        int &n = counts[stem];
+        QString name;
+        do
+            name = stem + QString::number(++n);
+        while (taken.contains(name));
+        taken.insert(name);
+        return name;
+    }
+    // The name itself when free.
+    QString exact(const QString &name)
+    {
+        if (taken.contains(name))
+            return numbered(name);
+        taken.insert(name);
+        return name;
+    }
+};
+
+void QtHostForm::collect(
+    QWidget *parent, Naming &naming, std::vector<std::unique_ptr<QtHostControl>> &out)
 {
     if (auto *tabs = qobject_cast<QTabWidget *>(parent)) {
         for (int i = 0; i < tabs->count(); ++i)
-            collect(tabs->widget(i), out);
+            collect(tabs->widget(i), naming, out);
         return;
     }
+    nameChildren(parent, naming);
     for (QObject *child : parent->children()) {
         auto *w = qobject_cast<QWidget *>(child);
         if (!w || w->isWindow())
@@ -503,10 +641,85 @@ void QtHostForm::collect(QWidget *parent, std::vector<std::unique_ptr<QtHostCont
         if (isFormControl(w)) {
             out.push_back(std::make_unique<QtHostControl>(*this, w));
             if (holdsControls(w) || qobject_cast<QTabWidget *>(w))
-                collect(w, out);
+                collect(w, naming, out);
         } else if (isPlainWidget(w) || qobject_cast<QScrollArea *>(parent)) {
-            collect(w, out);
+            collect(w, naming, out);
         }
+    }
+}
+
+QString QtHostForm::ownerName(const QObject *o) const
+{
+    for (; o && o != m_form; o = o->parent()) {
+        const QString name = o->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
+            return name;
+    }
+    return QString::fromStdString(formName());
+}
+
+void QtHostForm::nameChildren(QWidget *parent, Naming &naming)
+{
+    std::vector<QLabel *> rowLabels;
+    QString owner;
+    for (QObject *child : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w->isWindow() || !w->objectName().isEmpty() || isPlainWidget(w)
+            || !placedByHost(parent, w))
+            continue;
+        if (owner.isEmpty())
+            owner = ownerName(parent);
+        // A row label takes its field's name, once the field has one.
+        if (auto *label = qobject_cast<QLabel *>(w); label && fieldOf(label)) {
+            rowLabels.push_back(label);
+            continue;
+        }
+        w->setObjectName(naming.numbered(owner + QLatin1Char('_') + classStem(w)));
+    }
+    for (QLabel *label : rowLabels) {
+        const QString field = fieldOf(label)->objectName();
+        label->setObjectName(field.isEmpty() ? naming.numbered(owner + QLatin1String("_Label"))
+                                             : naming.exact(field + QLatin1String("_Label")));
+    }
+}
+
+void QtHostForm::collectActions(Naming &naming, std::vector<std::unique_ptr<QtHostControl>> &out)
+{
+    QSet<const QAction *> seen;
+    // A menu before its items, in the order the menu shows them.
+    const std::function<void(QWidget *, const QString &)> walk = [&](QWidget *holder,
+                                                                     const QString &owner) {
+        for (QAction *a : holder->actions()) {
+            if (a->isSeparator() || seen.contains(a))
+                continue;
+            seen.insert(a);
+            if (auto *menu = a->menu()) {
+                if (menu->objectName().isEmpty())
+                    menu->setObjectName(naming.numbered(owner + QLatin1String("_Menu")));
+                out.push_back(
+                    std::make_unique<QtHostControl>(*this, menu, menu->objectName().toStdString()));
+                walk(menu, menu->objectName());
+                continue;
+            }
+            if (a->objectName().isEmpty())
+                a->setObjectName(naming.numbered(owner + QLatin1String("_Action")));
+            out.push_back(std::make_unique<QtHostControl>(*this, a, a->objectName().toStdString()));
+        }
+    };
+    for (QMenuBar *bar : m_form->findChildren<QMenuBar *>()) {
+        if (bar->window() == m_form)
+            walk(bar, ownerName(bar));
+    }
+    // Actions of toolbars, shortcuts and the like: those the host named.
+    for (QAction *a : m_form->findChildren<QAction *>()) {
+        const QString name = a->objectName();
+        auto *holder = qobject_cast<QWidget *>(a->parent());
+        if (seen.contains(a) || a->isSeparator() || a->menu() || name.isEmpty()
+            || name.startsWith(QLatin1String("qt_")) || name.startsWith(QLatin1String("_q_"))
+            || !holder || holder->window() != m_form)
+            continue;
+        seen.insert(a);
+        out.push_back(std::make_unique<QtHostControl>(*this, a, name.toStdString()));
     }
 }
 
@@ -514,27 +727,32 @@ void QtHostForm::rescan()
 {
     if (!m_form)
         return;
+    Naming naming;
+    for (const QObject *o : m_form->findChildren<QObject *>())
+        naming.taken.insert(o->objectName());
+    naming.taken.insert(QString::fromStdString(formName()));
     std::vector<std::unique_ptr<QtHostControl>> found;
-    collect(m_form, found);
-    std::unordered_map<QWidget *, std::unique_ptr<QtHostControl>> old;
+    collect(m_form, naming, found);
+    collectActions(naming, found);
+    std::unordered_map<QObject *, std::unique_ptr<QtHostControl>> old;
     std::vector<std::unique_ptr<QtHostControl>> loaded;
     for (auto &c : m_controls) {
-        if (!c->widget())
+        if (!c->object())
             continue;
         if (c->m_loaded)
             loaded.push_back(std::move(c));
         else
-            old.emplace(c->widget(), std::move(c));
+            old.emplace(c->object(), std::move(c));
     }
-    std::unordered_set<QWidget *> loadedWidgets;
+    std::unordered_set<QObject *> loadedWidgets;
     for (auto &c : loaded)
-        loadedWidgets.insert(c->widget());
+        loadedWidgets.insert(c->object());
     m_controls.clear();
     // Keep the adapters of known widgets (and their design values).
     for (auto &c : found) {
-        if (loadedWidgets.count(c->widget()))
+        if (loadedWidgets.count(c->object()))
             continue;
-        auto it = old.find(c->widget());
+        auto it = old.find(c->object());
         m_controls.push_back(it != old.end() ? std::move(it->second) : std::move(c));
     }
     for (auto &c : loaded)
@@ -548,7 +766,7 @@ void QtHostForm::prune() const
     if (!m_someDied)
         return;
     m_someDied = false;
-    const auto dead = [](const auto &c) { return c->widget() == nullptr; };
+    const auto dead = [](const auto &c) { return c->object() == nullptr; };
     if (std::any_of(m_controls.begin(), m_controls.end(), dead)) {
         m_controls.erase(
             std::remove_if(m_controls.begin(), m_controls.end(), dead), m_controls.end());
@@ -582,7 +800,11 @@ Result<HostControl *> QtHostForm::controlAt(int i)
 
 std::string QtHostForm::formName() const
 {
-    return m_form ? m_form->objectName().toStdString() : std::string();
+    if (!m_form)
+        return {};
+    if (!m_form->objectName().isEmpty())
+        return m_form->objectName().toStdString();
+    return classStem(m_form).toStdString();
 }
 
 Result<PropertyValue> QtHostForm::getProperty(std::string_view name) const
@@ -607,6 +829,8 @@ Status QtHostForm::loadElement(std::string_view arrayName, int n)
     if (find(arrayName, n))
         return errors::alreadyLoaded();
     QWidget *model = first->widget();
+    if (!model)
+        return errors::notAnArray();
     QWidget *clone = createLike(model, model->parentWidget());
     if (!clone)
         return HostError(errors::Unsupported,
@@ -657,7 +881,7 @@ Result<PropertyValue> QtHostForm::callMember(std::span<const MemberCall> chain)
                 target = nullptr;
         }
     }
-    if (!target || !target->widget())
+    if (!target || !target->object())
         return HostError(errors::NoSuchProperty, "Method or data member not found");
     if (chain.size() == 1)
         return P::object(P::text(target->controlName()));
@@ -699,7 +923,8 @@ Result<PropertyValue> QtHostForm::callMember(std::span<const MemberCall> chain)
             if (!data->refresh())
                 return HostError(3078, data->lastError().toStdString());
         }
-        w->update();
+        if (w)
+            w->update();
         return P();
     }
     return errors::noSuchProperty();
@@ -803,7 +1028,7 @@ int QtHostForm::tabIndexOf(QWidget *w)
         // Only controls that take the focus have a place in the order Qt can change.
         std::unordered_set<QWidget *> controls;
         for (const auto &c : m_controls) {
-            if (c->widget()->focusPolicy() != Qt::NoFocus)
+            if (c->widget() && c->widget()->focusPolicy() != Qt::NoFocus)
                 controls.insert(c->widget());
         }
         focus.chain.clear();

@@ -13,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
+class QAction;
 class QDrag;
+class QMenu;
 class QMimeData;
 class QPrinter;
 
@@ -33,14 +35,22 @@ class QtHostForm;
 // the widget through one table (see qthost/propertytable.cpp); any name the
 // table lacks is the widget's own Qt property of that name. Text crosses in
 // the file encoding (settings().fileEncoding). A widget that was deleted
-// answers every call with error 91.
+// answers every call with error 91. A menu or an action of the form is a
+// control too, without a widget: Caption, Visible, Enabled (and an action's
+// Checked) are its menu action's.
 class QtHostControl final : public HostControl
 {
 public:
     QtHostControl(QtHostForm &form, QWidget *widget);
+    // A menu (through its menu action) or an action, named `name`.
+    QtHostControl(QtHostForm &form, QMenu *menu, std::string name);
+    QtHostControl(QtHostForm &form, QAction *action, std::string name);
     ~QtHostControl() override;
 
+    // Null for a menu or an action.
     QWidget *widget() const { return m_widget.data(); }
+    // The widget or, for a menu or an action, the action; null once deleted.
+    QObject *object() const;
 
     std::string controlName() const override { return m_name; }
     Result<int> controlIndex() const override;
@@ -92,6 +102,7 @@ private:
 
     QtHostForm &m_form;
     QPointer<QWidget> m_widget;
+    QPointer<QAction> m_action; // a menu's or action's
     detail::WidgetKind m_kind;
     std::string m_name;
     std::optional<int> m_index;
@@ -103,9 +114,19 @@ private:
 // A QWidget form as a HostForm. Controls are the named widgets below the
 // form, depth first in child order, passing through tab pages and plain
 // QWidget containers, and not into the inner parts of compound widgets
-// (combo boxes, spin boxes, tables, the data control). A widget with the
-// dynamic property `Index` is element Index of the array named by its
-// objectName less "_" + Index (`Text1_0` is `Text1`(0)).
+// (combo boxes, spin boxes, tables, the data control); then the menus and
+// actions of its menu bars, each menu before its items, in menu order; then
+// the form's other named actions. A widget with the dynamic property `Index`
+// is element Index of the array named by its objectName less "_" + Index
+// (`Text1_0` is `Text1`(0)).
+//
+// A widget the host placed without a name (a form layout's row label, a
+// widget made in code) is given one, the same on every run of the same form:
+// a row label is named after its field, "<field>_Label"; any other widget
+// "<owner>_<Class><n>", the owner being its nearest named container, Class
+// its class less the leading Q, n counting such widgets of the owner from 1.
+// Unnamed menus and menu items are named the same way after their menu.
+// Inner parts of Qt's own composite widgets stay unnamed and no controls.
 class QtHostForm final : public HostForm
 {
 public:
@@ -130,6 +151,8 @@ public:
 
     int controlCount() const override;
     Result<HostControl *> controlAt(int i) override;
+    // The form's objectName or, for a form without one, its class less
+    // the leading Q ("MainWindow", "Dialog").
     std::string formName() const override;
     Result<PropertyValue> getProperty(std::string_view name) const override;
     Status setProperty(std::string_view name, const PropertyValue &value) override;
@@ -186,7 +209,13 @@ public:
 
 private:
     friend class QtHostControl;
-    void collect(QWidget *parent, std::vector<std::unique_ptr<QtHostControl>> &out);
+    struct Naming;
+    void collect(QWidget *parent, Naming &naming, std::vector<std::unique_ptr<QtHostControl>> &out);
+    void collectActions(Naming &naming, std::vector<std::unique_ptr<QtHostControl>> &out);
+    void nameChildren(QWidget *parent, Naming &naming);
+    // The nearest name above `o` (itself included) that names a control or
+    // container, else the form's.
+    QString ownerName(const QObject *o) const;
     void prune() const;
     void keepFormDesignValues();
     Status moveInLayout(QtHostControl &c, QPoint target);
@@ -206,5 +235,7 @@ private:
 
 // True for widgets the adapter lists as controls of a form.
 bool isFormControl(const QWidget *w);
+// A class's name as the stem of a name: "QLineEdit" gives "LineEdit".
+QString classStem(const QObject *o);
 
 } // namespace morvane

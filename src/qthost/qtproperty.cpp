@@ -155,7 +155,7 @@ Result<QVariant> toVariant(QMetaType type, const P &value)
     return v;
 }
 
-QByteArray dynamicName(QWidget *w, std::string_view name)
+QByteArray dynamicName(QObject *w, std::string_view name)
 {
     const QList<QByteArray> names = w->dynamicPropertyNames();
     for (const QByteArray &n : names) {
@@ -166,7 +166,7 @@ QByteArray dynamicName(QWidget *w, std::string_view name)
 }
 } // namespace
 
-Result<PropertyValue> getQtProperty(QWidget *w, std::string_view name)
+Result<PropertyValue> getQtProperty(QObject *w, std::string_view name)
 {
     const QMetaObject *meta = w->metaObject();
     const int index = metaPropertyIndex(meta, name);
@@ -182,7 +182,7 @@ Result<PropertyValue> getQtProperty(QWidget *w, std::string_view name)
     return fromVariant(w->property(dyn.constData()));
 }
 
-Status setQtProperty(QWidget *w, std::string_view name, const PropertyValue &value)
+Status setQtProperty(QObject *w, std::string_view name, const PropertyValue &value)
 {
     const QMetaObject *meta = w->metaObject();
     const int index = metaPropertyIndex(meta, name);

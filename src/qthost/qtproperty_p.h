@@ -8,12 +8,12 @@
 
 #include <string_view>
 
-class QWidget;
+class QObject;
 
 namespace morvane::detail {
 
 // The widget's own Qt property of that name (declared, or dynamic and present).
-Result<PropertyValue> getQtProperty(QWidget *w, std::string_view name);
-Status setQtProperty(QWidget *w, std::string_view name, const PropertyValue &value);
+Result<PropertyValue> getQtProperty(QObject *w, std::string_view name);
+Status setQtProperty(QObject *w, std::string_view name, const PropertyValue &value);
 
 } // namespace morvane::detail

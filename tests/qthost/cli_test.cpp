@@ -342,3 +342,20 @@ TEST_F(CommandLine, CheckReportsCountsPastTheirBounds)
         "line 11: SSTab1 refuses \"16000\" for Tabs: 380 Invalid property value: at most 256 tab "
         "pages\r\n");
 }
+
+// A main window's menus, a promoted widget the tool cannot build and a grid
+// without rows: all in the dump, and the dump checks clean against its form.
+TEST_F(CommandLine, AMainWindowChecksCleanAgainstItsOwnDump)
+{
+    ASSERT_TRUE(
+        QFile::copy(QString(MORVANE_TEST_DATA "/layouts/mainwindow.ui"), path("mainwindow.ui")));
+    const ToolRun dump = run(dir.path(), {"dump", "mainwindow.ui", "-o", "mainwindow.def"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const std::string text = readFile(path("mainwindow.def"));
+    for (const char *line : {"BEGIN chart\r\n", "BEGIN menuFile\r\n", "\"&Open...\",Caption\r\n",
+             "\"\",Columns(Cycle)\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    const ToolRun check = run(dir.path(), {"check", "mainwindow.ui", "mainwindow.def"});
+    EXPECT_EQ(check.exitCode, 0) << check.out;
+    EXPECT_EQ(check.out, "");
+}
