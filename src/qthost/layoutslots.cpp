@@ -304,9 +304,12 @@ void takeOut(const Place &p)
     }
 }
 
-// Puts w where a place was (a form layout row's field stays a field).
+// Puts w where a place was (a form layout row's field stays a field). A
+// layout of another container takes w as its child, which hides it until a
+// queued show: it is shown at once, so that it reads and saves as visible.
 void putAt(QWidget *w, const Place &p)
 {
+    const bool shown = !w->isHidden();
     if (auto *box = qobject_cast<QBoxLayout *>(p.layout)) {
         box->insertWidget(std::min(p.index, box->count()), w, p.stretch, p.alignment);
     } else if (auto *grid = qobject_cast<QGridLayout *>(p.layout)) {
@@ -317,6 +320,8 @@ void putAt(QWidget *w, const Place &p)
         else
             fl->insertRow(std::min(p.row, fl->rowCount()), static_cast<QWidget *>(nullptr), w);
     }
+    if (shown && w->isHidden())
+        w->show();
 }
 
 // A form layout row moved whole to another row.

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <sstream>
 
 using namespace morvane;
@@ -164,6 +165,15 @@ TEST(QtLayouts, StyleSheetColoursAreReadAsShown)
     EXPECT_EQ(f.twips("nameLabel", "ForeColor"), 255);
 }
 
+std::set<std::string> hiddenControls(const QWidget *form)
+{
+    std::set<std::string> names;
+    for (const QWidget *w : form->findChildren<QWidget *>())
+        if (w->isHidden() && !w->objectName().isEmpty())
+            names.insert(w->objectName().toStdString());
+    return names;
+}
+
 // A control moved to where another one is takes that slot: along a box, into
 // a grid cell (swapping), to a form layout row (its label with it), or into
 // another layout of the form, in another container too.
@@ -198,8 +208,12 @@ TEST(QtLayouts, AMoveTakesTheSlotUnderThePoint)
         Form f = load(c.file);
         QWidget *moved = f.child(c.moved);
         const QPoint to = positionIn(moved->parentWidget(), f.child(c.onto));
+        f.widget->show(); // as a host shows it
+        const std::set<std::string> hidden = hiddenControls(f.widget.get());
         ASSERT_TRUE(f.control(c.moved).moveControl(toTwips(to.x(), moved), toTwips(to.y(), moved)));
         EXPECT_EQ(arrangement(f.widget.get()), c.expected);
+        // At once, before any event: a dump now would save what is shown.
+        EXPECT_EQ(hiddenControls(f.widget.get()), hidden);
     }
 }
 
