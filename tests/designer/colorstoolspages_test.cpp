@@ -224,6 +224,21 @@ TEST_F(PagesTest, AShortcutStartsOnlyWhenPicked)
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(PagesTest, AShortcutThatCannotStartDoesNothingVisible)
+{
+    writeBytes(dir / "MORV.ini", "/nowhere/program\r\n");
+    open();
+    child<QTabWidget>("SSTab1")->setCurrentIndex(4);
+    shortcuts()->setFocus();
+    shortcuts()->setCurrentIndex(0);
+    prompts.answer(Status(HostError(errors::FileNotFound, "File not found: /nowhere/program")));
+    QTest::keyClick(shortcuts(), Qt::Key_Return);
+    EXPECT_EQ(started(), 1u);
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(entries(), QStringList {"/nowhere/program"});
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(PagesTest, PrintingFailureShowsItsMessageAndTheWindowStays)
 {
     open();

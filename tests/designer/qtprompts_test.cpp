@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -54,6 +55,31 @@ TEST(QtPrompts, StartingNothingOrAMissingProgramFails)
     EXPECT_EQ(prompts.startProgram("").error().number(), errors::FileNotFound);
     EXPECT_EQ(
         prompts.startProgram("/nonexistent/program --flag").error().number(), errors::FileNotFound);
+}
+
+// A shortcut line arrives in the file encoding; whether it names a file is
+// asked in the file system's. The file here cannot run (not executable), so
+// the message shows which program was tried: the whole path, blank and
+// accents included, rather than its first word.
+TEST(QtPrompts, AShortcutNamingAFileIsTriedWholeInEitherEncoding)
+{
+    const std::string keptEncoding = settings().fileEncoding;
+    testing::TempDir folder;
+    const QString path = QString::fromStdString((folder.path() / "Outils \u00e9t\u00e9").string());
+    QDir().mkpath(path);
+    const QString program = path + QStringLiteral("/r\u00e9sum\u00e9");
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const char *encoding : {"UTF-8", "Windows-1252"}) {
+        SCOPED_TRACE(encoding);
+        settings().fileEncoding = encoding;
+        QtPrompts prompts;
+        const Status started = prompts.startProgram(toFileBytes(program));
+        ASSERT_FALSE(started);
+        EXPECT_EQ(started.error().description(), "File not found: " + toFileBytes(program));
+    }
+    settings().fileEncoding = keptEncoding;
 }
 
 // Answers every input dialog that opens with one text, noting how it shows
