@@ -203,13 +203,9 @@ TEST(BadInput, PipeAsPropertiesFileIsNotRead)
 
 TEST(BadInput, FuzzFindingsStayFixed)
 {
-    const fs::path dir = fs::path(MORVANE_TEST_DATA) / "fuzz-regressions";
-    for (const auto &entry : fs::directory_iterator(dir)) {
-        if (entry.path().extension() == ".md")
-            continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        testing::runLayoutFuzzInput(
-            testing::readTestData("fuzz-regressions/" + entry.path().filename().string()));
+    for (const auto &[name, bytes] : testing::fuzzRegressions("layout")) {
+        SCOPED_TRACE(name);
+        testing::runLayoutFuzzInput(bytes);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "layout/merge.h"
 
 #include "support/golden.h"
+#include "support/mergefuzz.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,14 @@ TEST(Merge, DumpEndingInsideARecordStopsThere)
         defaults.substr(0, defaults.find('\n') + 1)
             + "BEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\n\" 0 \",Alignment\r\n"
               "\" 999 \",Left\r\n");
+}
+
+TEST(Merge, FuzzFindingsStayFixed)
+{
+    for (const auto &[name, bytes] : fuzzRegressions("merge")) {
+        SCOPED_TRACE(name);
+        runMergeFuzzInput(bytes);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -51,6 +52,19 @@ std::string readTestData(std::string_view relativePath)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+std::map<std::string, std::string> fuzzRegressions(std::string_view target)
+{
+    std::map<std::string, std::string> cases;
+    const std::string folder = "fuzz-regressions/" + std::string(target) + "/";
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(dataPath(folder), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file())
+            cases[name] = readTestData(folder + name);
+    }
+    return cases;
 }
 
 // A longest-common-subsequence diff: golden files are small.

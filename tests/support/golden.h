@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,11 @@ namespace morvane::testing {
 
 // The bytes of a file under tests/data, or an empty text when it is missing.
 std::string readTestData(std::string_view relativePath);
+
+// The inputs a fuzz target once failed on, kept as regression cases in
+// tests/data/fuzz-regressions/<target>/: bytes by file name (none when the
+// folder is missing).
+std::map<std::string, std::string> fuzzRegressions(std::string_view target);
 
 // A readable line diff of two texts ("-" expected, "+" actual), CR shown as \r.
 std::string lineDiff(std::string_view expected, std::string_view actual);
