@@ -168,10 +168,17 @@ struct Fixture
     }
 };
 
-Fixture &fixture(const char *name, FormMaker make, int n)
+// Made once per kind and size; cleared before the application ends, as
+// widgets must go before it does.
+std::map<std::pair<FormMaker, int>, std::unique_ptr<Fixture>> &fixtures()
 {
     static std::map<std::pair<FormMaker, int>, std::unique_ptr<Fixture>> made;
-    auto &f = made[{make, n}];
+    return made;
+}
+
+Fixture &fixture(const char *name, FormMaker make, int n)
+{
+    auto &f = fixtures()[{make, n}];
     if (!f)
         f = std::make_unique<Fixture>(name, make, n);
     return *f;
@@ -210,5 +217,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    fixtures().clear();
     return 0;
 }

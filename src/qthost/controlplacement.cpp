@@ -164,8 +164,17 @@ Status QtHostForm::finishApply()
                                             : a.inForm.x() < b.inForm.x();
     });
     Status first;
+    settle();
+    const bool settled = m_settled; // not while design values are being kept
+    detail::MoveSeries series(m_form);
     for (const Waiting &m : waiting) {
+        QWidget *from = m.control->widget()->parentWidget();
         auto s = moveInLayout(*m.control, m.target);
+        // Only what the move changed is laid out again.
+        if (settled && !m_settled) {
+            series.settleAfterMove(from, m.control->widget()->parentWidget());
+            m_settled = true;
+        }
         if (!s && first)
             first = HostError(s.error().number(),
                 m.control->controlName() + ": " + std::string(s.error().description()));

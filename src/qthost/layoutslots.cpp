@@ -13,10 +13,20 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace morvane::detail {
+
+// A widget holding layouts a control may be moved into.
+struct LayoutOwner
+{
+    QWidget *widget;
+    bool shown; // the form or visible in it
+    std::vector<QLayout *> layouts;
+};
 
 namespace {
 
@@ -37,7 +47,9 @@ struct TabFrame : QTabWidget
     }
 };
 
-void settleTree(QWidget *w)
+// Runs w's own layout and places what showing it would place, its
+// children's insides aside.
+void settleWidget(QWidget *w)
 {
     if (QLayout *l = w->layout())
         l->activate();
@@ -50,6 +62,11 @@ void settleTree(QWidget *w)
     }
     if (auto *tabs = qobject_cast<QTabWidget *>(w); tabs && !tabs->isVisible())
         TabFrame::placePages(tabs);
+}
+
+void settleTree(QWidget *w)
+{
+    settleWidget(w);
     for (QObject *o : w->children()) {
         auto *child = qobject_cast<QWidget *>(o);
         if (!child || child->isWindow())
@@ -136,21 +153,38 @@ struct Target
     int row = 0, column = 0; // grid cell
 };
 
-// The layout of the form whose area holds the point, the innermost one when
-// they nest, among those that may take w.
-QLayout *layoutAt(QWidget *form, const QWidget *w, QPoint point)
+std::vector<LayoutOwner> layoutOwners(QWidget *form)
 {
-    std::vector<QLayout *> layouts;
+    std::vector<LayoutOwner> owners;
     auto consider = [&](QWidget *owner) {
-        if (owner->layout() && holdsHostWidgets(owner, form) && owner != w
-            && !w->isAncestorOf(owner)
-            && (owner->isVisibleTo(form) || owner == form || owner->isAncestorOf(w)))
-            collectLayouts(owner->layout(), layouts);
+        if (!owner->layout() || !holdsHostWidgets(owner, form))
+            return;
+        owners.push_back({owner, owner == form || owner->isVisibleTo(form), {}});
+        collectLayouts(owner->layout(), owners.back().layouts);
     };
     consider(form);
     for (QWidget *owner : form->findChildren<QWidget *>()) {
         if (!owner->isWindow())
             consider(owner);
+    }
+    return owners;
+}
+
+// The owners of the form that a series of moves is running on.
+const MoveSeries *g_series = nullptr;
+
+// The layout of the form whose area holds the point, the innermost one when
+// they nest, among those that may take w.
+QLayout *layoutAt(QWidget *form, const QWidget *w, QPoint point)
+{
+    std::vector<LayoutOwner> found;
+    const std::vector<LayoutOwner> &owners
+        = g_series && g_series->form() == form ? g_series->owners() : (found = layoutOwners(form));
+    std::vector<QLayout *> layouts;
+    for (const LayoutOwner &owner : owners) {
+        if (owner.widget != w && !w->isAncestorOf(owner.widget)
+            && (owner.shown || owner.widget->isAncestorOf(w)))
+            layouts.insert(layouts.end(), owner.layouts.begin(), owner.layouts.end());
     }
     QLayout *best = nullptr;
     qint64 bestArea = LLONG_MAX;
@@ -353,6 +387,60 @@ HostError noSlot()
 }
 
 } // namespace
+
+MoveSeries::MoveSeries(QWidget *form)
+    : m_form(form)
+    , m_owners(std::make_unique<std::vector<LayoutOwner>>(layoutOwners(form)))
+    , m_outer(std::exchange(g_series, this))
+{
+}
+
+MoveSeries::~MoveSeries()
+{
+    g_series = m_outer;
+}
+
+void MoveSeries::settleAfterMove(QWidget *from, QWidget *into)
+{
+    // The containers up to the form, innermost first.
+    std::vector<QWidget *> chain;
+    for (QWidget *start : {from, into}) {
+        for (QWidget *p = start; p; p = p == m_form ? nullptr : p->parentWidget()) {
+            if (std::find(chain.begin(), chain.end(), p) == chain.end())
+                chain.push_back(p);
+        }
+    }
+    auto depth = [this](const QWidget *w) {
+        int d = 0;
+        for (; w && w != m_form; w = w->parentWidget())
+            ++d;
+        return d;
+    };
+    std::stable_sort(chain.begin(), chain.end(),
+        [&](const QWidget *a, const QWidget *b) { return depth(a) > depth(b); });
+    std::vector<std::pair<QWidget *, QRect>> children;
+    for (QWidget *p : chain) {
+        for (QObject *o : p->children()) {
+            auto *child = qobject_cast<QWidget *>(o);
+            if (child && !child->isWindow()
+                && std::find(chain.begin(), chain.end(), child) == chain.end())
+                children.emplace_back(child, child->geometry());
+        }
+    }
+    // Innermost first, so that a changed size hint reaches the layout above;
+    // then outermost first, as showing places them.
+    for (QWidget *p : chain) {
+        if (QLayout *l = p->layout())
+            l->activate();
+    }
+    for (auto p = chain.rbegin(); p != chain.rend(); ++p)
+        settleWidget(*p);
+    // What a layout of the chain moved or resized is placed inside again.
+    for (const auto &[child, geometry] : children) {
+        if (child->geometry() != geometry)
+            settleTree(child);
+    }
+}
 
 void settleLayouts(QWidget *form)
 {

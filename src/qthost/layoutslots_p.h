@@ -6,7 +6,9 @@
 
 #include <QPoint>
 
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
 class QLayout;
 class QWidget;
@@ -16,6 +18,34 @@ namespace morvane::detail {
 // Polishes the form (style sheets applied) and runs its layouts at the
 // form's own size, whether it is shown or not, top-down, as showing it would.
 void settleLayouts(QWidget *form);
+
+struct LayoutOwner;
+
+// A series of moves on one form, such as those of a layout file: the layouts
+// a control may go into are found once (moves change which slot holds a
+// control, never which layouts there are), and after each move only what it
+// changed is laid out again. One at a time, on the GUI thread.
+class MoveSeries
+{
+public:
+    explicit MoveSeries(QWidget *form);
+    ~MoveSeries();
+    MoveSeries(const MoveSeries &) = delete;
+    MoveSeries &operator=(const MoveSeries &) = delete;
+
+    // After a move out of container `from` into `into`: runs the layouts
+    // from there up to the form and settles what they resized, as
+    // settleLayouts would for the whole form.
+    void settleAfterMove(QWidget *from, QWidget *into);
+
+    QWidget *form() const { return m_form; }
+    const std::vector<LayoutOwner> &owners() const { return *m_owners; }
+
+private:
+    QWidget *m_form;
+    std::unique_ptr<std::vector<LayoutOwner>> m_owners;
+    const MoveSeries *m_outer;
+};
 
 // The box, grid or form layout that places w, or null: w is placed
 // absolutely, or by a layout of another kind (a main window's, a tab widget's).
