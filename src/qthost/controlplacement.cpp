@@ -119,16 +119,29 @@ Status QtHostControl::place(
 Status QtHostForm::moveInLayout(QtHostControl &c, QPoint target)
 {
     settle();
-    QWidget *w = c.widget();
     QWidget *parent = c.m_place.designParent.data();
-    const QPoint point = parent == m_form.data() ? target : parent->mapTo(m_form, target);
+    return moveInLayoutAt(c, parent == m_form.data() ? target : parent->mapTo(m_form, target));
+}
+
+Status QtHostForm::moveInLayoutAt(QtHostControl &c, QPoint point)
+{
+    settle();
     bool moved = false;
-    auto s = detail::moveToSlot(m_form, w, point, moved);
+    auto s = detail::moveToSlot(m_form, c.widget(), point, moved);
     if (moved) {
         c.m_place.moved = true;
         m_settled = false;
     }
     return s;
+}
+
+Status QtHostForm::dropIntoSlot(QWidget *control, QPoint point)
+{
+    QtHostControl *c = controlOf(control);
+    if (!c)
+        return errors::noObject();
+    c->keepDesignValues();
+    return moveInLayoutAt(*c, point);
 }
 
 void QtHostForm::beginApply()

@@ -2,6 +2,7 @@
 
 #include "activation/kivrun.h"
 #include "qthost/droptarget_p.h"
+#include "qthost/layoutslots_p.h"
 #include "qthost/qthostform.h"
 #include "settings/settings.h"
 
@@ -53,13 +54,46 @@ public:
         update();
     }
 
+    // Where a laid-out control would land: the line it would be inserted at
+    // in a box or form layout, or the grid cell it would take.
+    void showSlot(const detail::SlotPreview &slot)
+    {
+        m_slot = slot;
+        showLanding({}, {});
+    }
+
     const QRect &outline() const { return m_outline; }
     const QList<detail::Guide> &guides() const { return m_guides; }
 
 protected:
+    void hideEvent(QHideEvent *) override { m_slot = {}; }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
+        const QColor mark = palette().color(QPalette::Highlight);
+        if (m_slot.cell.isValid()) {
+            QColor fill = mark;
+            fill.setAlpha(60);
+            p.fillRect(m_slot.cell, fill);
+            p.setPen(QPen(mark, 2));
+            p.drawRect(m_slot.cell.adjusted(1, 1, -1, -1));
+        }
+        if (!m_slot.line.isNull()) {
+            // A bar with short end caps, as Qt Designer marks an insertion.
+            const QLine &l = m_slot.line;
+            const bool across = l.dx() == 0;
+            constexpr int cap = 4;
+            p.setPen(QPen(mark, 3, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(l);
+            p.setPen(QPen(mark, 2, Qt::SolidLine, Qt::FlatCap));
+            for (const QPoint &end : {l.p1(), l.p2()}) {
+                if (across)
+                    p.drawLine(end.x() - cap, end.y(), end.x() + cap, end.y());
+                else
+                    p.drawLine(end.x(), end.y() - cap, end.x(), end.y() + cap);
+            }
+        }
         if (!m_outline.isEmpty()) {
             p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
             p.drawRect(m_outline.adjusted(0, 0, -1, -1));
@@ -78,6 +112,7 @@ protected:
 private:
     QRect m_outline;
     QList<detail::Guide> m_guides;
+    detail::SlotPreview m_slot;
 };
 
 Qt::CursorShape edgeCursor(unsigned edges)
@@ -128,6 +163,8 @@ public:
 
     bool mouse(QObject *watched, QMouseEvent *e);
     bool drag(QObject *watched, QDropEvent *e);
+    bool dragInLayout(QWidget *control, QPoint point, QDropEvent *e);
+    void place(QWidget *control, const detail::DropLanding &landing);
     void hover(QObject *watched, QMouseEvent *e);
     void setCursor(std::optional<Qt::CursorShape> shape);
     void endEdgeDrag(bool keep);
@@ -226,10 +263,12 @@ bool DesignerAttachment::Private::mouse(QObject *watched, QMouseEvent *e)
         r.point = edgeDrag->control->parentWidget()->mapFromGlobal(e->globalPosition().toPoint());
         const detail::DropLanding landing = detail::landing(r);
         detail::placeControl(edgeDrag->control, landing);
-        if (e->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton)
+        if (e->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton) {
+            place(edgeDrag->control, landing);
             endEdgeDrag(true);
-        else
+        } else {
             showLanding(edgeDrag->control, landing, false);
+        }
         return true;
     }
     if (!resizing())
@@ -270,10 +309,12 @@ bool DesignerAttachment::Private::drag(QObject *watched, QDropEvent *e)
     const unsigned edges = dropMode == detail::DropMode::Resize
         ? detail::grabbedEdges(control->size(), grabbed)
         : detail::NoEdge;
+    if (dropMode == detail::DropMode::Move && detail::placingLayout(control))
+        return dragInLayout(control, point, e);
     const detail::DropLanding landing = detail::whereDropLands(
         form, control, dropMode, grabbed, point, edges, settings().gridSize);
     if (e->type() == QEvent::Drop) {
-        detail::placeControl(control, landing);
+        place(control, landing);
         hideOverlay();
     } else {
         showLanding(control, landing, true);
@@ -281,6 +322,48 @@ bool DesignerAttachment::Private::drag(QObject *watched, QDropEvent *e)
     e->setDropAction(Qt::MoveAction);
     e->accept();
     return true;
+}
+
+// A control that a layout places lands in the slot under the pointer, which
+// the drag shows; over no slot the drop is refused.
+bool DesignerAttachment::Private::dragInLayout(QWidget *control, QPoint point, QDropEvent *e)
+{
+    const detail::SlotPreview slot = detail::previewSlot(form, control, point);
+    bool taken = slot.onSlot();
+    if (e->type() == QEvent::Drop) {
+        hideOverlay();
+        taken = taken && host.dropIntoSlot(control, point);
+    } else if (taken) {
+        if (!overlay)
+            overlay = new GuideOverlay(form);
+        overlay->showSlot(slot);
+    } else {
+        hideOverlay();
+    }
+    // Entering is always taken, so that the moves that follow still come.
+    if (!taken && e->type() != QEvent::DragEnter) {
+        e->ignore();
+        return true;
+    }
+    e->setDropAction(Qt::MoveAction);
+    e->accept();
+    return true;
+}
+
+// A resize: a control that a layout places keeps the new size as a fixed
+// size (the layout keeps its place); any other takes the geometry.
+void DesignerAttachment::Private::place(QWidget *control, const detail::DropLanding &landing)
+{
+    QtHostControl *c = detail::placingLayout(control) ? host.controlOf(control) : nullptr;
+    if (!c) {
+        detail::placeControl(control, landing);
+        return;
+    }
+    const QRect was = c->reportedGeometry();
+    const QSize size = landing.geometry.size();
+    (void)c->place(std::nullopt, std::nullopt,
+        size.width() != was.width() ? std::optional(size.width()) : std::nullopt,
+        size.height() != was.height() ? std::optional(size.height()) : std::nullopt);
 }
 
 DesignerAttachment::DesignerAttachment(

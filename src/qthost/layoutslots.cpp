@@ -479,18 +479,122 @@ QLayout *placingLayout(const QWidget *w)
     return l && movableKind(l) ? l : nullptr;
 }
 
+namespace {
+
+// The slot under the point for w, which a layout of a movable kind places;
+// a target without a layout when there is none.
+Target targetFor(QWidget *form, QWidget *w, QPoint point)
+{
+    if (!placingLayout(w))
+        return {};
+    QLayout *into = layoutAt(form, w, point);
+    if (!into)
+        return {};
+    Target t = slotIn(into, w, point, form);
+    if (t.index < 0)
+        return {};
+    return t;
+}
+
+// Half the gap between two items of a layout, to draw a line in the middle.
+int halfSpacing(const QLayout *l)
+{
+    return std::max(l->spacing(), 0) / 2 + 1;
+}
+
+// The line across a box where w would be inserted at `index`, counted
+// without w, as moveToSlot inserts it.
+QLine boxLine(QBoxLayout *box, const QWidget *w, int index, const QWidget *form)
+{
+    std::vector<QRect> items;
+    for (int i = 0; i < box->count(); ++i) {
+        QLayoutItem *item = box->itemAt(i);
+        if (item->widget() != w)
+            items.push_back(inForm(item->geometry(), box->parentWidget(), form));
+    }
+    const QRect area = inForm(box->contentsRect(), box->parentWidget(), form);
+    const bool across = box->direction() == QBoxLayout::LeftToRight
+        || box->direction() == QBoxLayout::RightToLeft;
+    const bool reversed = box->direction() == QBoxLayout::RightToLeft
+        || box->direction() == QBoxLayout::BottomToTop;
+    // Positions along the box: an item's leading and trailing edge.
+    auto lead = [&](const QRect &r) {
+        return across ? (reversed ? r.right() + 1 : r.left())
+                      : (reversed ? r.bottom() + 1 : r.top());
+    };
+    auto trail = [&](const QRect &r) {
+        return across ? (reversed ? r.left() : r.right() + 1)
+                      : (reversed ? r.top() : r.bottom() + 1);
+    };
+    const int half = halfSpacing(box) * (reversed ? -1 : 1);
+    int at;
+    if (items.empty())
+        at = lead(area);
+    else if (index <= 0)
+        at = lead(items.front()) - half;
+    else if (size_t(index) >= items.size())
+        at = trail(items.back()) + half;
+    else
+        at = (trail(items[size_t(index) - 1]) + lead(items[size_t(index)])) / 2;
+    at = across ? std::clamp(at, area.left(), area.right())
+                : std::clamp(at, area.top(), area.bottom());
+    return across ? QLine(at, area.top(), at, area.bottom())
+                  : QLine(area.left(), at, area.right(), at);
+}
+
+// The line above or below form layout row `row` where w's row would go.
+QLine formLine(QFormLayout *fl, const QWidget *w, int row, const QWidget *form)
+{
+    const QWidget *owner = fl->parentWidget();
+    QRect target;
+    for (auto role : {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole}) {
+        if (QLayoutItem *item = fl->itemAt(row, role))
+            target |= itemArea(item, owner, form);
+    }
+    const QRect area = inForm(fl->contentsRect(), owner, form);
+    int from = -1;
+    QFormLayout::ItemRole role {};
+    fl->getWidgetPosition(const_cast<QWidget *>(w), &from, &role);
+    // A row moved down within its layout lands below the row under the
+    // point; anything else above it.
+    const int half = halfSpacing(fl);
+    const int at = from >= 0 && from < row ? std::min(target.bottom() + half, area.bottom())
+                                           : std::max(target.top() - half, area.top());
+    return {area.left(), at, area.right(), at};
+}
+
+} // namespace
+
+SlotPreview previewSlot(QWidget *form, QWidget *w, QPoint point)
+{
+    const Target t = targetFor(form, w, point);
+    SlotPreview preview;
+    if (!t.layout)
+        return preview;
+    const QWidget *owner = t.layout->parentWidget();
+    if (auto *grid = qobject_cast<QGridLayout *>(t.layout)) {
+        QLayoutItem *occupant = grid->itemAtPosition(t.row, t.column);
+        if (occupant && !occupant->widget())
+            return preview; // a nested layout or a spacer holds the cell
+        preview.cell = occupant && occupant->widget() != w
+            ? inForm(occupant->geometry(), owner, form)
+            : inForm(grid->cellRect(t.row, t.column), owner, form);
+    } else if (auto *fl = qobject_cast<QFormLayout *>(t.layout)) {
+        preview.line = formLine(fl, w, t.index, form);
+    } else {
+        preview.line = boxLine(static_cast<QBoxLayout *>(t.layout), w, t.index, form);
+    }
+    return preview;
+}
+
 Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
 {
     moved = false;
+    const Target t = targetFor(form, w, point);
+    if (!t.layout)
+        return noSlot();
     QLayout *from = placingLayout(w);
-    if (!from)
-        return noSlot();
-    QLayout *into = layoutAt(form, w, point);
-    if (!into)
-        return noSlot();
-    const Target t = slotIn(into, w, point, form);
-    if (t.index < 0)
-        return noSlot();
+    QLayout *into = t.layout;
     const Place old = placeOf(from, w);
 
     if (auto *grid = qobject_cast<QGridLayout *>(into)) {

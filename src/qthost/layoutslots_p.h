@@ -4,7 +4,9 @@
 
 #include "hostmodel/result.h"
 
+#include <QLine>
 #include <QPoint>
+#include <QRect>
 
 #include <memory>
 #include <unordered_set>
@@ -60,5 +62,16 @@ std::unordered_set<const QWidget *> laidOutWidgets(QWidget *form);
 // form. A point on no slot changes nothing and fails with a text that says
 // so. `moved` tells whether w changed its slot.
 Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved);
+
+// Where moveToSlot would put w, to be shown before it does: the line between
+// a box's or form layout's items where w would be inserted, or the grid cell
+// it would take; in the form's pixels. Neither when the point is on no slot.
+struct SlotPreview
+{
+    QLine line;
+    QRect cell;
+    bool onSlot() const { return !line.isNull() || cell.isValid(); }
+};
+SlotPreview previewSlot(QWidget *form, QWidget *w, QPoint point);
 
 } // namespace morvane::detail

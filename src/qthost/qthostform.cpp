@@ -784,6 +784,16 @@ QtHostControl *QtHostForm::find(std::string_view name, std::optional<int> index)
     return nullptr;
 }
 
+QtHostControl *QtHostForm::controlOf(const QWidget *w)
+{
+    prune();
+    for (auto &c : m_controls) {
+        if (w && c->widget() == w)
+            return c.get();
+    }
+    return nullptr;
+}
+
 int QtHostForm::controlCount() const
 {
     prune();

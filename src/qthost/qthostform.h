@@ -148,6 +148,8 @@ public:
     void rescan();
     // The control of that name and, if given, element number; null if none.
     QtHostControl *find(std::string_view name, std::optional<int> index = {});
+    // The control of that widget; null if it is none.
+    QtHostControl *controlOf(const QWidget *w);
 
     int controlCount() const override;
     Result<HostControl *> controlAt(int i) override;
@@ -194,6 +196,11 @@ public:
     using DragRunner = std::function<void(QDrag &)>;
     static void setDragRunner(DragRunner runner);
 
+    // Moves a control that a box, grid or form layout places into the slot
+    // under `point` (the form's pixels), as a drop in the move mode does; a
+    // point on no slot fails with 380 and changes nothing.
+    Status dropIntoSlot(QWidget *control, QPoint point);
+
     // Moves into layout slots asked for while a layout file is applied are
     // made at its end, ordered by where they go; the first failure is returned.
     void beginApply() override;
@@ -219,6 +226,7 @@ private:
     void prune() const;
     void keepFormDesignValues();
     Status moveInLayout(QtHostControl &c, QPoint target);
+    Status moveInLayoutAt(QtHostControl &c, QPoint point);
 
     QPointer<QWidget> m_form;
     mutable std::vector<std::unique_ptr<QtHostControl>> m_controls;

@@ -1,14 +1,18 @@
 #include "activation/kivrun.h"
 #include "qthost/designerattachment.h"
+#include "qthost/layoutslots_p.h"
 #include "qthost/qthostform.h"
+#include "qthost/qtunits.h"
 #include "session/designstate.h"
 #include "settings/settings.h"
 #include "support/tempcwd.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -330,6 +334,106 @@ TEST_F(Attached, DropsAreLeftToTheHostOutsideTheModesOrWhenItHandlesThem)
     EXPECT_FALSE(dropAt(form.get(), &stranger, {100, 270}));
     EXPECT_TRUE(dropAt(form.get(), &mime, {100, 270}));
     EXPECT_EQ(command1->pos(), QPoint(104, 272));
+}
+
+// A control that a layout places lands in the slot under the pointer, and
+// the form shows which before the drop: the line a box inserts it at, the
+// grid cell it takes. Resized by an edge, it keeps that size as a fixed one.
+TEST_F(Attached, LaidOutControlsShowAndTakeTheSlotOfADrop)
+{
+    QWidget laid;
+    laid.setObjectName("Form2");
+    auto *column = new QVBoxLayout(&laid);
+    auto add = [&laid](QLayout *into, const char *name) {
+        auto *b = new QPushButton(name);
+        b->setObjectName(name);
+        into->addWidget(b);
+        return b;
+    };
+    QPushButton *first = add(column, "first");
+    QPushButton *second = add(column, "second");
+    QPushButton *third = add(column, "third");
+    auto *grid = new QGridLayout;
+    column->addLayout(grid);
+    QPushButton *cells[4];
+    const char *names[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i) {
+        cells[i] = new QPushButton(names[i]);
+        cells[i]->setObjectName(names[i]);
+        grid->addWidget(cells[i], i / 2, i % 2);
+    }
+    laid.resize(300, 260);
+    laid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&laid));
+    auto *a = attachDesigner(&laid, "Form2");
+    enter(a, "MOVEON");
+    QWidget *guides = nullptr;
+    const QColor highlight = laid.palette().color(QPalette::Highlight);
+
+    // Drags `w` (grabbed at 10, 5) over `over` (the form's pixels): whether
+    // the form marks a slot there, a picture of it, and whether the drop is taken.
+    auto dragOver = [&](QWidget *w, QPoint over, QImage *shown) {
+        dragMime.reset();
+        QTest::mousePress(w, Qt::LeftButton, {}, {10, 5});
+        EXPECT_TRUE(dragMime);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, {10, 5});
+        QDragEnterEvent enter(over, Qt::MoveAction, dragMime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(&laid, &enter);
+        QDragMoveEvent move(over, Qt::MoveAction, dragMime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(&laid, &move);
+        guides = laid.findChild<QWidget *>("qt_morvane_dropguides");
+        const bool marked = move.isAccepted() && guides && guides->isVisible();
+        if (shown)
+            *shown = laid.grab().toImage();
+        QDropEvent drop(over, Qt::MoveAction, dragMime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(&laid, &drop);
+        EXPECT_FALSE(guides && guides->isVisible()) << "the marks go with the drop";
+        return marked && drop.isAccepted();
+    };
+
+    // Over the first button's top: the line above it, then the drop there.
+    const QPoint overFirst = first->mapTo(&laid, QPoint(40, 3));
+    const detail::SlotPreview line = detail::previewSlot(&laid, third, overFirst);
+    ASSERT_FALSE(line.line.isNull());
+    EXPECT_EQ(line.line.dy(), 0);
+    EXPECT_LE(line.line.y1(), first->y());
+    QImage shown;
+    EXPECT_TRUE(dragOver(third, overFirst, &shown));
+    EXPECT_EQ(shown.pixelColor(line.line.center()), highlight);
+    EXPECT_EQ(column->itemAt(0)->widget(), third);
+    EXPECT_EQ(column->itemAt(1)->widget(), first);
+    // The host model reads the new place, which a save keeps.
+    QtHostForm &host = QtHostForm::forWidget(&laid);
+    const auto top = host.find("third")->getProperty("Top");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->asInteger(), pixelsToTwips(third->y(), logicalDpi(third)));
+    EXPECT_LT(third->y(), first->y());
+
+    // Over a grid cell: the cell marked, and the occupant swapped.
+    const QRect cellD(cells[3]->pos(), cells[3]->size());
+    EXPECT_TRUE(dragOver(second, cellD.center(), &shown));
+    EXPECT_EQ(shown.pixelColor(cellD.left() + 1, cellD.center().y()), highlight);
+    EXPECT_EQ(grid->itemAtPosition(1, 1)->widget(), second);
+    EXPECT_EQ(column->indexOf(cells[3]), 2);
+
+    // In the form's margin no slot: nothing marked, the drop refused.
+    EXPECT_FALSE(dragOver(first, {2, 2}, nullptr));
+    EXPECT_EQ(column->itemAt(1)->widget(), first);
+
+    // Resized by its right edge in the resize mode, a laid-out control keeps
+    // the new width as a fixed one, which the host model reports.
+    enter(a, "RESIZE");
+    const int width = cells[0]->width();
+    QTest::mousePress(cells[0], Qt::LeftButton, {}, {width - 2, 10});
+    QTest::mouseMove(cells[0], {width - 2 - 30, 10});
+    QTest::mouseRelease(cells[0], Qt::LeftButton, {}, {width - 2 - 30, 10});
+    const int narrower = cells[0]->width();
+    EXPECT_LT(narrower, width - 20);
+    EXPECT_EQ(cells[0]->minimumWidth(), narrower);
+    EXPECT_EQ(cells[0]->maximumWidth(), narrower);
+    laid.resize(400, 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cells[1]->width() > 150; }));
+    EXPECT_EQ(cells[0]->width(), narrower);
 }
 
 const char *const SavedLayout

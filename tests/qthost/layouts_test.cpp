@@ -2,6 +2,7 @@
 #include "layout/layoutreader.h"
 #include "layout/merge.h"
 #include "qthost/formloader.h"
+#include "qthost/layoutslots_p.h"
 #include "qthost/qthostform.h"
 #include "qthost/qtunits.h"
 #include "session/designstate.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -215,6 +217,91 @@ TEST(QtLayouts, AMoveTakesTheSlotUnderThePoint)
         // At once, before any event: a dump now would save what is shown.
         EXPECT_EQ(hiddenControls(f.widget.get()), hidden);
     }
+}
+
+// Before a drop, the form shows where the control will land: the line where a
+// box or form layout takes it, between the items it will come between, or
+// the grid cell it takes.
+TEST(QtLayouts, ThePreviewShowsWhereADropLands)
+{
+    struct Case
+    {
+        const char *name;
+        const char *file;
+        const char *moved;
+        const char *onto;
+    };
+    const Case cases[] = {
+        {"box up", "box.ui", "third", "first"},
+        {"box down", "box.ui", "first", "third"},
+        {"grid swaps", "grid.ui", "count", "name"},
+        {"form row down", "formlayout.ui", "street", "zip"},
+        {"form row up", "formlayout.ui", "zip", "city"},
+        {"into a nested box", "nested.ui", "note", "fromLabel"},
+        {"out of a nested box", "nested.ui", "from", "note"},
+        {"group box to tab page", "pages.ui", "phone", "archived"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form f = load(c.file);
+        QWidget *form = f.widget.get();
+        QWidget *moved = f.child(c.moved);
+        const QPoint point = positionIn(form, f.child(c.onto));
+        const detail::SlotPreview preview = detail::previewSlot(form, moved, point);
+        ASSERT_TRUE(preview.onSlot());
+        // Where everything was before the drop, in the form's pixels.
+        std::map<const QObject *, QRect> before;
+        for (QWidget *w : form->findChildren<QWidget *>())
+            before[w] = QRect(positionIn(form, w), w->size());
+        for (QLayout *l : form->findChildren<QLayout *>())
+            before[l] = QRect(positionIn(form, l->parentWidget()) + l->geometry().topLeft(),
+                l->geometry().size());
+        const std::string arranged = arrangement(form);
+
+        ASSERT_TRUE(f.host->dropIntoSlot(moved, point));
+        EXPECT_NE(arrangement(form), arranged);
+        QLayout *now = detail::placingLayout(moved);
+        ASSERT_TRUE(now);
+        if (auto *grid = qobject_cast<QGridLayout *>(now)) {
+            // The cell shown is the one the occupant held.
+            EXPECT_TRUE(preview.line.isNull());
+            EXPECT_EQ(preview.cell, before[f.child(c.onto)]);
+            continue;
+        }
+        // As many of the others lie before the line as come before the control now.
+        ASSERT_FALSE(preview.line.isNull());
+        const bool across = preview.line.dx() == 0;
+        auto beforeLine = [&](const QObject *o) {
+            const QPoint centre = before.at(o).center();
+            return across ? centre.x() < preview.line.x1() : centre.y() < preview.line.y1();
+        };
+        int ahead = 0, index = -1;
+        if (auto *fl = qobject_cast<QFormLayout *>(now)) {
+            QFormLayout::ItemRole role {};
+            fl->getWidgetPosition(moved, &index, &role);
+            for (int r = 0; r < fl->rowCount(); ++r) {
+                QLayoutItem *item = fl->itemAt(r, QFormLayout::FieldRole);
+                if (item->widget() != moved && beforeLine(item->widget()))
+                    ++ahead;
+            }
+        } else {
+            int others = 0;
+            for (int i = 0; i < now->count(); ++i) {
+                QLayoutItem *item = now->itemAt(i);
+                const QObject *o = item->widget() ? static_cast<QObject *>(item->widget())
+                                                  : static_cast<QObject *>(item->layout());
+                if (o == moved)
+                    index = others;
+                else if (o && ++others && beforeLine(o))
+                    ++ahead;
+            }
+        }
+        EXPECT_EQ(index, ahead);
+    }
+
+    // Off every layout there is nothing to show.
+    Form f = load("box.ui");
+    EXPECT_FALSE(detail::previewSlot(f.widget.get(), f.child("second"), {-50, -50}).onSlot());
 }
 
 TEST(QtLayouts, APointOnNoSlotIsRefusedAndChangesNothing)
