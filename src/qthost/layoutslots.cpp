@@ -103,6 +103,21 @@ QLayout *managingLayout(const QWidget *w)
     return layoutHolding(parent->layout(), w);
 }
 
+// What a layout asks of an item: while these stay, its own placing stays.
+// Read before a contained layout runs, they are the values the layout above
+// last placed by.
+struct LayoutHints
+{
+    QSize hint, minimum, maximum;
+    Qt::Orientations expanding;
+    bool operator==(const LayoutHints &) const = default;
+    static LayoutHints of(QLayoutItem *item)
+    {
+        return {item->sizeHint(), item->minimumSize(), item->maximumSize(),
+            item->expandingDirections()};
+    }
+};
+
 bool movableKind(const QLayout *l)
 {
     return qobject_cast<const QBoxLayout *>(l) || qobject_cast<const QGridLayout *>(l)
@@ -418,23 +433,35 @@ void MoveSeries::settleAfterMove(QWidget *from, QWidget *into)
     };
     std::stable_sort(chain.begin(), chain.end(),
         [&](const QWidget *a, const QWidget *b) { return depth(a) > depth(b); });
+    // Innermost first, so that a changed size hint reaches the layout above;
+    // a container whose hints stay as they were leaves the layouts above it
+    // as they are.
+    std::vector<QWidget *> needed = {from, into};
+    auto isNeeded = [&](const QWidget *w) {
+        return std::find(needed.begin(), needed.end(), w) != needed.end();
+    };
     std::vector<std::pair<QWidget *, QRect>> children;
     for (QWidget *p : chain) {
+        if (!isNeeded(p))
+            continue;
         for (QObject *o : p->children()) {
             auto *child = qobject_cast<QWidget *>(o);
-            if (child && !child->isWindow()
-                && std::find(chain.begin(), chain.end(), child) == chain.end())
+            if (child && !child->isWindow() && !isNeeded(child))
                 children.emplace_back(child, child->geometry());
         }
-    }
-    // Innermost first, so that a changed size hint reaches the layout above;
-    // then outermost first, as showing places them.
-    for (QWidget *p : chain) {
+        QLayout *above = p == m_form ? nullptr : managingLayout(p);
+        QLayoutItem *item = above ? above->itemAt(above->indexOf(p)) : nullptr;
+        const LayoutHints before = item ? LayoutHints::of(item) : LayoutHints();
         if (QLayout *l = p->layout())
             l->activate();
+        if (item && LayoutHints::of(item) != before)
+            needed.push_back(p->parentWidget());
     }
-    for (auto p = chain.rbegin(); p != chain.rend(); ++p)
-        settleWidget(*p);
+    // Then outermost first, as showing places them.
+    for (auto p = chain.rbegin(); p != chain.rend(); ++p) {
+        if (isNeeded(*p))
+            settleWidget(*p);
+    }
     // What a layout of the chain moved or resized is placed inside again.
     for (const auto &[child, geometry] : children) {
         if (child->geometry() != geometry)
