@@ -21,12 +21,12 @@ namespace morvane {
 namespace {
 
 constexpr ControlSpec kControls[] = {
-    {"Label5(0)", ControlKind::Label, 0, 360, 2295, 360, "Create New Controls", true,
+    {"Label5(0)", ControlKind::Label, 45, 360, 2070, 360, "Create New Controls", true,
         FontSize::Medium},
     {"Combo2", ControlKind::Combo, 2160, 360, 1845, 315, "Available Controls", true,
         FontSize::Medium},
-    {"Label5(1)", ControlKind::Label, 3960, 360, 1455, 360, "Tab Name(#)", true, FontSize::Medium},
-    {"Tabnam", ControlKind::Edit, 5400, 360, 1095, 285, "", true, FontSize::Medium},
+    {"Label5(1)", ControlKind::Label, 4050, 360, 1305, 360, "Tab Name(#)", true, FontSize::Medium},
+    {"Tabnam", ControlKind::Edit, 5400, 360, 1170, 315, "", true, FontSize::Medium},
     {"SSPanel6", ControlKind::Panel, 120, 840, 3180, 375, "Create New Data Base Field", true,
         FontSize::Small},
     {"SSPanel12(0)", ControlKind::Panel, 3360, 840, 3180, 375, "Build Source Code", true,

@@ -17,16 +17,17 @@ namespace {
 constexpr ControlSpec kControls[] = {
     {"Label3(0)", ControlKind::Label, 45, 330, 3315, 510, "Background Sample", true,
         FontSize::Small, White},
-    {"Label3(1)", ControlKind::Label, 3345, 330, 3255, 510, "Foreground Sample", true,
+    {"Label3(1)", ControlKind::Label, 3375, 330, 3195, 510, "Foreground Sample", true,
         FontSize::Small, White},
     {"back", ControlKind::Panel, 60, 855, 3300, 495, "Entire Form", true, FontSize::Large},
     {"SSPanel2", ControlKind::Panel, 60, 1455, 3300, 495, "All Captions", true, FontSize::Large},
     {"SSPanel3(0)", ControlKind::Panel, 75, 2055, 3300, 495, "All Text Fields", true,
         FontSize::Large},
-    {"SSPanel4", ControlKind::Panel, 3330, 855, 3300, 495, "All Captions", true, FontSize::Large},
-    {"SSPanel5", ControlKind::Panel, 3330, 1455, 3300, 495, "All Text Fields", true,
+    {"SSPanel4", ControlKind::Panel, 3405, 855, 3165, 495, "All Captions", true, FontSize::Large},
+    {"SSPanel5", ControlKind::Panel, 3405, 1455, 3165, 495, "All Text Fields", true,
         FontSize::Large},
-    {"Image1", ControlKind::Picture, 3480, 2040, 3135, 1455, "", true, FontSize::Small},
+    {"Image1", ControlKind::Picture, 3480, 2055, 3090, 1455, "", true, FontSize::Small, NoColor,
+        GrowsDown},
 };
 
 } // namespace

@@ -10,8 +10,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
+#include <cmath>
 
 namespace morvane {
 
@@ -80,7 +83,12 @@ QWidget *createControl(const ControlSpec &row, QWidget *parent, const QPalette &
     case ControlKind::Picture: {
         auto *p = new QLabel(parent);
         p->setAlignment(Qt::AlignCenter);
-        p->setPixmap(colorsDrawing(QSize(screenPixels(row.width), screenPixels(row.height))));
+        // Drawn at the screen's own resolution, so it stays sharp when scaled.
+        const qreal ratio = parent->devicePixelRatioF();
+        QPixmap drawing
+            = colorsDrawing(QSize(screenPixels(row.width), screenPixels(row.height)) * ratio);
+        drawing.setDevicePixelRatio(ratio);
+        p->setPixmap(drawing);
         return p;
     }
     }
@@ -122,6 +130,70 @@ QFont designerFont(FontSize size)
         break;
     }
     return font;
+}
+
+namespace {
+
+constexpr const char *kFontProperty = "morvaneFont";
+
+} // namespace
+
+void fitCaption(QWidget *widget)
+{
+    const QVariant size = widget->property(kFontProperty);
+    if (!size.isValid())
+        return;
+    if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        widget->setFont(designerFont(FontSize(size.toInt())));
+        fitText(widget, button->text(), 8);
+    } else if (auto *label = qobject_cast<QLabel *>(widget); label && label->pixmap().isNull()) {
+        widget->setFont(designerFont(FontSize(size.toInt())));
+        fitText(widget, label->text(), 6 + label->indent());
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget); combo && !combo->isEditable()) {
+        // The text has the room the style leaves beside the arrow.
+        widget->setFont(designerFont(FontSize(size.toInt())));
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QRect field = combo->style()->subControlRect(
+            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        fitText(widget, combo->placeholderText(), combo->width() - field.width() + 4);
+    }
+}
+
+void placeControls(QWidget *container, QSize designSize, int topTwips)
+{
+    const int dx = container->width() - designSize.width();
+    const int dy = container->height() - designSize.height();
+    const double scale
+        = designSize.width() > 0 ? container->width() / double(designSize.width()) : 1;
+    for (QWidget *w : container->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QVariant twips = w->property(kTwipsProperty);
+        if (!twips.isValid())
+            continue;
+        const QRect t = twips.toRect();
+        const unsigned follow = w->property(kFollowProperty).toUInt();
+        int x = screenPixels(t.x());
+        int width = screenPixels(t.width());
+        int y = screenPixels(t.y() - topTwips);
+        int height = screenPixels(t.height());
+        if (follow & KeepsRight) {
+            x += dx;
+        } else if (follow & GrowsRight) {
+            width += dx;
+        } else if (!(follow & KeepsLeft)) {
+            const int right = int(std::lround((x + width) * scale));
+            x = int(std::lround(x * scale));
+            width = right - x;
+        }
+        if (follow & KeepsBottom)
+            y += dy;
+        else if (follow & GrowsDown)
+            height += dy;
+        const int oldWidth = w->width();
+        w->setGeometry(x, y, std::max(width, 1), std::max(height, 1));
+        if (w->width() != oldWidth)
+            fitCaption(w);
+    }
 }
 
 void fitText(QWidget *widget, const QString &text, int padding)
@@ -166,29 +238,16 @@ void buildControls(QWidget *parent, std::span<const ControlSpec> table)
 
     for (const ControlSpec &row : table) {
         QWidget *w = createControl(row, parent, panelPalette);
-        const QString text = QString::fromLatin1(row.text);
         w->setObjectName(QString::fromLatin1(row.name));
         w->setFont(designerFont(row.font));
         setBackground(w, row.background);
         const QRect twips(row.left, row.top, row.width, row.height);
         w->setProperty(kTwipsProperty, twips);
+        w->setProperty(kFollowProperty, row.follow);
+        w->setProperty(kFontProperty, int(row.font));
         w->setGeometry(screenPixels(twips.x()), screenPixels(twips.y()),
             screenPixels(twips.width()), screenPixels(twips.height()));
-        switch (row.kind) {
-        case ControlKind::Panel:
-        case ControlKind::Command:
-        case ControlKind::Button:
-            fitText(w, text, 8);
-            break;
-        case ControlKind::Label:
-            fitText(w, text, 6);
-            break;
-        case ControlKind::Combo:
-            fitText(w, text, 28); // room for the arrow
-            break;
-        default:
-            break;
-        }
+        fitCaption(w);
         w->setVisible(row.shown);
     }
 }

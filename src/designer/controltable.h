@@ -26,6 +26,18 @@ constexpr unsigned Yellow = 0x00FFFF; // red + 256 * green + 65536 * blue
 constexpr unsigned Red = 0x0000FF;
 constexpr unsigned Grey = 0x808080;
 
+// How a control follows its container when the window is larger than its
+// design size. By default its left edge and width grow in proportion (so
+// columns of buttons share the width) and it keeps its top and height.
+enum Follow : unsigned {
+    Proportional = 0,
+    GrowsRight = 1, // left edge kept, the right edge follows the container's
+    KeepsRight = 2, // moves with the container's right edge, width kept
+    GrowsDown = 4, // top kept, the bottom edge follows the container's
+    KeepsBottom = 8, // moves with the container's bottom edge, height kept
+    KeepsLeft = 16, // left edge and width kept
+};
+
 struct ControlSpec
 {
     const char *name;
@@ -35,15 +47,28 @@ struct ControlSpec
     bool shown;
     FontSize font;
     unsigned background = NoColor;
+    unsigned follow = Proportional;
 };
 
-// The dynamic property that keeps a page control's twips rectangle; the
-// window places page controls from it once the tab strip has its size.
+// The dynamic properties that keep a control's twips rectangle and how it
+// follows its container; placeControls lays the container out from them.
 constexpr const char *kTwipsProperty = "morvaneTwips";
+constexpr const char *kFollowProperty = "morvaneFollow";
+
+// The tab strip's own height in the pages' tables: a page control's top is
+// counted from the strip's corner, so its place on the page is this much
+// higher, whatever height the style gives the tabs.
+constexpr int kTabTwips = 300;
 
 // Creates the table's widgets on parent, in order (later ones lie above
 // earlier ones), each named, placed and shown as its row says.
 void buildControls(QWidget *parent, std::span<const ControlSpec> table);
+
+// Places the direct children of container that carry a twips rectangle:
+// at their twips (less topTwips) when the container has its design size
+// (in pixels), and following it by their Follow flags when it is larger.
+// Captions are fitted again to their new widths.
+void placeControls(QWidget *container, QSize designSize, int topTwips);
 
 // Twips to pixels at the screen's logical resolution.
 int screenPixels(double twips);
@@ -54,6 +79,9 @@ QFont designerFont(FontSize size);
 // A caption that does not fit its widget gets a smaller font, down to a
 // readable least, so that wider fallback fonts keep the window's layout.
 void fitText(QWidget *widget, const QString &text, int padding);
+// Fits a table control's current caption from its table font, for a control
+// whose width or caption changed.
+void fitCaption(QWidget *widget);
 
 // Whether w is container or lies inside it (where the focus is or was).
 bool within(const QWidget *w, const QWidget *container);

@@ -13,6 +13,7 @@
 #include "layout/workindicator.h"
 #include "prompts/prompts.h"
 #include "qthost/fileencoding.h"
+#include "qthost/qthostform.h"
 #include "session/designstate.h"
 
 #include <QApplication>
@@ -23,11 +24,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace morvane {
 
@@ -36,15 +41,29 @@ namespace {
 // The bottom strip, below the pages. The password prompt and the progress
 // bar cover the notice while they are shown.
 constexpr ControlSpec kWindowControls[] = {
-    {"Label1", ControlKind::Label, 0, 4080, 6735, 405,
+    {"Label1", ControlKind::Label, 0, 4080, 6615, 405,
         "Right-click the form to come back; Save Settings keeps your changes.", true,
-        FontSize::Small, Grey},
-    {"SSPanel8", ControlKind::Panel, 4560, 3600, 2010, 435, "Save Settings", true, FontSize::Large},
-    {"SScanc", ControlKind::Panel, 90, 3600, 2175, 435, "Cancel ", true, FontSize::Large},
+        FontSize::Small, Grey, KeepsBottom},
+    {"SSPanel8", ControlKind::Panel, 4560, 3600, 2010, 435, "Save Settings", true, FontSize::Large,
+        NoColor, KeepsRight | KeepsBottom},
+    {"SScanc", ControlKind::Panel, 90, 3600, 2175, 435, "Cancel ", true, FontSize::Large, NoColor,
+        KeepsLeft | KeepsBottom},
     {"Label2", ControlKind::Label, 0, 4080, 3375, 375, "Please enter password", false,
-        FontSize::Medium, Yellow},
-    {"kivpass", ControlKind::Edit, 3360, 4080, 3375, 420, "", false, FontSize::Regular, Red},
+        FontSize::Medium, Yellow, KeepsBottom},
+    {"kivpass", ControlKind::Edit, 3375, 4080, 3240, 420, "", false, FontSize::Regular, Red,
+        KeepsBottom},
 };
+
+// The window's design size, and the tab strip's part of it: the strip ends
+// above the Save and Cancel buttons, so no page reaches under them.
+constexpr int kWindowWidth = 6615;
+constexpr int kWindowHeight = 4500;
+constexpr int kTabHeight = 3570;
+// The room a page has at the design size, below the tab strip's own tabs.
+QSize pageDesignSize()
+{
+    return {screenPixels(kWindowWidth), screenPixels(kTabHeight - kTabTwips)};
+}
 
 } // namespace
 
@@ -74,12 +93,13 @@ void DesignerWindow::buildWindow()
     setObjectName(QStringLiteral("prop"));
     setWindowTitle(QStringLiteral("Morvane"));
     setWindowIcon(QIcon(colorsDrawing(QSize(32, 32))));
-    setFixedSize(twipsToPixels(6615), twipsToPixels(4500));
     setFont(designerFont(FontSize::Medium));
 
     m_tab = new QTabWidget(this);
     m_tab->setObjectName(QStringLiteral("SSTab1"));
-    m_tab->setGeometry(0, 0, twipsToPixels(6660), twipsToPixels(4095));
+    m_tab->setProperty(kTwipsProperty, QRect(0, 0, kWindowWidth, kTabHeight));
+    m_tab->setProperty(kFollowProperty, GrowsDown);
+    m_tab->setGeometry(0, 0, twipsToPixels(kWindowWidth), twipsToPixels(kTabHeight));
     m_tab->tabBar()->setFont(designerFont(FontSize::Small));
     m_tab->tabBar()->setExpanding(true);
     m_tab->tabBar()->setDrawBase(true);
@@ -94,6 +114,7 @@ void DesignerWindow::buildWindow()
     QWidget *tabPages[std::size(pages)];
     for (size_t i = 0; i < std::size(pages); ++i) {
         tabPages[i] = new QWidget;
+        tabPages[i]->installEventFilter(this); // its controls follow its size
         m_tab->addTab(tabPages[i], QString::fromLatin1(pages[i].first));
         m_pages.push_back(pages[i].second);
     }
@@ -105,6 +126,8 @@ void DesignerWindow::buildWindow()
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setProperty(kTwipsProperty, QRect(0, 4080, 3375, 375));
+    m_progress->setProperty(kFollowProperty, KeepsBottom);
     m_progress->setGeometry(0, twipsToPixels(4080), twipsToPixels(3375), twipsToPixels(375));
     m_progress->setTextVisible(false);
     m_progress->hide();
@@ -121,32 +144,45 @@ void DesignerWindow::buildWindow()
         &DesignerWindow::cancelClicked);
 
     m_tab->setCurrentIndex(0);
+    fitToContent();
+    resize(minimumSize().width() * 5 / 4, minimumSize().height() * 4 / 3);
 }
 
-void DesignerWindow::placePageControls()
+int DesignerWindow::tabOverhead() const
 {
-    // Page controls are placed in twips from the tab strip's corner, as the
-    // tables give them, whatever height this style gives the tabs.
-    for (int i = 0; i < m_tab->count(); ++i) {
-        QWidget *page = m_tab->widget(i);
-        const QPoint origin = page->mapTo(m_tab, QPoint(0, 0));
-        for (QWidget *w : page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-            const QVariant twips = w->property(kTwipsProperty);
-            if (!twips.isValid())
-                continue;
-            const QRect t = twips.toRect();
-            // The first row of controls keeps clear of taller tabs.
-            const int top = std::max(twipsToPixels(t.y()) - origin.y(), 2);
-            w->setGeometry(twipsToPixels(t.x()) - origin.x(), top, twipsToPixels(t.width()),
-                twipsToPixels(t.height()));
-        }
-    }
+    // The tabs and the frame around the pages: measured once the strip is
+    // laid out, estimated from the style before.
+    const QWidget *page = m_tab->currentWidget();
+    if (m_tab->isVisible() && page && page->height() > 0)
+        return m_tab->height() - page->height();
+    return m_tab->tabBar()->sizeHint().height()
+        + 2 * m_tab->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_tab) + 2;
+}
+
+void DesignerWindow::fitToContent()
+{
+    // The design size is the smallest: every page's controls fit below the
+    // tabs, whatever height this style and resolution give them.
+    const QSize page = pageDesignSize();
+    const int tabs = tabOverhead();
+    const int needed = twipsToPixels(kWindowHeight - kTabHeight) + tabs + page.height();
+    setMinimumSize(twipsToPixels(kWindowWidth), std::max(twipsToPixels(kWindowHeight), needed));
+}
+
+void DesignerWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    placeControls(this, QSize(twipsToPixels(kWindowWidth), twipsToPixels(kWindowHeight)), 0);
 }
 
 void DesignerWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    placePageControls();
+    if (!m_shown) {
+        m_shown = true;
+        fitToContent(); // with the tabs as laid out now
+        resize(size().expandedTo(minimumSize()));
+    }
     // The tab strip takes the focus first (load), and its focus runs the
     // defaults check; a window that is never activated gets it all the same.
     QTimer::singleShot(0, this, [this] {
@@ -175,6 +211,79 @@ void DesignerWindow::load()
     for (DesignerPage *page : m_pages)
         page->load();
     m_tab->tabBar()->setFocus(Qt::OtherFocusReason);
+    placeBesideTarget();
+}
+
+void DesignerWindow::placeBesideTarget()
+{
+    // Beside the form it edits, so that the form stays in sight: right of
+    // it, else left, below or above, narrowed or lowered down to the
+    // window's least size if that makes it fit; else where it covers least.
+    auto *host = dynamic_cast<QtHostForm *>(m_state.targetForm);
+    QWidget *target = host && host->widget() ? host->widget()->window() : nullptr;
+    if (!target || !target->isVisible() || !target->screen())
+        return;
+    const QRect screen = target->screen()->availableGeometry();
+    const QRect form = target->frameGeometry();
+    // Our frame is not known before the window is shown; the form's is alike.
+    const QMargins frame(target->geometry().left() - form.left(),
+        target->geometry().top() - form.top(), form.right() - target->geometry().right(),
+        form.bottom() - target->geometry().bottom());
+    const QSize least = minimumSize().grownBy(frame);
+    QSize wanted = size().boundedTo(screen.size().shrunkBy(frame)).grownBy(frame);
+    const int gap = 8;
+
+    auto clampInto = [&](QRect r) {
+        r.moveLeft(std::clamp(
+            r.left(), screen.left(), std::max(screen.left(), screen.right() - r.width() + 1)));
+        r.moveTop(std::clamp(
+            r.top(), screen.top(), std::max(screen.top(), screen.bottom() - r.height() + 1)));
+        return r;
+    };
+    const int right = screen.right() - form.right() - gap;
+    const int left = form.left() - screen.left() - gap;
+    const int below = screen.bottom() - form.bottom() - gap;
+    const int above = form.top() - screen.top() - gap;
+    std::vector<QRect> candidates;
+    if (right >= least.width())
+        candidates.push_back(clampInto(QRect(QPoint(form.right() + 1 + gap, form.top()),
+            QSize(std::min(wanted.width(), right), wanted.height()))));
+    if (left >= least.width()) {
+        const int width = std::min(wanted.width(), left);
+        candidates.push_back(clampInto(
+            QRect(QPoint(form.left() - gap - width, form.top()), QSize(width, wanted.height()))));
+    }
+    if (below >= least.height())
+        candidates.push_back(clampInto(QRect(QPoint(form.left(), form.bottom() + 1 + gap),
+            QSize(wanted.width(), std::min(wanted.height(), below)))));
+    if (above >= least.height()) {
+        const int height = std::min(wanted.height(), above);
+        candidates.push_back(clampInto(
+            QRect(QPoint(form.left(), form.top() - gap - height), QSize(wanted.width(), height))));
+    }
+    QRect chosen;
+    for (const QRect &r : candidates)
+        if (!r.intersects(form)) {
+            chosen = r;
+            break;
+        }
+    if (chosen.isNull()) {
+        // No side has room: the place on the screen that covers least of it.
+        const QRect corners[]
+            = {clampInto(QRect(screen.topRight() - QPoint(wanted.width(), 0), wanted)),
+                clampInto(QRect(screen.topLeft(), wanted)),
+                clampInto(QRect(screen.bottomLeft() - QPoint(0, wanted.height()), wanted)),
+                clampInto(
+                    QRect(screen.bottomRight() - QPoint(wanted.width(), wanted.height()), wanted))};
+        auto covered = [&](const QRect &r) {
+            const QRect both = r.intersected(form);
+            return both.isEmpty() ? 0 : both.width() * both.height();
+        };
+        chosen = *std::min_element(std::begin(corners), std::end(corners),
+            [&](const QRect &a, const QRect &b) { return covered(a) < covered(b); });
+    }
+    resize(chosen.size().shrunkBy(frame));
+    move(chosen.topLeft());
 }
 
 bool DesignerWindow::rowValid(int row) const
@@ -199,6 +308,11 @@ void DesignerWindow::focusToGrid()
 
 bool DesignerWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && m_tab && watched->parent()
+        && watched->parent()->parent() == m_tab) {
+        placeControls(static_cast<QWidget *>(watched), pageDesignSize(), kTabTwips);
+        return false;
+    }
     if (watched != m_password || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);

@@ -65,11 +65,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildWindow();
-    void placePageControls();
+    int tabOverhead() const;
+    void fitToContent();
+    void placeBesideTarget();
 
     void onFocusChanged(QWidget *old, QWidget *now);
     void defaultsCheck();
@@ -80,6 +83,7 @@ private:
     Prompts &m_prompts;
     bool m_closing = false;
     bool m_checking = false;
+    bool m_shown = false;
 
     std::vector<DesignerPage *> m_pages; // in tab order; children of the window
     PropertiesPage *m_properties = nullptr;

@@ -42,25 +42,27 @@ namespace morvane {
 namespace {
 
 constexpr ControlSpec kControls[] = {
-    {"CboAll", ControlKind::Combo, 45, 375, 6555, 360, " ", true, FontSize::Medium},
-    {"Text2(1)", ControlKind::Memo, 0, 3120, 6615, 495, "", true, FontSize::Small},
-    {"SSPanel10", ControlKind::Panel, 5280, 810, 1305, 375, "Edit Help", false, FontSize::Small},
-    {"SSPanel11(2)", ControlKind::Panel, 5280, 1290, 1320, 375, "Add Column to Grid", false,
-        FontSize::Small},
-    {"Label4(3)", ControlKind::Label, 5160, 1710, 1170, 300, "Col/Tab:", false, FontSize::Medium},
-    {"Text2(0)", ControlKind::Edit, 6120, 1695, 435, 360, "Text2", false, FontSize::Medium},
-    {"SSPanel11(0)", ControlKind::Panel, 5280, 2160, 1305, 375, "Increase Col/Tab", false,
-        FontSize::Small},
-    {"SSPanel11(1)", ControlKind::Panel, 5280, 2760, 1305, 375, "Decrease Col/Tab", false,
-        FontSize::Small},
+    {"CboAll", ControlKind::Combo, 45, 375, 6525, 360, " ", true, FontSize::Medium},
+    {"Text2(1)", ControlKind::Memo, 45, 3150, 6525, 405, "", true, FontSize::Small, NoColor,
+        KeepsBottom},
+    {"SSPanel10", ControlKind::Panel, 4905, 810, 1650, 375, "Edit Help", false, FontSize::Small,
+        NoColor, KeepsRight},
+    {"SSPanel11(2)", ControlKind::Panel, 4905, 1290, 1650, 375, "Add Column to Grid", false,
+        FontSize::Small, NoColor, KeepsRight},
+    {"Label4(3)", ControlKind::Label, 4905, 1710, 1170, 330, "Col/Tab:", false, FontSize::Medium,
+        NoColor, KeepsRight},
+    {"Text2(0)", ControlKind::Edit, 6120, 1695, 435, 360, "Text2", false, FontSize::Medium, NoColor,
+        KeepsRight},
+    {"SSPanel11(0)", ControlKind::Panel, 4905, 2160, 1650, 375, "Increase Col/Tab", false,
+        FontSize::Small, NoColor, KeepsRight},
+    {"SSPanel11(1)", ControlKind::Panel, 4905, 2760, 1650, 375, "Decrease Col/Tab", false,
+        FontSize::Small, NoColor, KeepsRight},
     {"Text1", ControlKind::Edit, 2280, 3720, 1500, 285, "Text1", false, FontSize::Medium, Yellow},
     {"Combo1", ControlKind::EditCombo, 3000, 3720, 1560, 315, "Combo1", false, FontSize::Medium,
         Yellow},
 };
 
 constexpr int kMinimumDataRows = 99;
-constexpr int kVisibleRows = 5;
-
 QString signedDecimal(int n)
 {
     return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n);
@@ -89,9 +91,9 @@ void PropertiesPage::build(QWidget *page)
     m_combo1->setFont(m_grid->font());
     m_text1->raise();
     m_combo1->raise();
-    m_grid->setColumnWidth(0, screenPixels(1800));
-    m_grid->setColumnWidth(1, screenPixels(1600));
-    m_grid->setColumnWidth(2, screenPixels(5000));
+    m_text1->setProperty(kTwipsProperty, QVariant()); // placed over a cell, not by the page
+    m_combo1->setProperty(kTwipsProperty, QVariant());
+    fitColumns();
 
     for (QWidget *w : {static_cast<QWidget *>(m_text1), static_cast<QWidget *>(m_combo1),
              static_cast<QWidget *>(m_combo1->lineEdit()), static_cast<QWidget *>(m_indexBox),
@@ -124,7 +126,8 @@ void PropertiesPage::buildGrid(QWidget *page)
     // own settings are many.
     m_grid = new QTableWidget(kMinimumDataRows, 3, page);
     m_grid->setObjectName(QStringLiteral("kivprop"));
-    m_grid->setProperty(kTwipsProperty, QRect(75, 720, 4860, 2175));
+    m_grid->setProperty(kTwipsProperty, QRect(75, 750, 4530, 2130));
+    m_grid->setProperty(kFollowProperty, GrowsRight | GrowsDown);
     QFont gridFont = designerFont(FontSize::Small);
     gridFont.setBold(false);
     m_grid->setFont(gridFont);
@@ -147,19 +150,25 @@ void PropertiesPage::buildGrid(QWidget *page)
     m_grid->setFocusPolicy(Qt::TabFocus);
     m_gridViewport = m_grid->viewport();
     m_gridViewport->installEventFilter(this);
+    m_grid->installEventFilter(this); // a grid grown with the window fits its columns again
     connect(
         m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { rowClicked(row + 1); });
 
     m_vscroll = new QScrollBar(Qt::Vertical, page);
     m_vscroll->setObjectName(QStringLiteral("VScroll1"));
-    m_vscroll->setProperty(kTwipsProperty, QRect(4920, 720, 255, 2415));
+    m_vscroll->setProperty(kTwipsProperty, QRect(4605, 750, 255, 2385));
+    m_vscroll->setProperty(kFollowProperty, KeepsRight | GrowsDown);
     m_vscroll->setRange(1, 94);
     m_vscroll->setValue(1);
     m_hscroll = new QScrollBar(Qt::Horizontal, page);
     m_hscroll->setObjectName(QStringLiteral("HScroll1"));
-    m_hscroll->setProperty(kTwipsProperty, QRect(0, 2880, 4935, 255));
+    m_hscroll->setProperty(kTwipsProperty, QRect(75, 2880, 4530, 255));
+    m_hscroll->setProperty(kFollowProperty, GrowsRight | KeepsBottom);
     m_hscroll->setRange(1, 2);
     m_hscroll->setValue(1);
+    // The bar reaches the last row however many rows the grid shows.
+    connect(m_grid->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+        [this](int, int maximum) { m_vscroll->setMaximum(maximum + 1); });
     connect(m_vscroll, &QScrollBar::valueChanged, this, [this](int v) {
         if (m_grid->currentRow() >= 0)
             m_grid->setCurrentCell(m_grid->currentRow(), 1);
@@ -215,6 +224,10 @@ void PropertiesPage::focusChanged(QWidget *old, QWidget *now)
 
 bool PropertiesPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_grid && event->type() == QEvent::Resize) {
+        fitColumns();
+        return false;
+    }
     if (watched == m_gridViewport && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const int row = m_grid->rowAt(mouse->position().toPoint().y());
@@ -313,7 +326,7 @@ void PropertiesPage::selectObject()
             new QTableWidgetItem(
                 QString::fromUtf8(row.description.data(), qsizetype(row.description.size()))));
     }
-    m_vscroll->setMaximum(std::max(1, dataRows - kVisibleRows));
+    fitColumns();
 
     if (fill.indexControls) {
         m_increase->setText(QString::fromLatin1(
@@ -327,8 +340,10 @@ void PropertiesPage::selectObject()
             m_indexBox->setText(signedDecimal(state().elementIndex));
         }
         for (QWidget *w : {static_cast<QWidget *>(m_increase), static_cast<QWidget *>(m_decrease),
-                 static_cast<QWidget *>(m_indexBox), static_cast<QWidget *>(m_indexLabel)})
+                 static_cast<QWidget *>(m_indexBox), static_cast<QWidget *>(m_indexLabel)}) {
+            fitCaption(w);
             w->show();
+        }
     }
     if (fill.addColumn)
         m_addColumn->show();
@@ -360,13 +375,37 @@ void PropertiesPage::showError(const HostError &error)
         + std::string(error.description()) + " Sorry, can't be set at run time.");
 }
 
-void PropertiesPage::openEditor(QWidget *editor, int row)
+void PropertiesPage::placeEditor(QWidget *editor, int row)
 {
     // Laid over the row's value cell.
     const QRect cell = m_grid->visualRect(m_grid->model()->index(row - 1, 1));
     const QPoint topLeft = m_grid->viewport()->mapTo(editor->parentWidget(), cell.topLeft());
     editor->setGeometry(topLeft.x(), topLeft.y(), cell.width(),
         std::max(cell.height(), editor->sizeHint().height()));
+}
+
+void PropertiesPage::fitColumns()
+{
+    // Whole property names; the values take half of what is left and the
+    // descriptions the rest, each at least as wide as the grid's design.
+    int names = screenPixels(1800);
+    const QFontMetrics metrics(m_grid->font());
+    const int margin = 2 * m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    for (int r = 0; r < m_grid->rowCount() && m_grid->item(r, 0); ++r)
+        names = std::max(names, metrics.horizontalAdvance(m_grid->item(r, 0)->text()) + margin);
+    const int rest = m_grid->contentsRect().width() - names; // the viewport follows later
+    const int values = std::max(screenPixels(1600), rest / 2);
+    m_grid->setColumnWidth(0, names);
+    m_grid->setColumnWidth(1, values);
+    m_grid->setColumnWidth(2, std::max(screenPixels(5000), rest - values));
+    for (QWidget *editor : {static_cast<QWidget *>(m_text1), static_cast<QWidget *>(m_combo1)})
+        if (editor->isVisible())
+            placeEditor(editor, m_editRow);
+}
+
+void PropertiesPage::openEditor(QWidget *editor, int row)
+{
+    placeEditor(editor, row);
     editor->show();
     editor->raise();
     const QString value = valueCell(row);

@@ -55,6 +55,8 @@ private:
     QPixmap swatchPixmap(const QColor &color) const;
 
     void openEditor(QWidget *editor, int row);
+    void placeEditor(QWidget *editor, int row);
+    void fitColumns();
     void showError(const HostError &error);
     void setValueCell(int row, const QString &text);
     QString valueCell(int row) const;

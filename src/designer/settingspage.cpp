@@ -15,15 +15,15 @@ namespace morvane {
 namespace {
 
 constexpr ControlSpec kControls[] = {
-    {"SSPanel7", ControlKind::Panel, 45, 540, 6600, 495, "Restore All Form Defaults", true,
+    {"SSPanel7", ControlKind::Panel, 45, 540, 6525, 495, "Restore All Form Defaults", true,
         FontSize::Large},
-    {"SSPanel9", ControlKind::Panel, 45, 1020, 6600, 495, "Make All Controls Visible", true,
+    {"SSPanel9", ControlKind::Panel, 45, 1080, 6525, 495, "Make All Controls Visible", true,
         FontSize::Large},
-    {"SSPanel1", ControlKind::Panel, 45, 1440, 6600, 495, "Make All Controls Moveable", true,
+    {"SSPanel1", ControlKind::Panel, 45, 1620, 6525, 495, "Make All Controls Moveable", true,
         FontSize::Large},
-    {"SSPanel13", ControlKind::Panel, 45, 1920, 6600, 495, "Make All Controls Resizeable", true,
+    {"SSPanel13", ControlKind::Panel, 45, 2160, 6525, 495, "Make All Controls Resizeable", true,
         FontSize::Large},
-    {"movecom", ControlKind::Panel, 45, 2400, 6600, 495, "Lock All Controls In Place", true,
+    {"movecom", ControlKind::Panel, 45, 2700, 6525, 495, "Lock All Controls In Place", true,
         FontSize::Large},
 };
 

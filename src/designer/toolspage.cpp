@@ -20,8 +20,9 @@ namespace morvane {
 namespace {
 
 constexpr ControlSpec kControls[] = {
-    {"SSPanel14(0)", ControlKind::Panel, 0, 480, 6615, 495, "Printer Setup", true, FontSize::Large},
-    {"SSPanel14(1)", ControlKind::Panel, 0, 1320, 6615, 495, "Print Current Form / Screen", true,
+    {"SSPanel14(0)", ControlKind::Panel, 45, 480, 6525, 495, "Printer Setup", true,
+        FontSize::Large},
+    {"SSPanel14(1)", ControlKind::Panel, 45, 1320, 6525, 495, "Print Current Form / Screen", true,
         FontSize::Large},
     {"SSCommand1(0)", ControlKind::Command, 120, 2040, 2055, 495, "Add  Shortcut", true,
         FontSize::Medium},
@@ -29,7 +30,7 @@ constexpr ControlSpec kControls[] = {
         FontSize::Medium},
     {"SSCommand1(2)", ControlKind::Command, 4440, 2040, 2055, 495, "Save Changes", true,
         FontSize::Medium},
-    {"Combo3", ControlKind::Combo, 120, 2520, 6375, 360, "Shortcut's", true, FontSize::Medium},
+    {"Combo3", ControlKind::Combo, 120, 2580, 6375, 360, "Shortcut's", true, FontSize::Medium},
 };
 
 } // namespace

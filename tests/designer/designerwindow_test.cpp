@@ -93,12 +93,18 @@ TEST_F(WindowTest, ControlsCarryTheirNamesTextsStartStatesAndTwipsGeometry)
     EXPECT_EQ(window->windowTitle(), "Morvane");
 
     auto px = [](int twips) { return DesignerWindow::twipsToPixels(twips); };
-    EXPECT_EQ(
-        child<QPushButton>("SSPanel8")->geometry(), QRect(px(4560), px(3600), px(2010), px(435)));
+    // The window's least size is its design size (taller by what taller tabs
+    // need); there the bottom strip sits at its twips from the window's
+    // corner, moved down by that.
+    window->resize(window->minimumSize());
+    EXPECT_EQ(window->width(), px(6615));
+    const int taller = window->height() - px(4500);
+    EXPECT_GE(taller, 0);
+    EXPECT_EQ(child<QPushButton>("SSPanel8")->geometry(),
+        QRect(px(4560), px(3600) + taller, px(2010), px(435)));
     EXPECT_EQ(child<QPushButton>("SScanc")->text(), "Cancel ");
     EXPECT_EQ(child<QPushButton>("SSCommand1(0)")->text(), "Add  Shortcut");
     EXPECT_EQ(child<QLineEdit>("Text2(0)")->text(), "Text2");
-    EXPECT_EQ(window->size(), QSize(px(6615), px(4500)));
 
     struct Start
     {
@@ -113,11 +119,15 @@ TEST_F(WindowTest, ControlsCarryTheirNamesTextsStartStatesAndTwipsGeometry)
         ASSERT_NE(w, nullptr) << s.name;
         EXPECT_EQ(!w->isHidden(), s.visibleOnItsPage) << s.name;
     }
-    // Page controls sit at their twips from the tab strip's corner.
+    // Page controls sit at their twips from the page's corner, less the
+    // tabs' own 300, their widths in proportion to the page's.
     const QWidget *restore = child<QPushButton>("SSPanel7");
     tab->setCurrentIndex(1);
-    EXPECT_NEAR(restore->mapTo(tab, QPoint()).y(), px(540), 2);
-    EXPECT_EQ(restore->size(), QSize(px(6600), px(495)));
+    const double scale = restore->parentWidget()->width() / double(px(6615));
+    EXPECT_EQ(restore->y(), px(540 - 300));
+    EXPECT_EQ(restore->height(), px(495));
+    EXPECT_NEAR(restore->x(), px(45) * scale, 1);
+    EXPECT_NEAR(restore->width(), px(6525) * scale, 1);
 }
 
 TEST_F(WindowTest, LoadClearsModesTakesOffTheReminderAndListsTheControls)

@@ -1,0 +1,218 @@
+// The designer's pages as a user sees them: every page at the window's least,
+// usual and a large size, at the screen resolution the tests run with (ctest
+// runs them at 96 and 144 dots per inch and with 1.5 scaling), with no control
+// over another, none cut off at the window's edge and every caption whole.
+// With MORVANE_DESIGNER_PICTURES naming a folder, each state is saved there
+// as a picture to look at.
+#include "designer/designerwindow.h"
+#include "designerdriver.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace morvane {
+namespace {
+
+QString nameOf(const QWidget *w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
+}
+
+struct LayoutTest : testing::OrderFormTest
+{
+    void SetUp() override
+    {
+        OrderFormTest::SetUp();
+        std::ofstream("frmOrders.def") << " 0 \r\n";
+        widget->setGeometry(40, 40, 300, 200);
+        widget->show();
+        open();
+    }
+    QTabWidget *tabs() { return child<QTabWidget>("SSTab1"); }
+    QRect inWindow(const QWidget *w) { return QRect(w->mapTo(window.get(), QPoint()), w->size()); }
+
+    // What the user sees now: the controls of the page in front and of the
+    // window's bottom strip.
+    std::vector<QWidget *> shownControls()
+    {
+        std::vector<QWidget *> shown;
+        for (QWidget *parent : {static_cast<QWidget *>(window.get()), tabs()->currentWidget()})
+            for (QWidget *w :
+                parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                if (w != tabs() && w->isVisible() && !w->isWindow())
+                    shown.push_back(w);
+        return shown;
+    }
+
+    static int textWidth(const QWidget *w, const QString &text)
+    {
+        return QFontMetrics(w->font()).horizontalAdvance(text);
+    }
+    // Where a caption does not fit: the room its control gives the text.
+    static void expectWholeCaption(QWidget *w)
+    {
+        const QFontMetrics metrics(w->font());
+        if (auto *button = qobject_cast<QPushButton *>(w)) {
+            EXPECT_LE(textWidth(w, button->text()), w->width() - 4) << nameOf(w).toStdString();
+            EXPECT_LE(metrics.height(), w->height() - 2) << nameOf(w).toStdString();
+        } else if (auto *label = qobject_cast<QLabel *>(w); label && label->pixmap().isNull()) {
+            EXPECT_LE(textWidth(w, label->text()), w->width() - label->indent() - 2)
+                << nameOf(w).toStdString();
+            EXPECT_LE(metrics.height(), w->height()) << nameOf(w).toStdString();
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            const QRect field = combo->style()->subControlRect(
+                QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            const QString text
+                = combo->currentText().isEmpty() ? combo->placeholderText() : combo->currentText();
+            if (!combo->isEditable()) // an edit box scrolls its text
+                EXPECT_LE(textWidth(w, text), field.width()) << nameOf(w).toStdString();
+            EXPECT_LE(metrics.height(), field.height() + 2) << nameOf(w).toStdString();
+        } else if (qobject_cast<QLineEdit *>(w)) {
+            EXPECT_LE(metrics.height(), w->height() - 2) << nameOf(w).toStdString();
+        }
+    }
+
+    void expectTidy(const QString &what)
+    {
+        SCOPED_TRACE(what.toStdString());
+        QCoreApplication::processEvents();
+        const std::vector<QWidget *> shown = shownControls();
+        const QRect windowArea = window->rect();
+        const QRect pageArea = inWindow(tabs()->currentWidget());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const QRect r = inWindow(shown[i]);
+            const std::string name = nameOf(shown[i]).toStdString();
+            EXPECT_TRUE(windowArea.contains(r)) << name;
+            if (shown[i]->parentWidget() == tabs()->currentWidget())
+                EXPECT_TRUE(pageArea.contains(r)) << name;
+            else
+                EXPECT_FALSE(r.intersects(inWindow(tabs()))) << name << " lies over the pages";
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(r.intersects(inWindow(shown[j])))
+                    << name << " overlaps " << nameOf(shown[j]).toStdString();
+            expectWholeCaption(shown[i]);
+        }
+        if (const char *folder = std::getenv("MORVANE_DESIGNER_PICTURES")) {
+            const int dpi = int(window->logicalDpiY() * window->devicePixelRatioF());
+            QDir().mkpath(QString::fromLocal8Bit(folder));
+            window->grab().save(QStringLiteral("%1/%2dpi-%3.png")
+                                    .arg(QString::fromLocal8Bit(folder))
+                                    .arg(dpi)
+                                    .arg(what));
+        }
+    }
+
+    void expectEveryPageTidy(const QString &size)
+    {
+        const char *pages[] = {"colors", "settings", "properties", "advanced", "tools"};
+        for (int page = 0; page < 5; ++page) {
+            tabs()->setCurrentIndex(page);
+            if (page == 2) {
+                choose(QStringLiteral("Combo1")); // a combo box: Edit Help shows
+                expectTidy(size + QStringLiteral("-properties-combo"));
+                choose(QStringLiteral("TDBGrid1")); // the column number and its buttons
+            }
+            expectTidy(size + QLatin1Char('-') + QLatin1String(pages[page]));
+        }
+        // The new database field's controls, then the generator's file names.
+        tabs()->setCurrentIndex(3);
+        click("SSPanel6");
+        expectTidy(size + QStringLiteral("-advanced-field"));
+        prompts.answer(std::optional<std::string> {"describe.txt"});
+        prompts.answer(std::optional<std::string> {"template.txt"});
+        click("SSPanel12(0)");
+        expectTidy(size + QStringLiteral("-advanced-source"));
+        tabs()->setCurrentIndex(0);
+    }
+};
+
+TEST_F(LayoutTest, NoControlOverAnotherOrCutOffAtAnySize)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (qEnvironmentVariableIntValue("QT_FONT_DPI") == 144
+        && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        ASSERT_EQ(screen->logicalDotsPerInchY() * screen->devicePixelRatio(), 144);
+
+    const QSize least = window->minimumSize();
+    EXPECT_EQ(least.width(), DesignerWindow::twipsToPixels(6615));
+    EXPECT_GE(least.height(), DesignerWindow::twipsToPixels(4500));
+    EXPECT_GT(window->width(), least.width());
+    EXPECT_GT(window->height(), least.height());
+    expectEveryPageTidy(QStringLiteral("usual"));
+    window->resize(least);
+    expectEveryPageTidy(QStringLiteral("least"));
+    window->resize(least * 2);
+    expectEveryPageTidy(QStringLiteral("large"));
+}
+
+TEST_F(LayoutTest, TheGridGrowsWithTheWindowAndShowsWholeNames)
+{
+    tabs()->setCurrentIndex(2);
+    choose(QStringLiteral("TDBGrid1"));
+    window->resize(window->minimumSize());
+    QCoreApplication::processEvents();
+    QTableWidget *cells = grid();
+    const QSize small = cells->size();
+    const int rows = cells->rowAt(cells->viewport()->height() - 1);
+    EXPECT_GE(rows, 6);
+
+    window->resize(window->minimumSize() + QSize(300, 200));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cells->size(), small + QSize(300, 200));
+    EXPECT_GE(cells->rowAt(cells->viewport()->height() - 1), rows + 200 / cells->rowHeight(0) - 1);
+    const QFontMetrics metrics(cells->font());
+    for (int r = 0; r < cells->rowCount() && cells->item(r, 0); ++r)
+        EXPECT_LT(metrics.horizontalAdvance(cells->item(r, 0)->text()), cells->columnWidth(0))
+            << cells->item(r, 0)->text().toStdString();
+    // The value column takes part of the new width, and the editor keeps to its cell.
+    EXPECT_GT(cells->columnWidth(1), DesignerWindow::twipsToPixels(1600));
+    clickRow(rowOf(QStringLiteral("Tag")));
+    auto *editor = child<QLineEdit>("Text1");
+    ASSERT_TRUE(editor->isVisible());
+    window->resize(window->size() + QSize(100, 0));
+    QCoreApplication::processEvents();
+    const QRect cell
+        = cells->visualRect(cells->model()->index(rowOf(QStringLiteral("Tag")) - 1, 1));
+    EXPECT_EQ(editor->geometry().topLeft(),
+        cells->viewport()->mapTo(editor->parentWidget(), cell.topLeft()));
+    EXPECT_EQ(editor->width(), cell.width());
+}
+
+TEST_F(LayoutTest, TheWindowOpensBesideTheFormItEdits)
+{
+    // A small form in a corner, in the middle and at the right edge of the
+    // screen: the designer goes beside it, below it where the sides are narrow.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const int left : {screen.left() + 10, screen.center().x() - 75, screen.right() - 160}) {
+        SCOPED_TRACE(left);
+        widget->setGeometry(left, screen.top() + 10, 150, 100);
+        open();
+        EXPECT_FALSE(window->frameGeometry().intersects(widget->frameGeometry()));
+        EXPECT_TRUE(screen.contains(window->frameGeometry()));
+        EXPECT_GE(window->width(), window->minimumWidth());
+    }
+
+    // A form that fills the screen: it stays on the screen, at its least cover.
+    widget->setGeometry(screen);
+    open();
+    EXPECT_TRUE(screen.contains(window->frameGeometry()));
+}
+
+} // namespace
+} // namespace morvane
