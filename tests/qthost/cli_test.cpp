@@ -359,3 +359,36 @@ TEST_F(CommandLine, AMainWindowChecksCleanAgainstItsOwnDump)
     EXPECT_EQ(check.exitCode, 0) << check.out;
     EXPECT_EQ(check.out, "");
 }
+
+// The second example, a form laid out as Qt Designer users make them, and its
+// three layout files as the README shows them.
+TEST_F(CommandLine, TheCustomerExampleTakesItsThreeLayouts)
+{
+    for (const char *name :
+        {"customer.ui", "customer-moved.ini", "customer-widened.ini", "customer-renamed.ini"})
+        ASSERT_TRUE(QFile::copy(QString(MORVANE_EXAMPLES "/") + name, path(name)));
+    const struct
+    {
+        const char *layout;
+        const char *control;
+        std::vector<std::string> lines; // in its record after the apply
+    } rows[] = {
+        {"customer-moved.ini", "phone", {"\" 900 \",Left", "\" 435 \",Top"}},
+        {"customer-widened.ini", "zip", {"\" 3000 \",Width", "\" 1140 \",Left"}},
+        {"customer-renamed.ini", "actionSave", {"\"Save &customer\",Caption"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.layout);
+        const ToolRun check = run(dir.path(), {"check", "customer.ui", row.layout});
+        EXPECT_EQ(check.exitCode, 0) << check.out;
+        EXPECT_EQ(check.out, "");
+        const ToolRun apply = run(dir.path(), {"apply", "customer.ui", row.layout});
+        ASSERT_EQ(apply.exitCode, 0) << apply.err;
+        const size_t begin = apply.out.find(std::string("BEGIN ") + row.control + "\r\n");
+        ASSERT_NE(begin, std::string::npos);
+        const std::string record
+            = apply.out.substr(begin, apply.out.find("END_CONTROL", begin) - begin);
+        for (const std::string &line : row.lines)
+            EXPECT_NE(record.find(line + "\r\n"), std::string::npos) << line << "\n" << record;
+    }
+}
