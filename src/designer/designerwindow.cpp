@@ -180,8 +180,11 @@ void DesignerWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        fitToContent(); // with the tabs as laid out now
-        resize(size().expandedTo(minimumSize()));
+        // The least size again with the tabs as laid out now; a window placed
+        // at its least size keeps to it.
+        const bool least = size() == minimumSize();
+        fitToContent();
+        resize(least ? minimumSize() : size().expandedTo(minimumSize()));
     }
     // The tab strip takes the focus first (load), and its focus runs the
     // defaults check; a window that is never activated gets it all the same.
@@ -230,7 +233,7 @@ void DesignerWindow::placeBesideTarget()
         target->geometry().top() - form.top(), form.right() - target->geometry().right(),
         form.bottom() - target->geometry().bottom());
     const QSize least = minimumSize().grownBy(frame);
-    QSize wanted = size().boundedTo(screen.size().shrunkBy(frame)).grownBy(frame);
+    const QSize wanted = size().boundedTo(screen.size().shrunkBy(frame)).grownBy(frame);
     const int gap = 8;
 
     auto clampInto = [&](QRect r) {
@@ -268,13 +271,13 @@ void DesignerWindow::placeBesideTarget()
             break;
         }
     if (chosen.isNull()) {
-        // No side has room: the place on the screen that covers least of it.
-        const QRect corners[]
-            = {clampInto(QRect(screen.topRight() - QPoint(wanted.width(), 0), wanted)),
-                clampInto(QRect(screen.topLeft(), wanted)),
-                clampInto(QRect(screen.bottomLeft() - QPoint(0, wanted.height()), wanted)),
-                clampInto(
-                    QRect(screen.bottomRight() - QPoint(wanted.width(), wanted.height()), wanted))};
+        // No side has room: at its least size, in the screen's corner that
+        // covers least of the form.
+        const QSize small = least.boundedTo(screen.size());
+        const QRect corners[] = {QRect(screen.topLeft(), small),
+            QRect(screen.topRight() - QPoint(small.width() - 1, 0), small),
+            QRect(screen.bottomLeft() - QPoint(0, small.height() - 1), small),
+            QRect(screen.bottomRight() - QPoint(small.width() - 1, small.height() - 1), small)};
         auto covered = [&](const QRect &r) {
             const QRect both = r.intersected(form);
             return both.isEmpty() ? 0 : both.width() * both.height();

@@ -37,7 +37,9 @@ struct LayoutTest : testing::OrderFormTest
     {
         OrderFormTest::SetUp();
         std::ofstream("frmOrders.def") << " 0 \r\n";
-        widget->setGeometry(40, 40, 300, 200);
+        // A small form in a corner: there is room beside or below it.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        widget->setGeometry(screen.left() + 10, screen.top() + 10, 150, 100);
         widget->show();
         open();
     }
@@ -208,10 +210,12 @@ TEST_F(LayoutTest, TheWindowOpensBesideTheFormItEdits)
         EXPECT_GE(window->width(), window->minimumWidth());
     }
 
-    // A form that fills the screen: it stays on the screen, at its least cover.
+    // A form that fills the screen: the designer stays on the screen, at its
+    // least size so that it covers little of the form.
     widget->setGeometry(screen);
     open();
     EXPECT_TRUE(screen.contains(window->frameGeometry()));
+    EXPECT_EQ(window->size(), window->minimumSize());
 }
 
 } // namespace
