@@ -1,4 +1,7 @@
 #include "activation/kivrun.h"
+#include "layout/dumpwriter.h"
+#include "layout/layoutreader.h"
+#include "layout/merge.h"
 #include "qthost/designerattachment.h"
 #include "qthost/layoutslots_p.h"
 #include "qthost/qthostform.h"
@@ -339,33 +342,60 @@ TEST_F(Attached, DropsAreLeftToTheHostOutsideTheModesOrWhenItHandlesThem)
 // A control that a layout places lands in the slot under the pointer, and
 // the form shows which before the drop: the line a box inserts it at, the
 // grid cell it takes. Resized by an edge, it keeps that size as a fixed one.
+// A form of three buttons in a column over a grid of four: first, second,
+// third; a b / c d.
+void buildLaidOut(QWidget &form)
+{
+    form.setObjectName("Form2");
+    auto *column = new QVBoxLayout(&form);
+    auto *grid = new QGridLayout;
+    const char *names[] = {"first", "second", "third", "a", "b", "c", "d"};
+    for (int i = 0; i < 7; ++i) {
+        auto *b = new QPushButton(names[i]);
+        b->setObjectName(names[i]);
+        if (i < 3)
+            column->addWidget(b);
+        else
+            grid->addWidget(b, (i - 3) / 2, (i - 3) % 2);
+    }
+    column->addLayout(grid);
+    form.resize(300, 260);
+}
+
+// The order of the column and the grid's cells: "third first second | b a d c".
+std::string arrangementOf(QWidget &form)
+{
+    auto *column = static_cast<QBoxLayout *>(form.layout());
+    auto *grid = form.findChild<QGridLayout *>();
+    std::string out;
+    for (int i = 0; i < column->count(); ++i)
+        if (QWidget *w = column->itemAt(i)->widget())
+            out += w->objectName().toStdString() + " ";
+    out += "|";
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (QLayoutItem *item = grid->itemAtPosition(r, c))
+                out += " " + item->widget()->objectName().toStdString();
+    return out;
+}
+
 TEST_F(Attached, LaidOutControlsShowAndTakeTheSlotOfADrop)
 {
     QWidget laid;
-    laid.setObjectName("Form2");
-    auto *column = new QVBoxLayout(&laid);
-    auto add = [&laid](QLayout *into, const char *name) {
-        auto *b = new QPushButton(name);
-        b->setObjectName(name);
-        into->addWidget(b);
-        return b;
-    };
-    QPushButton *first = add(column, "first");
-    QPushButton *second = add(column, "second");
-    QPushButton *third = add(column, "third");
-    auto *grid = new QGridLayout;
-    column->addLayout(grid);
+    buildLaidOut(laid);
+    auto *column = static_cast<QBoxLayout *>(laid.layout());
+    auto *grid = laid.findChild<QGridLayout *>();
+    auto *first = laid.findChild<QPushButton *>("first");
+    auto *second = laid.findChild<QPushButton *>("second");
+    auto *third = laid.findChild<QPushButton *>("third");
     QPushButton *cells[4];
-    const char *names[] = {"a", "b", "c", "d"};
-    for (int i = 0; i < 4; ++i) {
-        cells[i] = new QPushButton(names[i]);
-        cells[i]->setObjectName(names[i]);
-        grid->addWidget(cells[i], i / 2, i % 2);
-    }
+    for (int i = 0; i < 4; ++i)
+        cells[i] = laid.findChild<QPushButton *>(QString(QChar('a' + i)));
     laid.resize(300, 260);
     laid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&laid));
     auto *a = attachDesigner(&laid, "Form2");
+    const std::string defaults = fullDumpOf(QtHostForm::forWidget(&laid));
     enter(a, "MOVEON");
     QWidget *guides = nullptr;
     const QColor highlight = laid.palette().color(QPalette::Highlight);
@@ -419,6 +449,18 @@ TEST_F(Attached, LaidOutControlsShowAndTakeTheSlotOfADrop)
     // In the form's margin no slot: nothing marked, the drop refused.
     EXPECT_FALSE(dragOver(first, {2, 2}, nullptr));
     EXPECT_EQ(column->itemAt(1)->widget(), first);
+
+    // Saved, the drops come back on a fresh form.
+    EXPECT_EQ(arrangementOf(laid), "third first d | a b c second");
+    std::string difference;
+    mergeLayouts(fullDumpOf(QtHostForm::forWidget(&laid)), defaults, difference);
+    QWidget fresh;
+    buildLaidOut(fresh);
+    QtHostForm freshHost(&fresh);
+    DesignState state;
+    state.lastControlIndex = freshHost.controlCount() - 1;
+    applyLayout(freshHost, difference, state, [](std::string_view) { return std::nullopt; });
+    EXPECT_EQ(arrangementOf(fresh), arrangementOf(laid)) << difference;
 
     // Resized by its right edge in the resize mode, a laid-out control keeps
     // the new width as a fixed one, which the host model reports.
