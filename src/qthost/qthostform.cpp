@@ -129,23 +129,37 @@ bool placedByHost(const QWidget *parent, const QWidget *child)
     return !isQtClass(parent->metaObject());
 }
 
-// The field of a row label: the field beside it in a form layout, else the
-// widget it is the buddy of.
-QWidget *fieldOf(const QLabel *label)
+// Whether `layout` or one nested in it is a form layout holding `label`;
+// `field` is then the field of its row, if the label is that row's label.
+bool formRowOf(QLayout *layout, QLabel *label, QWidget *&field)
 {
-    for (const QFormLayout *form : label->parentWidget()->findChildren<QFormLayout *>()) {
-        if (form->parentWidget() != label->parentWidget())
-            continue;
+    if (auto *form = qobject_cast<QFormLayout *>(layout)) {
         int row = -1;
         QFormLayout::ItemRole role {};
-        form->getWidgetPosition(const_cast<QLabel *>(label), &row, &role);
-        if (row < 0)
-            continue;
-        if (role != QFormLayout::LabelRole)
-            return nullptr;
-        const QLayoutItem *field = form->itemAt(row, QFormLayout::FieldRole);
-        return field ? field->widget() : nullptr;
+        form->getWidgetPosition(label, &row, &role);
+        if (row >= 0) {
+            const QLayoutItem *item = role == QFormLayout::LabelRole
+                ? form->itemAt(row, QFormLayout::FieldRole)
+                : nullptr;
+            field = item ? item->widget() : nullptr;
+            return true;
+        }
     }
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout *sub = layout->itemAt(i)->layout(); sub && formRowOf(sub, label, field))
+            return true;
+    }
+    return false;
+}
+
+// The field of a row label: the field beside it in a form layout (of the
+// label's own container: no search through the widgets below), else the
+// widget it is the buddy of.
+QWidget *fieldOf(QLabel *label)
+{
+    QWidget *field = nullptr;
+    if (QLayout *top = label->parentWidget()->layout(); top && formRowOf(top, label, field))
+        return field;
     return label->buddy();
 }
 
