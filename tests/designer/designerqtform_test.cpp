@@ -12,6 +12,7 @@
 #include "support/tempcwd.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -301,6 +302,43 @@ TEST_F(EditingTest, ColourValuesShowTheirColour)
     EXPECT_EQ(swatch("ForeColor"), QColor(Qt::red));
     choose(QStringLiteral("Label2"));
     EXPECT_EQ(swatch("ForeColor"), QColor(Qt::red));
+}
+
+// The designer on the laid-out customer example: a menu item is a control of
+// the form, listed, shown with its own few properties and renamed in place.
+struct CustomerFormTest : ::testing::Test, testing::DesignerDriver
+{
+    testing::TempCurrentDir dir;
+    std::unique_ptr<QWidget> widget {
+        loadUiForm(QStringLiteral(MORVANE_EXAMPLES "/customer.ui"), nullptr, nullptr)};
+    void SetUp() override
+    {
+        ASSERT_TRUE(widget);
+        state.targetForm = &QtHostForm::forWidget(widget.get());
+        state.baseName = "Customer";
+        std::ofstream("CustomerWindow.def") << " 0 \r\n";
+    }
+};
+
+TEST_F(CustomerFormTest, AMenuItemIsRenamedOnThePropertiesPage)
+{
+    open();
+    showProperties();
+    choose(QStringLiteral("actionSave"));
+    const QStringList rows = rowNames();
+    for (const char *name : {"Caption", "Enabled", "Name", "Tag", "Visible"})
+        EXPECT_TRUE(rows.contains(QLatin1String(name))) << name;
+    for (const char *name : {"Left", "BackColor", "FontName"})
+        EXPECT_FALSE(rows.contains(QLatin1String(name))) << name;
+    EXPECT_EQ(valueAt(rowOf(QStringLiteral("Caption"))), "&Save");
+
+    clickRow(rowOf(QStringLiteral("Caption")));
+    auto *editor = child<QLineEdit>("Text1");
+    ASSERT_TRUE(editor->isVisible());
+    editor->setText(QStringLiteral("Save &customer"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(widget->findChild<QAction *>(QStringLiteral("actionSave"))->text(), "Save &customer");
+    EXPECT_TRUE(prompts.messages().empty());
 }
 
 } // namespace
