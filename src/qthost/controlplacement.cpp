@@ -2,6 +2,7 @@
 // slot, sized by fixed sizes, reported as the user chose them.
 
 #include "qthost/layoutslots_p.h"
+#include "qthost/propertyconversions_p.h"
 #include "qthost/qthostform.h"
 
 #include <algorithm>
@@ -75,6 +76,16 @@ Status QtHostControl::place(
     std::optional<int> x, std::optional<int> y, std::optional<int> width, std::optional<int> height)
 {
     QWidget *w = m_widget.data();
+    if (w->isWindow()) {
+        for (const std::optional<int> side : {width, height}) {
+            if (!side)
+                continue;
+            if (auto s = detail::withinBound(
+                    *side, detail::bounds::FormSide, "pixels on a side of a form");
+                !s)
+                return s;
+        }
+    }
     const QRect now = reportedGeometry();
     m_form.m_settled = false;
     if (w->isWindow() || !m_place.laidOut || !m_place.designParent) {

@@ -30,8 +30,10 @@ Result<bool> boolFrom(const PropertyValue &value);
 
 // The most a count the adapter takes may be, so that no layout file can ask
 // Qt for more than it can build: Qt's table keeps one slot per cell, and a
-// tab strip lays out all its pages again for each page added.
+// tab strip lays out all its pages again for each page added. A form is
+// painted whole into an image of its size, so its sides are bounded too.
 namespace bounds {
+inline constexpr int FormSide = 8192; // pixels, more than any screen shows
 inline constexpr int GridColumns = 1024;
 inline constexpr int GridRows = 1000000;
 inline constexpr int GridCells = 1000000; // rows times columns

@@ -696,6 +696,27 @@ TEST(QtHostForm, CountsAreBounded)
     EXPECT_EQ(f.grid->columnCount(), 1024);
 }
 
+// A form is painted whole into an image of its size: a layout file's Width of
+// 8400135 twips (half a million pixels) took a gigabyte and many seconds to
+// show. Its sides are bounded; a refused set changes nothing.
+TEST(QtHostForm, AFormsSidesAreBounded)
+{
+    OrderForm f;
+    QtHostForm form(f.window.get());
+    const QSize before = f.window->size();
+    const HostError refused(
+        errors::InvalidValue, "Invalid property value: at most 8192 pixels on a side of a form");
+    for (const char *side : {"Width", "Height"}) {
+        SCOPED_TRACE(side);
+        const Status s = form.setProperty(side, P::text(" 8400135 "));
+        ASSERT_FALSE(s);
+        EXPECT_EQ(s.error(), refused);
+        EXPECT_EQ(f.window->size(), before);
+    }
+    EXPECT_TRUE(form.setProperty("Width", P::integer(9000)));
+    EXPECT_EQ(f.window->width(), twipsToPixels(9000, logicalDpi(f.window.get())));
+}
+
 TEST(QtHostForm, ControlArraysLoadElementsAfterAllOthers)
 {
     OrderForm f;
