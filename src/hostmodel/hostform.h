@@ -55,6 +55,13 @@ public:
     // finishApply, which reports the first failure of that work.
     virtual void beginApply() { }
     virtual Status finishApply() { return {}; }
+
+    // The form as the host built it, before any layout file or designer edit
+    // changed it through this interface: the defaults file is written from
+    // it, so that a saved layout never counts as a default. Read only, and
+    // valid until the next change. A host that keeps no record of its
+    // changes answers with the form itself.
+    virtual HostForm &asBuilt() { return *this; }
 };
 
 } // namespace morvane

@@ -20,19 +20,12 @@ SaveEngine::SaveEngine(
 {
 }
 
-std::string SaveEngine::fullDump(bool showProgress)
+std::string SaveEngine::fullDump()
 {
     std::string dump;
-    std::function<void(int)> progress;
-    if (showProgress)
-        progress = [this](int i) { m_indicator.setProgress(i); };
-    writeFullDump(*m_state.targetForm, m_state, dump, progress);
+    writeFullDump(
+        *m_state.targetForm, m_state, dump, [this](int i) { m_indicator.setProgress(i); });
     return dump;
-}
-
-Status SaveEngine::writeDump(const std::string &path, bool showProgress)
-{
-    return m_files.writeFile(path, fullDump(showProgress));
 }
 
 namespace {
@@ -86,7 +79,9 @@ Result<std::string> SaveEngine::defaultsFile()
 
 Status SaveEngine::writeDefaults(const std::string &path)
 {
-    return writeDump(path, false);
+    // The form as the host built it: the live form already carries the saved
+    // layout and the designer's edits, which would then never differ.
+    return m_files.writeFile(path, fullDumpOf(m_state.targetForm->asBuilt()));
 }
 
 SaveReport SaveEngine::buildDefaults()
@@ -179,7 +174,7 @@ SaveReport SaveEngine::save()
     // never stands in its place. Such a dump goes straight to ".in2", which
     // would have received it by the copy of the properties file.
     report.outcome = Outcome::Stopped;
-    const std::string dump = fullDump(true);
+    const std::string dump = fullDump();
     const bool dumpIsProperties = sameFile(*dumpFile, properties);
     if (!dumpIsProperties) {
         if (Status dumped = m_files.writeFile(*dumpFile, dump); !dumped) {

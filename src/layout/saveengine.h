@@ -52,7 +52,8 @@ class SaveEngine
 public:
     SaveEngine(DesignState &state, Prompts &prompts, WorkIndicator &indicator, FileLayer &files);
 
-    // Writes the full dump of the target form to its defaults file.
+    // Writes the full dump of the target form as the host built it to its
+    // defaults file.
     SaveReport buildDefaults();
     // Saves the changes, or restores all form defaults when
     // state.restoreRequest is "DEFAULT" and a properties file exists.
@@ -65,8 +66,7 @@ public:
 
 private:
     Result<FileLayer::Lock> lockLayout();
-    std::string fullDump(bool showProgress);
-    Status writeDump(const std::string &path, bool showProgress);
+    std::string fullDump();
     Status writeDefaults(const std::string &path);
     Result<std::string> defaultsFile();
 

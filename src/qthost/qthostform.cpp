@@ -1,5 +1,6 @@
 #include "qthost/qthostform.h"
 
+#include "qthost/builtview_p.h"
 #include "qthost/datacontrol.h"
 #include "qthost/fileencoding.h"
 #include "qthost/propertytable_p.h"
@@ -64,6 +65,8 @@ struct FocusOrder
 {
     std::vector<QWidget *> chain;
     std::unordered_map<QWidget *, int> position;
+    // The positions before the first TabIndex change, as the host built them.
+    std::optional<std::unordered_map<QWidget *, int>> built;
 };
 
 } // namespace detail
@@ -360,15 +363,29 @@ void QtHostControl::keepDesignValues()
 {
     // Every change goes through here first: the layouts may need to run again.
     m_form.m_settled = false;
+    // The first change keeps every control, since one change can show on
+    // others (a form's colour on its controls, an option button on the
+    // others of its group, a column's width on the next columns' places).
+    if (!m_form.m_self->m_design) {
+        m_form.m_self->keepOwnValues();
+        for (auto &c : m_form.m_controls)
+            c->keepOwnValues();
+    }
+    keepOwnValues();
+}
+
+void QtHostControl::keepOwnValues()
+{
     if (m_design || !object())
         return;
     m_design = std::make_unique<Snapshot>();
     // The values as they stand: no layout pass for each control kept.
     const bool held = std::exchange(m_form.m_holdSettling, true);
     detail::Access access = this->access();
+    // Read-only values too: the form as built answers them.
     for (const detail::PropertyEntry &e : detail::propertyEntries()) {
         // The focus order is the form's, not the control's own; Font is FontName.
-        if (!detail::appliesTo(e.kinds, m_kind) || !e.set || std::string_view(e.name) == "TabIndex"
+        if (!detail::appliesTo(e.kinds, m_kind) || std::string_view(e.name) == "TabIndex"
             || std::string_view(e.name) == "Font")
             continue;
         access.entry = &e;
@@ -378,7 +395,7 @@ void QtHostControl::keepDesignValues()
     auto keepElements
         = [&](std::span<const detail::IndexedEntry> entries, std::vector<Snapshot::Element> &into) {
               for (const detail::IndexedEntry &e : entries) {
-                  if (!detail::appliesTo(e.kinds, m_kind) || !e.set)
+                  if (!detail::appliesTo(e.kinds, m_kind))
                       continue;
                   for (int n = 0;; ++n) {
                       auto v = e.read(access, n);
@@ -421,18 +438,67 @@ void QtHostControl::restoreDesignValues()
     // Only what changed is set back: setting an equal value is not always
     // harmless (a label's empty picture would clear its text).
     for (const auto &item : m_design->simple) {
+        if (!item.entry->set)
+            continue;
         access.entry = item.entry;
         auto now = item.entry->get(access);
         if (!now || !(now.value() == item.value))
             (void)item.entry->set(access, item.value);
     }
-    for (const auto &e : m_design->indexed)
-        (void)e.entry->write(access, e.n, e.value);
-    for (const auto &e : m_design->columns)
-        (void)e.entry->write(access, e.n, e.value);
+    for (const auto *kept : {&m_design->indexed, &m_design->columns}) {
+        for (const auto &e : *kept) {
+            if (e.entry->set)
+                (void)e.entry->write(access, e.n, e.value);
+        }
+    }
     for (const auto &[name, value] : m_design->qtProperties)
         (void)detail::setQtProperty(object(), name, value);
     m_design.reset();
+}
+
+std::optional<Result<PropertyValue>> QtHostControl::builtValue(std::string_view name) const
+{
+    if (name == "TabIndex") {
+        // The focus order is the form's: kept whole before its first change.
+        const auto &built = m_form.m_focus->built;
+        if (!built || !m_widget)
+            return std::nullopt;
+        auto it = built->find(m_widget.data());
+        if (it == built->end())
+            return Result<P>(errors::noSuchProperty());
+        return Result<P>(P::integer(it->second));
+    }
+    if (!m_design)
+        return std::nullopt;
+    if (const detail::PropertyEntry *e = detail::findProperty(m_kind, name)) {
+        // Font reads as its family, which FontName keeps.
+        const bool font = name == "Font";
+        const detail::PropertyEntry *kept = font ? detail::findProperty(m_kind, "FontName") : e;
+        for (const auto &item : m_design->simple) {
+            if (item.entry == kept)
+                return Result<P>(font ? P::object(item.value) : item.value);
+        }
+        return std::nullopt;
+    }
+    for (const auto &[kept, value] : m_design->qtProperties) {
+        if (kept == name)
+            return Result<P>(value);
+    }
+    return std::nullopt;
+}
+
+std::optional<Result<PropertyValue>> QtHostControl::builtElement(
+    const detail::IndexedEntry &entry, int n, bool column) const
+{
+    // Kept are the elements of every entry there were, so a missing one did
+    // not exist.
+    if (!m_design || !detail::appliesTo(entry.kinds, m_kind))
+        return std::nullopt;
+    for (const auto &e : column ? m_design->columns : m_design->indexed) {
+        if (e.entry == &entry && e.n == n)
+            return Result<P>(e.value);
+    }
+    return Result<P>(errors::outOfRange());
 }
 
 // ---- HostControl ------------------------------------------------------------
@@ -964,6 +1030,14 @@ Status QtHostForm::showForm()
     return {};
 }
 
+HostForm &QtHostForm::asBuilt()
+{
+    if (!m_built)
+        m_built = std::make_unique<detail::BuiltForm>(*this);
+    m_built->refresh();
+    return *m_built;
+}
+
 Status QtHostForm::unloadForm()
 {
     if (!m_form)
@@ -1082,6 +1156,8 @@ Status QtHostForm::setTabIndex(QWidget *w, int index)
         return errors::noSuchProperty();
     if (current == index)
         return {};
+    if (!m_focus->built)
+        m_focus->built = m_focus->position;
     std::vector<QWidget *> order = m_focus->chain;
     order.erase(order.begin() + current);
     const size_t at = std::min<size_t>(size_t(index), order.size());

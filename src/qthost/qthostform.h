@@ -27,6 +27,8 @@ struct FocusOrder;
 struct IndexedEntry;
 struct PropertyEntry;
 struct Access;
+class BuiltControl;
+class BuiltForm;
 } // namespace detail
 
 class QtHostForm;
@@ -78,6 +80,8 @@ public:
 
 private:
     friend class QtHostForm;
+    friend class detail::BuiltControl;
+    friend class detail::BuiltForm;
     struct Snapshot;
     // Where a control that a layout manages was first seen and what of its
     // geometry the user set since.
@@ -95,10 +99,18 @@ private:
     detail::Access access(const detail::PropertyEntry *entry = nullptr) const;
     void notePlacement(bool laidOut);
     QRect realGeometry() const;
+    // Keeps what the host built before a change: this control's values, and
+    // every control's at the form's first change.
     void keepDesignValues();
+    void keepOwnValues();
     void restoreDesignValues();
     const detail::IndexedEntry *columnEntry(
         std::string_view collection, std::string_view name) const;
+    // A value as the host built it where this adapter changed it since: the
+    // value before the first change; nothing where it is unchanged.
+    std::optional<Result<PropertyValue>> builtValue(std::string_view name) const;
+    std::optional<Result<PropertyValue>> builtElement(
+        const detail::IndexedEntry &entry, int n, bool column) const;
 
     QtHostForm &m_form;
     QPointer<QWidget> m_widget;
@@ -171,6 +183,10 @@ public:
     // Renders the form, scaled to the page, on printer(); error 482 when the
     // printer cannot be opened.
     Status printForm() override;
+    // The form as the host built it, before any layout file or designer edit:
+    // every value this adapter changed reads as it was before, the elements
+    // it loaded are left out.
+    HostForm &asBuilt() override;
 
     // The printer printForm uses (a printer set-up dialog configures it).
     static QPrinter &printer();
@@ -216,6 +232,7 @@ public:
 
 private:
     friend class QtHostControl;
+    friend class detail::BuiltForm;
     struct Naming;
     void collect(QWidget *parent, Naming &naming, std::vector<std::unique_ptr<QtHostControl>> &out);
     void collectActions(Naming &naming, std::vector<std::unique_ptr<QtHostControl>> &out);
@@ -236,6 +253,7 @@ private:
     mutable bool m_someDied = false;
     std::unique_ptr<QtHostControl> m_self; // the form's own properties
     std::unique_ptr<detail::FocusOrder> m_focus;
+    std::unique_ptr<detail::BuiltForm> m_built;
     bool m_settled = false;
     bool m_holdSettling = false; // while design values are kept
     bool m_applying = false;

@@ -188,6 +188,8 @@ TEST_F(SaveTest, FirstSaveSetsUpTheMasterPassword)
     EXPECT_FALSE(window->isVisible());
 }
 
+// The rebuilt defaults are the form as the host built it: a customised
+// caption stays a difference that the next save keeps.
 TEST_F(SaveTest, RebuildWritesTheDefaultsWhateverIsTyped)
 {
     open();
@@ -197,7 +199,10 @@ TEST_F(SaveTest, RebuildWritesTheDefaultsWhateverIsTyped)
     EXPECT_EQ(state.saveMode, "BUILD DEFAULT");
     enterPassword("anything", Qt::ControlModifier);
     EXPECT_TRUE(prompts.shown().empty());
-    EXPECT_NE(testing::readBytes("Orders.def").find("\"Moved\",Caption"), std::string::npos);
+    const std::string defaults = testing::readBytes("Orders.def");
+    EXPECT_EQ(defaults.find("\"Moved\",Caption"), std::string::npos);
+    EXPECT_NE(defaults.find("BEGIN Label1\r\nLabel1,Name\r\n\"\",Tag\r\n\"Label1:\",Caption\r\n"),
+        std::string::npos);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(state.saveMode, "");
 }

@@ -2,6 +2,7 @@
 
 #include "files/filelayer.h"
 #include "layout/dumpwriter.h"
+#include "layout/layoutreader.h"
 #include "layout/merge.h"
 #include "prompts/scriptedprompts.h"
 #include "session/designstate.h"
@@ -35,6 +36,15 @@ class SaveEngineTest : public ::testing::Test
 public:
     SaveEngineTest()
     {
+        build(form);
+        state.targetForm = &form;
+        state.baseName = "orders";
+        state.lastControlIndex = form.controlCount() - 1;
+    }
+
+    // The form as the host builds it, before any layout or edit.
+    static void build(MemoryForm &form)
+    {
         form.add("Text1")
             .declare("BackColor", P::integer(16777215))
             .declare("Left", P::integer(120))
@@ -52,9 +62,6 @@ public:
         }
         columns[2].erase("Width"); // the last column fails to answer Width
         form.add("DBGrid1").declareColumns(columns).declareIndexed("Columns", {P::text("Col0")});
-        state.targetForm = &form;
-        state.baseName = "orders";
-        state.lastControlIndex = form.controlCount() - 1;
     }
 
     SaveReport save(FileLayer &layer)
@@ -72,6 +79,13 @@ public:
         std::string out;
         writeFullDump(form, copy, out);
         return out;
+    }
+    // The full dump of a fresh form, as the host built it.
+    static std::string builtDump()
+    {
+        MemoryForm fresh {"Orders"};
+        build(fresh);
+        return fullDumpOf(fresh);
     }
     std::string headerLine()
     {
@@ -93,7 +107,7 @@ public:
 // dump, the header line alone, or the content a file had before.
 struct Expected
 {
-    enum class Kind { Absent, Golden, FullDump, HeaderOnly, Before } kind;
+    enum class Kind { Absent, Golden, FullDump, BuiltDump, HeaderOnly, Before } kind;
     std::string detail = {};
 };
 Expected absent()
@@ -107,6 +121,10 @@ Expected golden(std::string path)
 Expected fullDump()
 {
     return {Expected::Kind::FullDump};
+}
+Expected builtDump()
+{
+    return {Expected::Kind::BuiltDump};
 }
 Expected headerOnly()
 {
@@ -168,6 +186,9 @@ TEST_P(SaveEngineCase, LeavesTheExpectedFiles)
         case Expected::Kind::FullDump:
             EXPECT_EQ(it->second, fullDump());
             break;
+        case Expected::Kind::BuiltDump:
+            EXPECT_EQ(it->second, builtDump());
+            break;
         case Expected::Kind::HeaderOnly:
             EXPECT_EQ(it->second, headerLine());
             break;
@@ -219,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Save, SaveEngineCase,
         SaveCase {"FirstSaveWithoutDefaults",
             [](SaveEngineTest &t) { (void)t.form.control(0).setProperty("Left", P::integer(500)); },
             false, std::nullopt, Outcome::DefaultsBuilt, false,
-            {{"Orders.def", fullDump()}, {"orders.ini", absent()}}},
+            {{"Orders.def", builtDump()}, {"orders.ini", absent()}}},
         SaveCase {"NoChangeGivesHeaderOnly", defaultsOnly, false, "orders.ini", Outcome::Saved,
             false,
             {{"Orders.def", before("Orders.def")}, {"orders.ini", headerOnly()},
@@ -301,6 +322,48 @@ TEST_F(SaveEngineTest, DefaultsBuildReplacesTheDefaultsFile)
     EXPECT_EQ(indicator.events, std::vector<std::string> {"busy"});
     EXPECT_TRUE(prompts.shown().empty());
 }
+
+// The defaults are the form as the host built it, whenever they are written:
+// beside a saved layout already applied (a new workstation, a deleted
+// defaults file) and when rebuilt after customising. Taken from the live
+// form, they would equal the customised form and the next save would lose
+// every customisation.
+class DefaultsAsBuilt : public SaveEngineTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(DefaultsAsBuilt, TheNextSaveKeepsTheCustomisation)
+{
+    const bool rebuild = GetParam();
+    const std::string saved = readTestData("save/left.ini");
+    writeBytes("orders.ini", saved);
+    applyLayout(form, saved, state, [](std::string_view) { return std::nullopt; });
+    ASSERT_EQ(form.control(0).value("Left"), P::integer(500));
+    (void)form.control(1).setProperty("Caption", P::text("Client")); // edited in the designer
+
+    if (rebuild) {
+        EXPECT_EQ(SaveEngine(state, prompts, indicator, files).buildDefaults().outcome,
+            Outcome::DefaultsBuilt);
+    } else {
+        prompts.answer(Prompts::Answer::Ok); // orders.ini kept as orders.sav
+        EXPECT_EQ(save().outcome, Outcome::DefaultsBuilt);
+    }
+    EXPECT_EQ(readBytes("Orders.def"), builtDump());
+    EXPECT_EQ(form.control(0).value("Left"), P::integer(500));
+
+    prompts.answer(Prompts::Answer::Ok).answer(std::optional<std::string>("orders.ini"));
+    EXPECT_EQ(save().outcome, Outcome::Saved);
+    std::string difference;
+    mergeLayouts(fullDump(), builtDump(), difference);
+    EXPECT_EQ(readBytes("orders.ini"), difference);
+    EXPECT_NE(difference.find("\" 500 \",Left"), std::string::npos);
+    EXPECT_NE(difference.find("\"Client\",Caption"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, DefaultsAsBuilt, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool> &info) {
+        return std::string(info.param ? "RebuiltAfterCustomising" : "MissingBesideASavedLayout");
+    });
 
 TEST_F(SaveEngineTest, ReadOnlyDefaultsFileIsReported)
 {

@@ -1,10 +1,17 @@
+#include "files/filelayer.h"
 #include "layout/dumpwriter.h"
 #include "layout/layoutreader.h"
 #include "layout/merge.h"
+#include "layout/saveengine.h"
+#include "prompts/scriptedprompts.h"
 #include "qthost/formloader.h"
 #include "qthost/qthostform.h"
 #include "session/designstate.h"
+#include "support/filetesting.h"
+#include "support/recordingindicator.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -105,6 +112,7 @@ TEST(QtRoundTrip, ChangesThroughTheAdapterComeBackOnAFreshForm)
         {"Text2", Change::Simple, "MaxLength", 0, P::integer(40)},
         {"Text3", Change::Simple, "Locked", 0, P::boolean(true)},
         {"Text3", Change::Simple, "PasswordChar", 0, P::text("*")},
+        {"Text3", Change::Simple, "TabIndex", 0, P::integer(0)},
         {"Check1", Change::Simple, "Value", 0, P::integer(1)},
         {"Option2", Change::Simple, "Value", 0, P::boolean(true)},
         {"Frame1", Change::Simple, "Caption", 0, P::text("Ship by")},
@@ -139,6 +147,12 @@ TEST(QtRoundTrip, ChangesThroughTheAdapterComeBackOnAFreshForm)
     ASSERT_TRUE(created->setProperty("Tag", P::text(",create.Text1")));
     ASSERT_TRUE(created->moveControl(240, 5880, 3000));
 
+    // What the host built is still there to be read, without what it loaded since.
+    const std::string built = fullDumpOf(a.asBuilt());
+    EXPECT_EQ(built, defaults) << "changed:\n"
+                               << missingLines(defaults, built) << "instead:\n"
+                               << missingLines(built, defaults);
+
     const std::string changed = fullDumpOf(a);
     std::string difference;
     mergeLayouts(changed, defaults, difference);
@@ -166,3 +180,104 @@ TEST(QtRoundTrip, AnUnchangedFormGivesTheHeaderLineOnly)
     mergeLayouts(d, d, difference);
     EXPECT_EQ(difference, d.substr(0, d.find("\r\n") + 2));
 }
+
+namespace {
+
+// The smallest form a host builds in code: a label and two text boxes.
+std::unique_ptr<QWidget> buildSmallForm()
+{
+    auto form = std::make_unique<QWidget>();
+    form->setObjectName("Orders");
+    form->resize(320, 200);
+    auto *label = new QLabel("Customer", form.get());
+    label->setObjectName("Label1");
+    label->setGeometry(8, 8, 100, 20);
+    for (int i : {1, 2}) {
+        auto *text = new QLineEdit(form.get());
+        text->setObjectName(QString("Text%1").arg(i));
+        text->setGeometry(8, 8 + 32 * i, 160, 24);
+    }
+    return form;
+}
+
+void applyBytes(QtHostForm &form, const std::string &layout)
+{
+    DesignState state;
+    state.lastControlIndex = form.controlCount() - 1;
+    applyLayout(form, layout, state, [](std::string_view) { return std::nullopt; });
+}
+
+} // namespace
+
+// On a real Qt form the defaults are the form as the host built it, whether
+// they are written beside a saved layout already applied (the defaults file
+// missing) or rebuilt after customising: the next save keeps the saved
+// layout and the designer's edit, and a fresh form gets them back.
+class QtDefaultsAsBuilt : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(QtDefaultsAsBuilt, TheNextSaveKeepsTheCustomisation)
+{
+    const bool rebuild = GetParam();
+    morvane::testing::TempDir dir;
+    morvane::testing::CurrentDirectory cwd {dir.path()};
+
+    auto pristine = buildSmallForm();
+    QtHostForm pristineHost(pristine.get());
+    const std::string builtDump = fullDumpOf(pristineHost);
+
+    // The layout a user saved earlier: a caption, a move and a length.
+    auto earlier = buildSmallForm();
+    QtHostForm earlierHost(earlier.get());
+    ASSERT_TRUE(earlierHost.find("Label1")->setProperty("Caption", P::text("Client")));
+    ASSERT_TRUE(earlierHost.find("Text1")->setProperty("Left", P::integer(1200)));
+    ASSERT_TRUE(earlierHost.find("Text2")->setProperty("MaxLength", P::integer(40)));
+    std::string saved;
+    mergeLayouts(fullDumpOf(earlierHost), builtDump, saved);
+    morvane::testing::writeBytes("orders.ini", saved);
+
+    auto form = buildSmallForm();
+    QtHostForm host(form.get());
+    applyBytes(host, saved);
+    ASSERT_EQ(form->findChild<QLineEdit *>("Text2")->maxLength(), 40);
+    ASSERT_TRUE(host.find("Text2")->setProperty("FontBold", P::boolean(true))); // a designer edit
+
+    DesignState state;
+    state.targetForm = &host;
+    state.baseName = "orders";
+    state.lastControlIndex = host.controlCount() - 1;
+    ScriptedPrompts prompts;
+    morvane::testing::RecordingIndicator indicator;
+    FileLayer files;
+    if (rebuild) {
+        EXPECT_EQ(SaveEngine(state, prompts, indicator, files).buildDefaults().outcome,
+            SaveReport::Outcome::DefaultsBuilt);
+    } else {
+        prompts.answer(Prompts::Answer::Ok); // orders.ini kept as orders.sav
+        EXPECT_EQ(SaveEngine(state, prompts, indicator, files).save().outcome,
+            SaveReport::Outcome::DefaultsBuilt);
+    }
+    const std::string defaults = morvane::testing::readBytes("Orders.def");
+    EXPECT_EQ(defaults, builtDump) << "changed:\n"
+                                   << missingLines(builtDump, defaults) << "instead:\n"
+                                   << missingLines(defaults, builtDump);
+
+    prompts.answer(Prompts::Answer::Ok).answer(std::optional<std::string>("orders.ini"));
+    EXPECT_EQ(
+        SaveEngine(state, prompts, indicator, files).save().outcome, SaveReport::Outcome::Saved);
+
+    auto next = buildSmallForm();
+    QtHostForm nextHost(next.get());
+    applyBytes(nextHost, morvane::testing::readBytes("orders.ini"));
+    EXPECT_EQ(next->findChild<QLabel *>("Label1")->text(), "Client");
+    EXPECT_EQ(
+        nextHost.find("Text1")->getProperty("Left").value().defaultValue().asFloating(), 1200.0);
+    EXPECT_EQ(next->findChild<QLineEdit *>("Text2")->maxLength(), 40);
+    EXPECT_TRUE(next->findChild<QLineEdit *>("Text2")->font().bold());
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, QtDefaultsAsBuilt, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool> &info) {
+        return std::string(info.param ? "RebuiltAfterCustomising" : "MissingBesideASavedLayout");
+    });

@@ -287,8 +287,15 @@ Result<PropertyValue> MemoryControl::getProperty(std::string_view name) const
     return readFrom(m_properties, name);
 }
 
+void MemoryControl::aboutToChange()
+{
+    if (m_form)
+        m_form->aboutToChange();
+}
+
 Status MemoryControl::setProperty(std::string_view name, const PropertyValue &value)
 {
+    aboutToChange();
     return writeTo(m_properties, name, value);
 }
 
@@ -312,6 +319,7 @@ Status MemoryControl::setIndexed(std::string_view name, int n, const PropertyVal
     auto converted = convertForSet(it->second[size_t(n)], value);
     if (!converted)
         return converted.error();
+    aboutToChange();
     it->second[size_t(n)] = std::move(converted).value();
     return {};
 }
@@ -333,6 +341,7 @@ Status MemoryControl::setItemProperty(
         return errors::noSuchProperty();
     if (n < 0 || size_t(n) >= m_columns.size())
         return errors::outOfRange();
+    aboutToChange();
     return writeTo(m_columns[size_t(n)], name, value);
 }
 
@@ -355,6 +364,7 @@ Status MemoryControl::addItem(std::string_view text)
     MemoryProperty *count = m_properties.find("ListCount");
     if (!count)
         return errors::noSuchProperty();
+    aboutToChange();
     m_items.emplace_back(text);
     count->value = PropertyValue::integer(std::int64_t(m_items.size()));
     return {};
@@ -411,6 +421,7 @@ MemoryForm::MemoryForm(std::string name)
 MemoryControl &MemoryForm::add(std::string name, std::optional<int> index)
 {
     m_controls.push_back(std::make_unique<MemoryControl>(std::move(name), index));
+    m_controls.back()->m_form = this;
     return *m_controls.back();
 }
 
@@ -438,12 +449,49 @@ const PropertyValue &MemoryForm::value(std::string_view name) const
     return property ? property->value : emptyValue();
 }
 
+MemoryForm::MemoryForm(MemoryForm &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+MemoryForm &MemoryForm::operator=(MemoryForm &&other) noexcept
+{
+    shownCount = other.shownCount;
+    printedCount = other.printedCount;
+    m_name = std::move(other.m_name);
+    m_properties = std::move(other.m_properties);
+    m_controls = std::move(other.m_controls);
+    m_built = std::move(other.m_built);
+    for (auto &c : m_controls)
+        c->m_form = this;
+    return *this;
+}
+
+std::unique_ptr<MemoryForm> MemoryForm::copy() const
+{
+    auto form = std::make_unique<MemoryForm>(m_name);
+    form->m_properties = m_properties;
+    for (const auto &c : m_controls) {
+        form->m_controls.push_back(std::make_unique<MemoryControl>(*c));
+        form->m_controls.back()->m_form = nullptr;
+    }
+    return form;
+}
+
 void MemoryForm::markDesigned()
 {
-    m_designed.clear();
-    for (const auto &c : m_controls)
-        m_designed.push_back(std::make_unique<MemoryControl>(*c));
-    m_designedProperties = m_properties;
+    m_built = copy();
+}
+
+void MemoryForm::aboutToChange()
+{
+    if (!m_built)
+        markDesigned();
+}
+
+HostForm &MemoryForm::asBuilt()
+{
+    return m_built ? *m_built : *this;
 }
 
 Result<HostControl *> MemoryForm::controlAt(int i)
@@ -460,6 +508,7 @@ Result<PropertyValue> MemoryForm::getProperty(std::string_view name) const
 
 Status MemoryForm::setProperty(std::string_view name, const PropertyValue &value)
 {
+    aboutToChange();
     return writeTo(m_properties, name, value);
 }
 
@@ -470,6 +519,7 @@ Status MemoryForm::loadElement(std::string_view arrayName, int n)
         return errors::notAnArray();
     if (find(arrayName, n))
         return errors::alreadyLoaded();
+    aboutToChange();
     m_controls.push_back(first->cloneAs(n));
     return {};
 }
@@ -506,6 +556,7 @@ Result<PropertyValue> MemoryForm::callMember(std::span<const MemberCall> chain)
     auto &columns = target->columns();
     if (at > columns.size())
         return errors::outOfRange();
+    target->aboutToChange();
     PropertyMap column = columns.empty() ? PropertyMap {} : columns.front();
     columns.insert(columns.begin() + std::ptrdiff_t(at), std::move(column));
     return PropertyValue();
@@ -519,10 +570,15 @@ Status MemoryForm::showForm()
 
 Status MemoryForm::unloadForm()
 {
+    if (!m_built)
+        return {}; // nothing changed since it was built
     m_controls.clear();
-    for (const auto &c : m_designed)
-        m_controls.push_back(std::make_unique<MemoryControl>(*c));
-    m_properties = m_designedProperties;
+    for (auto &c : m_built->m_controls) {
+        c->m_form = this;
+        m_controls.push_back(std::move(c));
+    }
+    m_properties = std::move(m_built->m_properties);
+    m_built.reset();
     return {};
 }
 

@@ -71,6 +71,8 @@ private:
 // Converts `value` to the type of `current`, as a host does on assignment.
 Result<PropertyValue> convertForSet(const PropertyValue &current, const PropertyValue &value);
 
+class MemoryForm;
+
 // A control with exactly the properties a test declares.
 class MemoryControl : public HostControl
 {
@@ -111,6 +113,11 @@ public:
     std::unique_ptr<MemoryControl> cloneAs(int index) const;
 
 private:
+    friend class MemoryForm;
+    // Tells the form, if any, before a change, so that it keeps what it built.
+    void aboutToChange();
+
+    MemoryForm *m_form = nullptr;
     std::string m_name;
     std::optional<int> m_index;
     PropertyMap m_properties;
@@ -127,13 +134,18 @@ class MemoryForm : public HostForm
 {
 public:
     explicit MemoryForm(std::string name = "Form1");
+    // Moved, its controls belong to the new form.
+    MemoryForm(MemoryForm &&other) noexcept;
+    MemoryForm &operator=(MemoryForm &&other) noexcept;
 
     MemoryControl &add(std::string name, std::optional<int> index = {});
     MemoryForm &declare(std::string name, PropertyValue value, bool readOnly = false);
     MemoryControl &control(int i) { return *m_controls.at(size_t(i)); }
     MemoryControl *find(std::string_view name, std::optional<int> index = {});
     const PropertyValue &value(std::string_view name) const;
-    // Takes the current controls as the design state that unloadForm restores.
+    // Takes the current controls as the design state that unloadForm restores
+    // and asBuilt answers. The first change through the host model takes it
+    // too, as a host keeps what it changed in order to undo it.
     void markDesigned();
 
     int controlCount() const override { return int(m_controls.size()); }
@@ -147,17 +159,22 @@ public:
     Status showForm() override;
     Status unloadForm() override;
     Status printForm() override;
+    HostForm &asBuilt() override;
 
     int shownCount = 0;
     int printedCount = 0;
     std::optional<HostError> printFailure; // printForm fails with it, printing nothing
 
 private:
+    friend class MemoryControl;
+    void aboutToChange();
+    // A copy whose controls belong to it, told of no change.
+    std::unique_ptr<MemoryForm> copy() const;
+
     std::string m_name;
     PropertyMap m_properties;
     std::vector<std::unique_ptr<MemoryControl>> m_controls;
-    std::vector<std::unique_ptr<MemoryControl>> m_designed;
-    PropertyMap m_designedProperties;
+    std::unique_ptr<MemoryForm> m_built; // as built, once something changed
 };
 
 } // namespace morvane::testing
