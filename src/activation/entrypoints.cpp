@@ -2,13 +2,14 @@
 
 #include "activation/identifiers.h"
 #include "activation/kivrun.h"
+#include "files/filelayer.h"
 #include "settings/settings.h"
 
 #include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace morvane {
@@ -62,7 +63,7 @@ int MorvaneRegisterServer(void)
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec)
         return 1;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::ostringstream out;
     out << "Library=" << libraryPath() << "\n"
         << "TypeLibrary=" << identity::TypeLibraryName << " " << identity::TypeLibraryMajor << "."
         << identity::TypeLibraryMinor << " " << identity::TypeLibraryId << "\n"
@@ -71,14 +72,14 @@ int MorvaneRegisterServer(void)
         << "HelpFile=" << identity::HelpFile << "\n"
         << "Class=" << identity::ClassName << " " << identity::ClassId << "\n"
         << "Interface=" << identity::InterfaceName << " " << identity::InterfaceId << "\n";
-    out.flush();
-    return out ? 0 : 1;
+    // Replaced whole or not at all, and only a regular file (or a new one).
+    return writeTextFileAtomically(file, out.str()) ? 0 : 1;
 }
 
 int MorvaneUnregisterServer(void)
 {
-    std::error_code ec;
-    std::filesystem::remove(registrationFile(), ec);
-    return ec ? 1 : 0;
+    // Nothing registered is nothing to undo.
+    const Status removed = defaultFileLayer().removeFile(registrationFile());
+    return removed || removed.error().number() == errors::FileNotFound ? 0 : 1;
 }
 }

@@ -9,6 +9,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -164,7 +166,7 @@ TEST_F(ShowTest, RunsTheDesignerInTheLayoutDirectory)
         seen = std::filesystem::current_path();
         state.startDirectory = seen.string();
         state.moveModeOn = DesignState::True;
-        return Status{};
+        return Status {};
     });
     settings().layoutDirectory = layouts;
     MemoryForm form;
@@ -223,6 +225,14 @@ TEST(EntryPoints, CreateRegisterAndUnloadThroughDlopen)
     EXPECT_NE(text.str().find("libmorvane.so"), std::string::npos);
     EXPECT_EQ(unregisterServer(), 0);
     EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(unregisterServer(), 0) << "nothing registered";
+    // Only a regular file is written: a FIFO in its place stays one.
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(registerServer(), 1);
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+    EXPECT_EQ(unregisterServer(), 1);
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+    std::filesystem::remove(file);
     dlclose(lib);
     unsetenv("XDG_CONFIG_HOME");
 }
