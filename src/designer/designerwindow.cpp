@@ -17,7 +17,6 @@
 #include "session/designstate.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -342,8 +341,9 @@ void DesignerWindow::defaultsCheck()
 {
     if (m_closing)
         return;
-    QFile defaults(fromFileBytes(m_state.targetForm->formName() + ".def"));
-    if (defaults.open(QIODevice::ReadOnly))
+    // Opened through the file layer, not read: a FIFO or a device in its
+    // place is no defaults file and must not block the designer.
+    if (defaultFileLayer().checkReadable(m_state.targetForm->formName() + ".def"))
         return;
     m_state.saveMode = BuildDefaultMode;
     passwordCheck();

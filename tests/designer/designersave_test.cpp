@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace morvane {
@@ -106,6 +108,15 @@ TEST_F(SaveTest, FirstOpeningWritesTheDefaultsFileAndCloses)
     open();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(testing::readBytes("Orders.def"), defaults);
+}
+
+// A FIFO in the defaults file's place is no defaults file: the designer
+// neither waits on it nor replaces it.
+TEST_F(SaveTest, AFifoInPlaceOfTheDefaultsFileBlocksNothing)
+{
+    ASSERT_EQ(mkfifo("Orders.def", 0600), 0);
+    open();
+    EXPECT_TRUE(fs::is_fifo("Orders.def"));
 }
 
 TEST_F(SaveTest, EditedCaptionSavedWithThePasswordComesBackOnAFreshForm)
