@@ -85,6 +85,10 @@ DesignerWindow::~DesignerWindow()
     // The children die after this destructor and move the focus as they go;
     // the application's signal must not reach this half-destroyed window.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // Nor the pages' own: a box that loses the focus as the dialog hides
+    // reports an activation that would call back into this window.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->blockSignals(true);
 }
 
 void DesignerWindow::buildWindow()
