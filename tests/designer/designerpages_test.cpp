@@ -136,6 +136,7 @@ struct LayoutTest : testing::OrderFormTest
         tabs()->setCurrentIndex(3);
         click("SSPanel6");
         expectTidy(size + QStringLiteral("-advanced-field"));
+        prompts.answer(Prompts::Answer::Ok); // the generator's notice comes first
         prompts.answer(std::optional<std::string> {"describe.txt"});
         prompts.answer(std::optional<std::string> {"template.txt"});
         click("SSPanel12(0)");
