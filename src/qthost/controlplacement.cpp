@@ -188,6 +188,8 @@ Status QtHostForm::finishApply()
                                             : a.inForm.x() < b.inForm.x();
     });
     Status first;
+    if (waiting.empty())
+        return first;
     settle();
     const bool settled = m_settled; // not while design values are being kept
     detail::MoveSeries series(m_form);
