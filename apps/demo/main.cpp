@@ -117,8 +117,21 @@ bool savePicture(QWidget *widget, const QString &file)
     return false;
 }
 
-// A designer window on the form, loaded and shown as Show opens it; the first
-// opening on a form only records its defaults, so it may take a second one.
+// A designer window on the state's form, loaded and shown as Show opens it;
+// null when it closed at once (the first opening only records the defaults).
+std::unique_ptr<morvane::DesignerWindow> showDesigner(
+    morvane::DesignState &state, morvane::Prompts &prompts)
+{
+    auto window = std::make_unique<morvane::DesignerWindow>(state, prompts);
+    window->load();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QCoreApplication::processEvents();
+    return window->isVisible() ? std::move(window) : nullptr;
+}
+
+// The designer open on the form, at the second attempt if the first only
+// recorded its defaults.
 std::unique_ptr<morvane::DesignerWindow> openDesigner(
     morvane::QtHostForm &host, morvane::ScriptedPrompts &prompts)
 {
@@ -126,12 +139,7 @@ std::unique_ptr<morvane::DesignerWindow> openDesigner(
     state.targetForm = &host;
     state.baseName = BaseName.toStdString();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        auto window = std::make_unique<morvane::DesignerWindow>(state, prompts);
-        window->load();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QCoreApplication::processEvents();
-        if (window->isVisible())
+        if (auto window = showDesigner(state, prompts))
             return window;
     }
     std::fprintf(stderr, "morvane_demo: the designer did not open\n");
@@ -176,12 +184,8 @@ bool moveModeScreenshot(morvane::DesignerAttachment *attachment, const QString &
     // move command is pressed, as a user would.
     const auto previous = morvane::setDesignerWindowRunner([](morvane::DesignState &state) {
         morvane::ScriptedPrompts prompts;
-        morvane::DesignerWindow window(state, prompts);
-        window.load();
-        window.show();
-        QCoreApplication::processEvents();
-        if (window.isVisible())
-            window.findChild<QAbstractButton *>(QStringLiteral("SSPanel1"))->click();
+        if (const auto window = showDesigner(state, prompts))
+            window->findChild<QAbstractButton *>(QStringLiteral("SSPanel1"))->click();
         return morvane::Status {};
     });
     // The first opening on a form only records its defaults.
