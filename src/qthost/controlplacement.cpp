@@ -14,13 +14,52 @@ void QtHostForm::settle()
     if (m_settled || m_holdSettling || !m_form)
         return;
     prune();
-    detail::settleLayouts(m_form);
-    const auto laidOut = detail::laidOutWidgets(m_form);
-    for (auto &c : m_controls) {
-        if (QWidget *w = c->widget())
-            c->notePlacement(laidOut.count(w) != 0);
+    if (m_changed) {
+        // Only the changed controls, and the layouts from their containers
+        // up as far as what they ask for changed, run again.
+        for (const QPointer<QWidget> &w : m_changed->widgets) {
+            if (w)
+                detail::settleInside(w);
+        }
+        detail::MoveSeries series(m_form);
+        std::vector<QWidget *> containers;
+        for (const auto &[container, before] : m_changed->containers) {
+            if (!container)
+                continue;
+            series.note(container, before);
+            containers.push_back(container);
+        }
+        series.settleContainers(containers);
+    } else {
+        detail::settleLayouts(m_form);
+        const auto laidOut = detail::laidOutWidgets(m_form);
+        for (auto &c : m_controls) {
+            if (QWidget *w = c->widget())
+                c->notePlacement(laidOut.count(w) != 0);
+        }
     }
     m_settled = true;
+    m_changed.reset();
+}
+
+void QtHostForm::unsettle()
+{
+    m_settled = false;
+    m_changed.reset();
+}
+
+void QtHostForm::unsettle(QWidget *w)
+{
+    // A change to the form or a window may move anything; so may one made
+    // before the form was settled.
+    if (!w || w == m_form || w->isWindow() || !(m_settled || m_changed)) {
+        unsettle();
+        return;
+    }
+    if (!m_changed)
+        m_changed = std::make_unique<detail::ChangedControls>();
+    m_changed->add(w, m_form);
+    m_settled = false;
 }
 
 void QtHostControl::notePlacement(bool laidOut)
@@ -87,7 +126,7 @@ Status QtHostControl::place(
         }
     }
     const QRect now = reportedGeometry();
-    m_form.m_settled = false;
+    m_form.unsettle(w);
     if (w->isWindow() || !m_place.laidOut || !m_place.designParent) {
         QRect r = now;
         if (x)
@@ -141,7 +180,7 @@ Status QtHostForm::moveInLayoutAt(QtHostControl &c, QPoint point)
     auto s = detail::moveToSlot(m_form, c.widget(), point, moved);
     if (moved) {
         c.m_place.moved = true;
-        m_settled = false;
+        unsettle();
     }
     return s;
 }

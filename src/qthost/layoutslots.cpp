@@ -20,14 +20,6 @@
 
 namespace morvane::detail {
 
-// A widget holding layouts a control may be moved into.
-struct LayoutOwner
-{
-    QWidget *widget;
-    bool shown; // the form or visible in it
-    std::vector<QLayout *> layouts;
-};
-
 namespace {
 
 // A hidden tab widget leaves its pages unplaced until it is shown; this is
@@ -103,21 +95,6 @@ QLayout *managingLayout(const QWidget *w)
     return layoutHolding(parent->layout(), w);
 }
 
-// What a layout asks of an item: while these stay, its own placing stays.
-// Read before a contained layout runs, they are the values the layout above
-// last placed by.
-struct LayoutHints
-{
-    QSize hint, minimum, maximum;
-    Qt::Orientations expanding;
-    bool operator==(const LayoutHints &) const = default;
-    static LayoutHints of(QLayoutItem *item)
-    {
-        return {item->sizeHint(), item->minimumSize(), item->maximumSize(),
-            item->expandingDirections()};
-    }
-};
-
 bool movableKind(const QLayout *l)
 {
     return qobject_cast<const QBoxLayout *>(l) || qobject_cast<const QGridLayout *>(l)
@@ -150,6 +127,9 @@ void collectLayouts(QLayout *l, std::vector<QLayout *> &out)
     }
 }
 
+// The series of layout changes running on the GUI thread, if any.
+MoveSeries *g_series = nullptr;
+
 QRect inForm(const QRect &r, const QWidget *owner, const QWidget *form)
 {
     return owner == form ? r : QRect(owner->mapTo(form, r.topLeft()), r.size());
@@ -168,38 +148,32 @@ struct Target
     int row = 0, column = 0; // grid cell
 };
 
-std::vector<LayoutOwner> layoutOwners(QWidget *form)
-{
-    std::vector<LayoutOwner> owners;
-    auto consider = [&](QWidget *owner) {
-        if (!owner->layout() || !holdsHostWidgets(owner, form))
-            return;
-        owners.push_back({owner, owner == form || owner->isVisibleTo(form), {}});
-        collectLayouts(owner->layout(), owners.back().layouts);
-    };
-    consider(form);
-    for (QWidget *owner : form->findChildren<QWidget *>()) {
-        if (!owner->isWindow())
-            consider(owner);
-    }
-    return owners;
-}
-
-// The owners of the form that a series of moves is running on.
-const MoveSeries *g_series = nullptr;
-
 // The layout of the form whose area holds the point, the innermost one when
-// they nest, among those that may take w.
+// they nest, among those that may take w: the layouts of the shown widgets
+// under the point, and of the containers of w (a hidden page holding w, too).
 QLayout *layoutAt(QWidget *form, const QWidget *w, QPoint point)
 {
-    std::vector<LayoutOwner> found;
-    const std::vector<LayoutOwner> &owners
-        = g_series && g_series->form() == form ? g_series->owners() : (found = layoutOwners(form));
     std::vector<QLayout *> layouts;
-    for (const LayoutOwner &owner : owners) {
-        if (owner.widget != w && !w->isAncestorOf(owner.widget)
-            && (owner.shown || owner.widget->isAncestorOf(w)))
-            layouts.insert(layouts.end(), owner.layouts.begin(), owner.layouts.end());
+    auto consider = [&](QWidget *owner) {
+        if (owner->layout() && holdsHostWidgets(owner, form))
+            collectLayouts(owner->layout(), layouts);
+    };
+    // Only the widgets under the point are entered, so the search does not
+    // grow with the size of the form.
+    auto descend = [&](auto &self, QWidget *at, QPoint p) -> void {
+        consider(at);
+        for (QObject *o : at->children()) {
+            if (!o->isWidgetType() || o == w)
+                continue;
+            auto *child = static_cast<QWidget *>(o);
+            if (!child->isWindow() && !child->isHidden() && child->geometry().contains(p))
+                self(self, child, p - child->pos());
+        }
+    };
+    descend(descend, form, point);
+    for (QWidget *p = w->parentWidget(); p && p != form && !p->isWindow(); p = p->parentWidget()) {
+        if (!p->isVisibleTo(form))
+            consider(p);
     }
     QLayout *best = nullptr;
     qint64 bestArea = LLONG_MAX;
@@ -341,33 +315,52 @@ Place placeOf(QLayout *l, QWidget *w)
     return p;
 }
 
-// Takes w out of its layout; a form layout row left empty goes too.
-void takeOut(const Place &p)
+// Takes w out of its layout, keeping its item; a form layout row left empty
+// goes too.
+std::unique_ptr<QLayoutItem> takeOut(const Place &p)
 {
-    delete p.layout->takeAt(p.index);
+    std::unique_ptr<QLayoutItem> item(p.layout->takeAt(p.index));
     if (auto *fl = qobject_cast<QFormLayout *>(p.layout)) {
         if (p.row < fl->rowCount() && !fl->itemAt(p.row, QFormLayout::LabelRole)
             && !fl->itemAt(p.row, QFormLayout::FieldRole)
             && !fl->itemAt(p.row, QFormLayout::SpanningRole))
             fl->removeRow(p.row);
     }
+    return item;
 }
 
-// Puts w where a place was (a form layout row's field stays a field). A
+// Puts w, taken out with `item`, where a place was (a form layout row's
+// field stays a field). Within its container the item goes back as it is. A
 // layout of another container takes w as its child, which hides it until a
 // queued show: it is shown at once, so that it reads and saves as visible.
-void putAt(QWidget *w, const Place &p)
+void putAt(QWidget *w, const Place &p, std::unique_ptr<QLayoutItem> item)
 {
     const bool shown = !w->isHidden();
+    if (p.layout->parentWidget() != w->parentWidget())
+        item.reset();
     if (auto *box = qobject_cast<QBoxLayout *>(p.layout)) {
-        box->insertWidget(std::min(p.index, box->count()), w, p.stretch, p.alignment);
+        const int index = std::min(p.index, box->count());
+        if (item) {
+            item->setAlignment(p.alignment);
+            box->insertItem(index, item.release());
+            box->setStretch(index < 0 ? box->count() - 1 : index, p.stretch);
+        } else {
+            box->insertWidget(index, w, p.stretch, p.alignment);
+        }
     } else if (auto *grid = qobject_cast<QGridLayout *>(p.layout)) {
-        grid->addWidget(w, p.row, p.column, p.rowSpan, p.columnSpan, p.alignment);
-    } else if (auto *fl = qobject_cast<QFormLayout *>(p.layout)) {
-        if (p.row < fl->rowCount() && !fl->itemAt(p.row, p.role))
-            fl->setWidget(p.row, p.role, w);
+        if (item)
+            grid->addItem(item.release(), p.row, p.column, p.rowSpan, p.columnSpan, p.alignment);
         else
+            grid->addWidget(w, p.row, p.column, p.rowSpan, p.columnSpan, p.alignment);
+    } else if (auto *fl = qobject_cast<QFormLayout *>(p.layout)) {
+        if (p.row < fl->rowCount() && !fl->itemAt(p.row, p.role)) {
+            if (item)
+                fl->setItem(p.row, p.role, item.release());
+            else
+                fl->setWidget(p.row, p.role, w);
+        } else {
             fl->insertRow(std::min(p.row, fl->rowCount()), static_cast<QWidget *>(nullptr), w);
+        }
     }
     if (shown && w->isHidden())
         w->show();
@@ -403,9 +396,28 @@ HostError noSlot()
 
 } // namespace
 
+LayoutNeeds LayoutNeeds::of(const QWidget *container)
+{
+    QLayout *l = container->layout();
+    if (!l)
+        return {};
+    return {true, l->totalSizeHint(), l->totalMinimumSize(), l->totalMaximumSize(),
+        l->expandingDirections(), l->hasHeightForWidth()};
+}
+
+void ChangedControls::add(QWidget *w, const QWidget *form)
+{
+    if (std::find(widgets.begin(), widgets.end(), w) == widgets.end())
+        widgets.emplace_back(w);
+    QWidget *container = w->parentWidget();
+    if (std::none_of(containers.begin(), containers.end(),
+            [container](const auto &c) { return c.first == container; }))
+        containers.emplace_back(
+            container, container == form ? LayoutNeeds() : LayoutNeeds::of(container));
+}
+
 MoveSeries::MoveSeries(QWidget *form)
     : m_form(form)
-    , m_owners(std::make_unique<std::vector<LayoutOwner>>(layoutOwners(form)))
     , m_outer(std::exchange(g_series, this))
 {
 }
@@ -415,11 +427,31 @@ MoveSeries::~MoveSeries()
     g_series = m_outer;
 }
 
+void MoveSeries::noteBefore(QWidget *from, QWidget *into)
+{
+    m_noted.clear();
+    for (QWidget *p : {from, into})
+        note(p, LayoutNeeds::of(p));
+}
+
+void MoveSeries::note(QWidget *container, const LayoutNeeds &before)
+{
+    const auto known = std::find_if(m_noted.begin(), m_noted.end(),
+        [container](const NotedNeeds &n) { return n.container == container; });
+    if (known == m_noted.end())
+        m_noted.push_back({container, before});
+}
+
 void MoveSeries::settleAfterMove(QWidget *from, QWidget *into)
+{
+    settleContainers({from, into});
+}
+
+void MoveSeries::settleContainers(const std::vector<QWidget *> &changed)
 {
     // The containers up to the form, innermost first.
     std::vector<QWidget *> chain;
-    for (QWidget *start : {from, into}) {
+    for (QWidget *start : changed) {
         for (QWidget *p = start; p; p = p == m_form ? nullptr : p->parentWidget()) {
             if (std::find(chain.begin(), chain.end(), p) == chain.end())
                 chain.push_back(p);
@@ -433,10 +465,10 @@ void MoveSeries::settleAfterMove(QWidget *from, QWidget *into)
     };
     std::stable_sort(chain.begin(), chain.end(),
         [&](const QWidget *a, const QWidget *b) { return depth(a) > depth(b); });
-    // Innermost first, so that a changed size hint reaches the layout above;
-    // a container whose hints stay as they were leaves the layouts above it
-    // as they are.
-    std::vector<QWidget *> needed = {from, into};
+    // Innermost first, each once, so that changed needs reach the layout
+    // above; a container whose layout asks for what it asked before leaves
+    // the layouts above it as they are.
+    std::vector<QWidget *> needed = changed;
     auto isNeeded = [&](const QWidget *w) {
         return std::find(needed.begin(), needed.end(), w) != needed.end();
     };
@@ -449,14 +481,19 @@ void MoveSeries::settleAfterMove(QWidget *from, QWidget *into)
             if (child && !child->isWindow() && !isNeeded(child))
                 children.emplace_back(child, child->geometry());
         }
-        QLayout *above = p == m_form ? nullptr : managingLayout(p);
-        QLayoutItem *item = above ? above->itemAt(above->indexOf(p)) : nullptr;
-        const LayoutHints before = item ? LayoutHints::of(item) : LayoutHints();
-        if (QLayout *l = p->layout())
-            l->activate();
-        if (item && LayoutHints::of(item) != before)
+        QLayout *l = p->layout();
+        if (!l)
+            continue;
+        l->activate();
+        if (p == m_form)
+            continue;
+        // Not noted before: taken as changed, so the layouts above run.
+        const auto noted = std::find_if(
+            m_noted.begin(), m_noted.end(), [p](const NotedNeeds &n) { return n.container == p; });
+        if (noted == m_noted.end() || LayoutNeeds::of(p) != noted->before)
             needed.push_back(p->parentWidget());
     }
+    m_noted.clear();
     // Then outermost first, as showing places them.
     for (auto p = chain.rbegin(); p != chain.rend(); ++p) {
         if (isNeeded(*p))
@@ -467,6 +504,11 @@ void MoveSeries::settleAfterMove(QWidget *from, QWidget *into)
         if (child->geometry() != geometry)
             settleTree(child);
     }
+}
+
+void settleInside(QWidget *w)
+{
+    settleTree(w);
 }
 
 void settleLayouts(QWidget *form)
@@ -620,6 +662,8 @@ Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
     const Target t = targetFor(form, w, point);
     if (!t.layout)
         return noSlot();
+    if (g_series && g_series->form() == form)
+        g_series->noteBefore(w->parentWidget(), t.layout->parentWidget());
     QLayout *from = placingLayout(w);
     QLayout *into = t.layout;
     const Place old = placeOf(from, w);
@@ -635,16 +679,16 @@ Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
         cell.layout = grid;
         cell.row = t.row;
         cell.column = t.column;
+        std::unique_ptr<QLayoutItem> otherItem;
         if (other) {
             cell = placeOf(grid, other);
-            takeOut(cell);
+            otherItem = takeOut(cell);
         }
         // w's place may have moved when the occupant left the same layout.
         const Place now = placeOf(from, w);
-        takeOut(now);
-        putAt(w, cell);
+        putAt(w, cell, takeOut(now));
         if (other)
-            putAt(other, old);
+            putAt(other, old, std::move(otherItem));
         moved = true;
         return {};
     }
@@ -655,15 +699,18 @@ Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
             moved = old.row != t.index;
             return {};
         }
+        const bool shown = !w->isHidden();
         takeOut(old);
         fl->insertRow(t.index, static_cast<QWidget *>(nullptr), w);
+        if (shown && w->isHidden())
+            w->show();
         moved = true;
         return {};
     }
     auto *box = static_cast<QBoxLayout *>(into);
     if (from == into && old.index == t.index)
         return {};
-    takeOut(old);
+    std::unique_ptr<QLayoutItem> item = takeOut(old);
     Place place = old;
     place.layout = box;
     place.index = t.index;
@@ -671,7 +718,7 @@ Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
         place.stretch = 0;
         place.alignment = {};
     }
-    putAt(w, place);
+    putAt(w, place, std::move(item));
     moved = true;
     return {};
 }

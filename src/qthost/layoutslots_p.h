@@ -6,10 +6,13 @@
 
 #include <QLine>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
+#include <QSize>
 
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class QLayout;
@@ -20,13 +23,35 @@ namespace morvane::detail {
 // Polishes the form (style sheets applied) and runs its layouts at the
 // form's own size, whether it is shown or not, top-down, as showing it would.
 void settleLayouts(QWidget *form);
+// Runs w's layouts and those of everything inside it, as settleLayouts does.
+void settleInside(QWidget *w);
 
-struct LayoutOwner;
+// What a container's own layout asks of the layout above it. While these
+// stay, that layout need not run again; reading them spares asking the
+// container itself, which may measure its text.
+struct LayoutNeeds
+{
+    bool laidOut = false;
+    QSize hint, minimum, maximum;
+    Qt::Orientations expanding;
+    bool heightForWidth = false;
+    bool operator==(const LayoutNeeds &) const = default;
+    static LayoutNeeds of(const QWidget *container);
+};
 
-// A series of moves on one form, such as those of a layout file: the layouts
-// a control may go into are found once (moves change which slot holds a
-// control, never which layouts there are), and after each move only what it
-// changed is laid out again. One at a time, on the GUI thread.
+// Controls changed since their form was last laid out, and what their
+// containers' layouts asked for before the first change inside them.
+struct ChangedControls
+{
+    std::vector<QPointer<QWidget>> widgets;
+    std::vector<std::pair<QPointer<QWidget>, LayoutNeeds>> containers;
+    // Before w, a control inside the form, changes.
+    void add(QWidget *w, const QWidget *form);
+};
+
+// A series of layout changes on one form, such as the moves of a layout
+// file: after each, only what it changed is laid out again. One at a time,
+// on the GUI thread.
 class MoveSeries
 {
 public:
@@ -35,18 +60,29 @@ public:
     MoveSeries(const MoveSeries &) = delete;
     MoveSeries &operator=(const MoveSeries &) = delete;
 
-    // After a move out of container `from` into `into`: runs the layouts
-    // from there up to the form and settles what they resized, as
-    // settleLayouts would for the whole form.
+    // What a container's layout asked for before a change inside it (the
+    // first note of a container counts). moveToSlot notes its two.
+    void note(QWidget *container, const LayoutNeeds &before);
+    void noteBefore(QWidget *from, QWidget *into);
+    // After a move out of container `from` into `into`, or changes to the
+    // controls of some containers: runs their layouts, and those above as
+    // far as what they ask for changed (a container not noted counts as
+    // changed), and settles what they resized, as settleLayouts would for
+    // the whole form.
     void settleAfterMove(QWidget *from, QWidget *into);
+    void settleContainers(const std::vector<QWidget *> &changed);
 
     QWidget *form() const { return m_form; }
-    const std::vector<LayoutOwner> &owners() const { return *m_owners; }
 
 private:
+    struct NotedNeeds
+    {
+        QWidget *container;
+        LayoutNeeds before;
+    };
     QWidget *m_form;
-    std::unique_ptr<std::vector<LayoutOwner>> m_owners;
-    const MoveSeries *m_outer;
+    std::vector<NotedNeeds> m_noted;
+    MoveSeries *m_outer;
 };
 
 // The box, grid or form layout that places w, or null: w is placed

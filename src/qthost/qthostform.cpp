@@ -3,6 +3,7 @@
 #include "qthost/builtview_p.h"
 #include "qthost/datacontrol.h"
 #include "qthost/fileencoding.h"
+#include "qthost/layoutslots_p.h"
 #include "qthost/propertytable_p.h"
 #include "qthost/qtunits.h"
 
@@ -362,7 +363,7 @@ detail::Access QtHostControl::access(const detail::PropertyEntry *entry) const
 void QtHostControl::keepDesignValues()
 {
     // Every change goes through here first: the layouts may need to run again.
-    m_form.m_settled = false;
+    m_form.unsettle(m_widget.data());
     // The first change keeps every control, since one change can show on
     // others (a form's colour on its controls, an option button on the
     // others of its group, a column's width on the next columns' places).
@@ -838,7 +839,7 @@ void QtHostForm::rescan()
     for (auto &c : loaded)
         m_controls.push_back(std::move(c));
     m_focus->chain.clear();
-    m_settled = false;
+    unsettle();
 }
 
 void QtHostForm::prune() const
@@ -937,7 +938,7 @@ Status QtHostForm::loadElement(std::string_view arrayName, int n)
     control->m_loaded = true;
     m_controls.push_back(std::move(control));
     m_focus->chain.clear();
-    m_settled = false;
+    unsettle();
     return {};
 }
 
@@ -1057,6 +1058,7 @@ Status QtHostForm::unloadForm()
     for (auto &c : m_controls)
         c->restoreDesignValues();
     m_self->restoreDesignValues();
+    unsettle();
     m_form->hide();
     return {};
 }

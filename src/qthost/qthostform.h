@@ -29,6 +29,7 @@ struct PropertyEntry;
 struct Access;
 class BuiltControl;
 class BuiltForm;
+struct ChangedControls;
 } // namespace detail
 
 class QtHostForm;
@@ -254,7 +255,14 @@ private:
     std::unique_ptr<QtHostControl> m_self; // the form's own properties
     std::unique_ptr<detail::FocusOrder> m_focus;
     std::unique_ptr<detail::BuiltForm> m_built;
+    // Something changed that may make any layout of the form run again, or
+    // only those of changed controls (w's own and its container's).
+    void unsettle();
+    void unsettle(QWidget *w);
+
     bool m_settled = false;
+    // Set when only these controls changed since the form was settled.
+    std::unique_ptr<detail::ChangedControls> m_changed;
     bool m_holdSettling = false; // while design values are kept
     bool m_applying = false;
 };

@@ -435,3 +435,53 @@ TEST(QtLayouts, ASavedArrangementComesBackInAnyRecordOrder)
         }
     }
 }
+
+// A change to one control lays out again all that it moves, shown or not:
+// a pass over the whole form afterwards finds nothing left to place.
+TEST(QtLayouts, AChangeLaysOutAllThatItMoves)
+{
+    struct Change
+    {
+        const char *property;
+        P value;
+    };
+    const Change changes[] = {
+        {"Caption", P::text("A caption much longer than any of the fixtures'")},
+        {"Width", P::integer(4000)},
+        {"Height", P::integer(1200)},
+        {"Visible", P::boolean(false)},
+        {"FontSize", P::integer(22)},
+    };
+    auto geometries = [](QWidget *form) {
+        std::ostringstream out;
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            const QRect g = w->geometry();
+            out << w->metaObject()->className() << " " << w->objectName().toStdString() << ": "
+                << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << "\n";
+        }
+        return out.str();
+    };
+    for (const char *file : fixtures) {
+        for (const bool shown : {false, true}) {
+            for (const Change &change : changes) {
+                const int count = load(file).host->controlCount();
+                for (int i = 0; i < count; ++i) {
+                    Form f = load(file);
+                    if (shown) {
+                        f.widget->show();
+                        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.widget.get()));
+                    }
+                    HostControl &c = *f.host->controlAt(i).value();
+                    SCOPED_TRACE(std::string(file) + (shown ? " shown, " : " hidden, ")
+                        + c.controlName() + "." + change.property);
+                    if (!c.setProperty(change.property, change.value))
+                        continue;
+                    (void)c.getProperty("Left"); // reading lays the form out
+                    const auto after = geometries(f.widget.get());
+                    QtHostForm whole(f.widget.get()); // lays out the whole form
+                    EXPECT_EQ(geometries(f.widget.get()), after);
+                }
+            }
+        }
+    }
+}
