@@ -48,17 +48,22 @@ void QtHostForm::unsettle()
     m_changed.reset();
 }
 
-void QtHostForm::unsettle(QWidget *w)
+void QtHostForm::unsettle(QWidget *w, bool placementOnly)
 {
-    // A change to the form or a window may move anything; so may one made
-    // before the form was settled.
-    if (!w || w == m_form || w->isWindow() || !(m_settled || m_changed)) {
+    // A change to the form or a window may move anything, but the form's
+    // size only what its layout places; so may one made before the form was
+    // settled.
+    const bool formPlaced = w == m_form && placementOnly;
+    if (!w || (w->isWindow() && !formPlaced) || !(m_settled || m_changed)) {
         unsettle();
         return;
     }
     if (!m_changed)
         m_changed = std::make_unique<detail::ChangedControls>();
-    m_changed->add(w, m_form);
+    if (formPlaced)
+        m_changed->addContainer(w, m_form);
+    else
+        m_changed->add(w, m_form);
     m_settled = false;
 }
 
@@ -126,7 +131,7 @@ Status QtHostControl::place(
         }
     }
     const QRect now = reportedGeometry();
-    m_form.unsettle(w);
+    m_form.unsettle(w, true);
     if (w->isWindow() || !m_place.laidOut || !m_place.designParent) {
         QRect r = now;
         if (x)

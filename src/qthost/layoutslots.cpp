@@ -409,7 +409,11 @@ void ChangedControls::add(QWidget *w, const QWidget *form)
 {
     if (std::find(widgets.begin(), widgets.end(), w) == widgets.end())
         widgets.emplace_back(w);
-    QWidget *container = w->parentWidget();
+    addContainer(w->parentWidget(), form);
+}
+
+void ChangedControls::addContainer(QWidget *container, const QWidget *form)
+{
     if (std::none_of(containers.begin(), containers.end(),
             [container](const auto &c) { return c.first == container; }))
         containers.emplace_back(

@@ -47,6 +47,8 @@ struct ChangedControls
     std::vector<std::pair<QPointer<QWidget>, LayoutNeeds>> containers;
     // Before w, a control inside the form, changes.
     void add(QWidget *w, const QWidget *form);
+    // Before a container (the form, too) changes its size.
+    void addContainer(QWidget *container, const QWidget *form);
 };
 
 // A series of layout changes on one form, such as the moves of a layout

@@ -360,10 +360,11 @@ detail::Access QtHostControl::access(const detail::PropertyEntry *entry) const
         m_action.data()};
 }
 
-void QtHostControl::keepDesignValues()
+void QtHostControl::keepDesignValues(bool unsettles)
 {
     // Every change goes through here first: the layouts may need to run again.
-    m_form.unsettle(m_widget.data());
+    if (unsettles)
+        m_form.unsettle(m_widget.data());
     // The first change keeps every control, since one change can show on
     // others (a form's colour on its controls, an option button on the
     // others of its group, a column's width on the next columns' places).
@@ -529,7 +530,8 @@ Status QtHostControl::setProperty(std::string_view name, const PropertyValue &va
     if (const detail::PropertyEntry *e = detail::findProperty(m_kind, name)) {
         if (!e->set)
             return errors::readOnly();
-        keepDesignValues();
+        const std::string_view n = e->name;
+        keepDesignValues(n != "Left" && n != "Top" && n != "Width" && n != "Height");
         return e->set(access(e), value);
     }
     auto old = detail::getQtProperty(w, name);

@@ -102,7 +102,9 @@ private:
     QRect realGeometry() const;
     // Keeps what the host built before a change: this control's values, and
     // every control's at the form's first change.
-    void keepDesignValues();
+    // `unsettles` false: the change is a placement, which unsettles the form
+    // itself (only what it moves).
+    void keepDesignValues(bool unsettles = true);
     void keepOwnValues();
     void restoreDesignValues();
     const detail::IndexedEntry *columnEntry(
@@ -258,7 +260,7 @@ private:
     // Something changed that may make any layout of the form run again, or
     // only those of changed controls (w's own and its container's).
     void unsettle();
-    void unsettle(QWidget *w);
+    void unsettle(QWidget *w, bool placementOnly = false);
 
     bool m_settled = false;
     // Set when only these controls changed since the form was settled.

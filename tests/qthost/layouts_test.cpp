@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -436,8 +437,9 @@ TEST(QtLayouts, ASavedArrangementComesBackInAnyRecordOrder)
     }
 }
 
-// A change to one control lays out again all that it moves, shown or not:
-// a pass over the whole form afterwards finds nothing left to place.
+// A change to one control, or to the form's size, lays out again all that
+// it moves, shown or not: a pass over the whole form afterwards finds
+// nothing left to place.
 TEST(QtLayouts, AChangeLaysOutAllThatItMoves)
 {
     struct Change
@@ -452,6 +454,7 @@ TEST(QtLayouts, AChangeLaysOutAllThatItMoves)
         {"Visible", P::boolean(false)},
         {"FontSize", P::integer(22)},
     };
+    const Change formChanges[] = {{"Width", P::integer(9000)}, {"Height", P::integer(6000)}};
     auto geometries = [](QWidget *form) {
         std::ostringstream out;
         for (QWidget *w : form->findChildren<QWidget *>()) {
@@ -461,25 +464,36 @@ TEST(QtLayouts, AChangeLaysOutAllThatItMoves)
         }
         return out.str();
     };
+    // Makes a change on a fresh copy of the form; false when it does not apply.
+    using Make = std::function<bool(Form &)>;
+    auto check = [&](const char *file, bool shown, const std::string &what, const Make &make) {
+        Form f = load(file);
+        if (shown) {
+            f.widget->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(f.widget.get()));
+        }
+        SCOPED_TRACE(std::string(file) + (shown ? " shown, " : " hidden, ") + what);
+        if (!make(f))
+            return;
+        (void)f.host->controlAt(0).value()->getProperty("Left"); // reading lays the form out
+        const std::string after = geometries(f.widget.get());
+        QtHostForm whole(f.widget.get()); // lays out the whole form
+        EXPECT_EQ(geometries(f.widget.get()), after);
+    };
     for (const char *file : fixtures) {
         for (const bool shown : {false, true}) {
+            for (const Change &change : formChanges) {
+                check(file, shown, std::string("form.") + change.property, [&](Form &f) {
+                    return bool(f.host->setProperty(change.property, change.value));
+                });
+            }
+            const int count = load(file).host->controlCount();
             for (const Change &change : changes) {
-                const int count = load(file).host->controlCount();
                 for (int i = 0; i < count; ++i) {
-                    Form f = load(file);
-                    if (shown) {
-                        f.widget->show();
-                        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.widget.get()));
-                    }
-                    HostControl &c = *f.host->controlAt(i).value();
-                    SCOPED_TRACE(std::string(file) + (shown ? " shown, " : " hidden, ")
-                        + c.controlName() + "." + change.property);
-                    if (!c.setProperty(change.property, change.value))
-                        continue;
-                    (void)c.getProperty("Left"); // reading lays the form out
-                    const auto after = geometries(f.widget.get());
-                    QtHostForm whole(f.widget.get()); // lays out the whole form
-                    EXPECT_EQ(geometries(f.widget.get()), after);
+                    check(file, shown, std::to_string(i) + "." + change.property, [&](Form &f) {
+                        return bool(f.host->controlAt(i).value()->setProperty(
+                            change.property, change.value));
+                    });
                 }
             }
         }
