@@ -10,11 +10,11 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)" --timeout 600
 
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
-# clang builds this suite faster than gcc; -O1 keeps it quick to run and line
-# tables alone keep line numbers in its reports.
-BUILD_DIR=$sanitize_dir scripts/build.sh -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DMORVANE_SANITIZE=ON -DMORVANE_BUILD_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -O1"
+# gcc: clang's leak checker (14 and 16 alike) crashes at the end of the
+# printing test while scanning dynamic TLS. -O1 keeps the suite quick to run
+# and -g1 keeps line numbers in its reports.
+BUILD_DIR=$sanitize_dir scripts/build.sh -DMORVANE_SANITIZE=ON -DMORVANE_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
