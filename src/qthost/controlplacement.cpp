@@ -50,9 +50,8 @@ void QtHostForm::unsettle()
 
 void QtHostForm::unsettle(QWidget *w, bool placementOnly)
 {
-    // A change to the form or a window may move anything, but the form's
-    // size only what its layout places; so may one made before the form was
-    // settled.
+    // After a change to the form (but for its size) or to another window,
+    // or one made while the form was not settled, anything may have moved.
     const bool formPlaced = w == m_form && placementOnly;
     if (!w || (w->isWindow() && !formPlaced) || !(m_settled || m_changed)) {
         unsettle();
