@@ -18,4 +18,11 @@ BUILD_DIR=$sanitize_dir scripts/build.sh -DMORVANE_SANITIZE=ON -DMORVANE_BUILD_B
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
-ctest --test-dir "$sanitize_dir" --output-on-failure -j"$(nproc)" --timeout 600
+# The leak checker's own thread crashes at exit, now and then, while it scans
+# the thread-local storage of the libraries Qt's printer support loads (cups,
+# gnutls, krb5; gcc's and clang's runtimes alike). The tests that print run
+# under both sanitizers all the same, without the leak check at exit.
+printing='Print(Form|ing|er)'
+ctest --test-dir "$sanitize_dir" --output-on-failure -j"$(nproc)" --timeout 600 -E "$printing"
+ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 \
+  ctest --test-dir "$sanitize_dir" --output-on-failure -j"$(nproc)" --timeout 600 -R "$printing"
