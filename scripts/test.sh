@@ -10,9 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)" --timeout 600
 
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
-# gcc: clang's leak checker (14 and 16 alike) crashes at the end of the
-# printing test while scanning dynamic TLS. -O1 keeps the suite quick to run
-# and -g1 keeps line numbers in its reports.
+# -O1 keeps the suite quick to run and -g1 keeps line numbers in its reports.
 BUILD_DIR=$sanitize_dir scripts/build.sh -DMORVANE_SANITIZE=ON -DMORVANE_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
