@@ -407,7 +407,9 @@ LayoutNeeds LayoutNeeds::of(const QWidget *container)
 
 void ChangedControls::add(QWidget *w, const QWidget *form)
 {
-    if (std::find(widgets.begin(), widgets.end(), w) == widgets.end())
+    // A file's records set a control's values one after another; a control
+    // listed twice is only settled twice, so no search of the whole list.
+    if (widgets.empty() || widgets.back() != w)
         widgets.emplace_back(w);
     addContainer(w->parentWidget(), form);
 }
