@@ -247,6 +247,10 @@ private:
     void keepFormDesignValues();
     Status moveInLayout(QtHostControl &c, QPoint target);
     Status moveInLayoutAt(QtHostControl &c, QPoint point);
+    // Something changed that may make any layout of the form run again, or
+    // only those of changed controls (w's own and its container's).
+    void unsettle();
+    void unsettle(QWidget *w, bool placementOnly = false);
 
     QPointer<QWidget> m_form;
     mutable std::vector<std::unique_ptr<QtHostControl>> m_controls;
@@ -257,11 +261,6 @@ private:
     std::unique_ptr<QtHostControl> m_self; // the form's own properties
     std::unique_ptr<detail::FocusOrder> m_focus;
     std::unique_ptr<detail::BuiltForm> m_built;
-    // Something changed that may make any layout of the form run again, or
-    // only those of changed controls (w's own and its container's).
-    void unsettle();
-    void unsettle(QWidget *w, bool placementOnly = false);
-
     bool m_settled = false;
     // Set when only these controls changed since the form was settled.
     std::unique_ptr<detail::ChangedControls> m_changed;
