@@ -439,7 +439,8 @@ TEST(QtLayouts, ASavedArrangementComesBackInAnyRecordOrder)
 
 // A change to one control, or to the form's size, lays out again all that
 // it moves, shown or not: a pass over the whole form afterwards finds
-// nothing left to place.
+// nothing left to place, the form's own size included. So too after a
+// change to the form itself, which lays out the whole form.
 TEST(QtLayouts, AChangeLaysOutAllThatItMoves)
 {
     struct Change
@@ -450,6 +451,7 @@ TEST(QtLayouts, AChangeLaysOutAllThatItMoves)
     const Change changes[] = {
         {"Caption", P::text("A caption much longer than any of the fixtures'")},
         {"Width", P::integer(4000)},
+        {"Width", P::integer(9000)}, // wider than the form, which grows
         {"Height", P::integer(1200)},
         {"Visible", P::boolean(false)},
         {"FontSize", P::integer(22)},
@@ -457,6 +459,7 @@ TEST(QtLayouts, AChangeLaysOutAllThatItMoves)
     const Change formChanges[] = {{"Width", P::integer(9000)}, {"Height", P::integer(6000)}};
     auto geometries = [](QWidget *form) {
         std::ostringstream out;
+        out << "form: " << form->width() << "x" << form->height() << "\n";
         for (QWidget *w : form->findChildren<QWidget *>()) {
             const QRect g = w->geometry();
             out << w->metaObject()->className() << " " << w->objectName().toStdString() << ": "
@@ -467,18 +470,23 @@ TEST(QtLayouts, AChangeLaysOutAllThatItMoves)
     // Makes a change on a fresh copy of the form; false when it does not apply.
     using Make = std::function<bool(Form &)>;
     auto check = [&](const char *file, bool shown, const std::string &what, const Make &make) {
-        Form f = load(file);
-        if (shown) {
-            f.widget->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(f.widget.get()));
+        for (const bool formFirst : {false, true}) {
+            Form f = load(file);
+            if (shown) {
+                f.widget->show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(f.widget.get()));
+            }
+            SCOPED_TRACE(std::string(file) + (shown ? " shown, " : " hidden, ") + what
+                + (formFirst ? " after a new caption" : ""));
+            if (formFirst)
+                ASSERT_TRUE(f.host->setProperty("Caption", P::text("Another caption")));
+            if (!make(f))
+                continue;
+            (void)f.host->getProperty("Width"); // reading even the form's size lays it out
+            const std::string after = geometries(f.widget.get());
+            QtHostForm whole(f.widget.get()); // lays out the whole form
+            EXPECT_EQ(geometries(f.widget.get()), after);
         }
-        SCOPED_TRACE(std::string(file) + (shown ? " shown, " : " hidden, ") + what);
-        if (!make(f))
-            return;
-        (void)f.host->controlAt(0).value()->getProperty("Left"); // reading lays the form out
-        const std::string after = geometries(f.widget.get());
-        QtHostForm whole(f.widget.get()); // lays out the whole form
-        EXPECT_EQ(geometries(f.widget.get()), after);
     };
     for (const char *file : fixtures) {
         for (const bool shown : {false, true}) {
