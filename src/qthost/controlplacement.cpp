@@ -5,6 +5,8 @@
 #include "qthost/propertyconversions_p.h"
 #include "qthost/qthostform.h"
 
+#include <QLayout>
+
 #include <algorithm>
 
 namespace morvane {
@@ -143,7 +145,21 @@ Status QtHostControl::place(
             r.setHeight(*height);
         if (w->isWindow()) {
             w->move(r.topLeft());
-            w->resize(r.size());
+            // While a file is read, the form's layout runs once when the
+            // form next settles, not at each size the file gives it.
+            QLayout *l = m_form.m_applying ? w->layout() : nullptr;
+            if (l && l->isEnabled() && r.size() != w->size()) {
+                l->setEnabled(false);
+                w->resize(r.size());
+                l->setEnabled(true);
+                l->invalidate();
+                // The minimum its controls set before the file changed them
+                // may hold the form larger than the file says.
+                if (w->size() != r.size())
+                    m_form.m_sizeAfterApply = r.size();
+            } else {
+                w->resize(r.size());
+            }
         } else {
             w->setGeometry(r);
         }
@@ -206,6 +222,17 @@ void QtHostForm::beginApply()
 Status QtHostForm::finishApply()
 {
     m_applying = false;
+    // The form shrinks before the moves, which find their slots at its size.
+    if (const auto size = std::exchange(m_sizeAfterApply, std::nullopt)) {
+        settle();
+        if (m_form && m_form->size() != *size)
+            (void)m_self->place(std::nullopt, std::nullopt, size->width(), size->height());
+    }
+    return placeWaitingControls();
+}
+
+Status QtHostForm::placeWaitingControls()
+{
     prune();
     struct Waiting
     {

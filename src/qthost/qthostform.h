@@ -245,6 +245,8 @@ private:
     QString ownerName(const QObject *o) const;
     void prune() const;
     void keepFormDesignValues();
+    // The moves into layout slots a file asked for, made at its end.
+    Status placeWaitingControls();
     Status moveInLayout(QtHostControl &c, QPoint target);
     Status moveInLayoutAt(QtHostControl &c, QPoint point);
     // Something changed that may make any layout of the form run again, or
@@ -266,6 +268,8 @@ private:
     std::unique_ptr<detail::ChangedControls> m_changed;
     bool m_holdSettling = false; // while design values are kept
     bool m_applying = false;
+    // The form's size a file asked for while the form could not shrink to it.
+    std::optional<QSize> m_sizeAfterApply;
 };
 
 // True for widgets the adapter lists as controls of a form.

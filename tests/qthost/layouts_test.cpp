@@ -386,6 +386,23 @@ TEST(QtLayouts, ApplyingAFormsOwnDumpChangesNothing)
     }
 }
 
+// A file read on a form that a wide control made grow gives the form the
+// size the file says, though the form could not shrink before the control did.
+TEST(QtLayouts, AFileShrinksAFormThatGrew)
+{
+    for (const char *file : fixtures) {
+        SCOPED_TRACE(file);
+        Form f = load(file);
+        const QSize designed = f.widget->size();
+        const std::string dump = fullDumpOf(*f.host);
+        HostControl &first = *f.host->controlAt(0).value();
+        ASSERT_TRUE(first.setProperty("Width", P::integer(15000)));
+        ASSERT_GT(f.host->getProperty("Width")->asInteger(), 15000);
+        applyText(*f.host, dump);
+        EXPECT_EQ(f.widget->size(), designed);
+    }
+}
+
 // Moves and sizes saved as a difference file come back on a fresh form, with
 // its records in either order, as the same arrangement and fixed sizes.
 TEST(QtLayouts, ASavedArrangementComesBackInAnyRecordOrder)
