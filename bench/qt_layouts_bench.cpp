@@ -1,6 +1,8 @@
 // Applying a layout that moves and resizes a tenth of the controls of a form
 // built with nested layouts, beside the same layout file applied to the same
-// controls placed absolutely where the layouts had put them.
+// controls placed absolutely where the layouts had put them: two layouts in
+// turn to one shown form; the same to a hidden form, as BM_QtKivRead does;
+// and to a new copy of the form each time, as it loads.
 
 #include "files/filelayer.h"
 #include "layout/dumpwriter.h"
@@ -25,6 +27,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <tuple>
 
 using namespace morvane;
 
@@ -40,7 +43,7 @@ QString numbered(const char *name, int i)
 
 // N controls in groups of ten: a group box holding a grid of four label and
 // text box rows with a button row nested under them; the groups in a grid.
-std::unique_ptr<QWidget> makeLaidOutForm(int n)
+std::unique_ptr<QWidget> makeLaidOutForm(int n, bool shown)
 {
     auto form = std::make_unique<QWidget>();
     form->setObjectName("Form1");
@@ -68,15 +71,19 @@ std::unique_ptr<QWidget> makeLaidOutForm(int n)
         grid->addLayout(buttons, RowsPerGroup, 0, 1, 2);
         outer->addWidget(box, g / columns, g % columns);
     }
-    form->show();
-    QCoreApplication::processEvents();
+    if (shown) {
+        form->show();
+        QCoreApplication::processEvents();
+    }
     return form;
 }
 
 // The same controls where the layouts put them, with the layouts taken away.
-std::unique_ptr<QWidget> makeAbsoluteForm(int n)
+std::unique_ptr<QWidget> makeAbsoluteForm(int n, bool shown)
 {
-    std::unique_ptr<QWidget> form = makeLaidOutForm(n);
+    std::unique_ptr<QWidget> form = makeLaidOutForm(n, shown);
+    if (!shown)
+        QtHostForm layOut(form.get()); // places them as showing would
     for (auto *box : form->findChildren<QGroupBox *>())
         delete box->layout();
     delete form->layout();
@@ -84,7 +91,7 @@ std::unique_ptr<QWidget> makeAbsoluteForm(int n)
     return form;
 }
 
-using FormMaker = std::unique_ptr<QWidget> (*)(int);
+using FormMaker = std::unique_ptr<QWidget> (*)(int, bool);
 
 // Variant v moves the first text box of every group onto the text box v + 1
 // rows below it (in a grid, into that cell) and widens it.
@@ -119,7 +126,8 @@ int cellOf(const QWidget *w)
     std::exit(1);
 }
 
-// A shown form of each kind and its two layout files, checked before any timing.
+// A form of each kind, shown or not, and its two layout files, checked
+// before any timing.
 struct Fixture
 {
     QTemporaryDir dir;
@@ -127,13 +135,13 @@ struct Fixture
     std::unique_ptr<QtHostForm> host;
     std::string layoutFile[2];
 
-    Fixture(const char *name, FormMaker make, int n)
+    Fixture(const char *name, FormMaker make, int n, bool shown)
     {
-        form = make(n);
+        form = make(n, shown);
         host = std::make_unique<QtHostForm>(form.get());
         const std::string defaults = fullDumpOf(*host);
         for (int v = 0; v < 2; ++v) {
-            std::unique_ptr<QWidget> changed = make(n);
+            std::unique_ptr<QWidget> changed = make(n, shown);
             QtHostForm adapter(changed.get());
             moveTextBoxes(adapter, changed.get(), v);
             std::string layout;
@@ -141,7 +149,7 @@ struct Fixture
             layoutFile[v] = dir.filePath(QStringLiteral("layout%1.ini").arg(v)).toStdString();
             (void)defaultFileLayer().writeFile(layoutFile[v], layout);
 
-            std::unique_ptr<QWidget> fresh = make(n);
+            std::unique_ptr<QWidget> fresh = make(n, shown);
             QtHostForm freshHost(fresh.get());
             apply(freshHost, v);
             for (int g = 0; g < n / ControlsPerGroup; ++g) {
@@ -170,23 +178,24 @@ struct Fixture
 
 // Made once per kind and size; cleared before the application ends, as
 // widgets must go before it does.
-std::map<std::pair<FormMaker, int>, std::unique_ptr<Fixture>> &fixtures()
+using FixtureKey = std::tuple<FormMaker, int, bool>;
+std::map<FixtureKey, std::unique_ptr<Fixture>> &fixtures()
 {
-    static std::map<std::pair<FormMaker, int>, std::unique_ptr<Fixture>> made;
+    static std::map<FixtureKey, std::unique_ptr<Fixture>> made;
     return made;
 }
 
-Fixture &fixture(const char *name, FormMaker make, int n)
+Fixture &fixture(const char *name, FormMaker make, int n, bool shown)
 {
-    auto &f = fixtures()[{make, n}];
+    auto &f = fixtures()[{make, n, shown}];
     if (!f)
-        f = std::make_unique<Fixture>(name, make, n);
+        f = std::make_unique<Fixture>(name, make, n, shown);
     return *f;
 }
 
-void run(benchmark::State &state, const char *name, FormMaker make)
+void run(benchmark::State &state, const char *name, FormMaker make, bool shown)
 {
-    const Fixture &f = fixture(name, make, int(state.range(0)));
+    const Fixture &f = fixture(name, make, int(state.range(0)), shown);
     int v = 0;
     for (auto _ : state) {
         f.apply(*f.host, v);
@@ -194,14 +203,55 @@ void run(benchmark::State &state, const char *name, FormMaker make)
     }
 }
 
+// As a form loads: a new copy, not yet shown, whose adapter keeps every
+// control's values at the first change. Making and dropping it is not timed.
+void runOnLoad(benchmark::State &state, const char *name, FormMaker make)
+{
+    const int n = int(state.range(0));
+    const Fixture &f = fixture(name, make, n, false);
+    int v = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<QWidget> form = make(n, false);
+        auto host = std::make_unique<QtHostForm>(form.get());
+        state.ResumeTiming();
+        f.apply(*host, v);
+        state.PauseTiming();
+        host.reset();
+        form.reset();
+        state.ResumeTiming();
+        v ^= 1;
+    }
+}
+
 void BM_QtKivReadLaidOut(benchmark::State &state)
 {
-    run(state, "BM_QtKivReadLaidOut", &makeLaidOutForm);
+    run(state, "BM_QtKivReadLaidOut", &makeLaidOutForm, true);
 }
 
 void BM_QtKivReadPlaced(benchmark::State &state)
 {
-    run(state, "BM_QtKivReadPlaced", &makeAbsoluteForm);
+    run(state, "BM_QtKivReadPlaced", &makeAbsoluteForm, true);
+}
+
+void BM_QtKivReadLaidOutHidden(benchmark::State &state)
+{
+    run(state, "BM_QtKivReadLaidOutHidden", &makeLaidOutForm, false);
+}
+
+void BM_QtKivReadPlacedHidden(benchmark::State &state)
+{
+    run(state, "BM_QtKivReadPlacedHidden", &makeAbsoluteForm, false);
+}
+
+void BM_QtKivReadLaidOutOnLoad(benchmark::State &state)
+{
+    runOnLoad(state, "BM_QtKivReadLaidOutOnLoad", &makeLaidOutForm);
+}
+
+void BM_QtKivReadPlacedOnLoad(benchmark::State &state)
+{
+    runOnLoad(state, "BM_QtKivReadPlacedOnLoad", &makeAbsoluteForm);
 }
 
 } // namespace
@@ -209,6 +259,10 @@ void BM_QtKivReadPlaced(benchmark::State &state)
 #define MORVANE_SIZES ->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_QtKivReadLaidOut) MORVANE_SIZES;
 BENCHMARK(BM_QtKivReadPlaced) MORVANE_SIZES;
+BENCHMARK(BM_QtKivReadLaidOutHidden) MORVANE_SIZES;
+BENCHMARK(BM_QtKivReadPlacedHidden) MORVANE_SIZES;
+BENCHMARK(BM_QtKivReadLaidOutOnLoad) MORVANE_SIZES;
+BENCHMARK(BM_QtKivReadPlacedOnLoad) MORVANE_SIZES;
 
 int main(int argc, char **argv)
 {
