@@ -149,12 +149,16 @@ Status QtHostControl::place(
             // form next settles, not at each size the file gives it.
             QLayout *l = m_form.m_applying ? w->layout() : nullptr;
             if (l && l->isEnabled() && r.size() != w->size()) {
+                // A minimum the layout set for the controls as they were
+                // gives way; the layout sets it again when it next runs.
+                if (w->minimumSize() == l->totalMinimumSize())
+                    w->setMinimumSize(0, 0);
                 l->setEnabled(false);
                 w->resize(r.size());
                 l->setEnabled(true);
                 l->invalidate();
-                // The minimum its controls set before the file changed them
-                // may hold the form larger than the file says.
+                // A minimum the host set may still hold the form larger than
+                // the file says until its controls change.
                 if (w->size() != r.size())
                     m_form.m_sizeAfterApply = r.size();
             } else {
