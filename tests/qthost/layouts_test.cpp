@@ -387,19 +387,25 @@ TEST(QtLayouts, ApplyingAFormsOwnDumpChangesNothing)
 }
 
 // A file read on a form that a wide control made grow gives the form the
-// size the file says, though the form could not shrink before the control did.
+// size the file says, though the form could not shrink before the control did,
+// also when the control shrank again just before the file was read.
 TEST(QtLayouts, AFileShrinksAFormThatGrew)
 {
     for (const char *file : fixtures) {
-        SCOPED_TRACE(file);
-        Form f = load(file);
-        const QSize designed = f.widget->size();
-        const std::string dump = fullDumpOf(*f.host);
-        HostControl &first = *f.host->controlAt(0).value();
-        ASSERT_TRUE(first.setProperty("Width", P::integer(15000)));
-        ASSERT_GT(f.host->getProperty("Width")->asInteger(), 15000);
-        applyText(*f.host, dump);
-        EXPECT_EQ(f.widget->size(), designed);
+        for (const bool narrowedFirst : {false, true}) {
+            SCOPED_TRACE(std::string(file) + (narrowedFirst ? ", narrowed first" : ""));
+            Form f = load(file);
+            const QSize designed = f.widget->size();
+            const std::string dump = fullDumpOf(*f.host);
+            HostControl &first = *f.host->controlAt(0).value();
+            const P width = *first.getProperty("Width");
+            ASSERT_TRUE(first.setProperty("Width", P::integer(15000)));
+            ASSERT_GT(f.host->getProperty("Width")->asInteger(), 15000);
+            if (narrowedFirst)
+                ASSERT_TRUE(first.setProperty("Width", width));
+            applyText(*f.host, dump);
+            EXPECT_EQ(f.widget->size(), designed);
+        }
     }
 }
 
