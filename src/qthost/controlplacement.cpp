@@ -151,7 +151,9 @@ Status QtHostControl::place(
             if (l && l->isEnabled() && r.size() != w->size()) {
                 // A minimum the layout set for the controls as they were
                 // gives way; the layout sets it again when it next runs.
-                if (w->minimumSize() == l->totalMinimumSize())
+                const QSize minimum = w->minimumSize();
+                const bool held = r.width() < minimum.width() || r.height() < minimum.height();
+                if (held && minimum == l->totalMinimumSize())
                     w->setMinimumSize(0, 0);
                 l->setEnabled(false);
                 w->resize(r.size());
