@@ -471,25 +471,13 @@ void MoveSeries::settleContainers(const std::vector<QWidget *> &changed)
     };
     std::stable_sort(chain.begin(), chain.end(),
         [&](const QWidget *a, const QWidget *b) { return depth(a) > depth(b); });
-    // Innermost first, what each layout asks for now against what it asked
-    // before: only a change reaches the layout above. A container not noted
-    // counts as changed.
+    // Innermost first, each once, so that changed needs reach the layout
+    // above; a container whose layout asks for what it asked before leaves
+    // the layouts above it as they are.
     std::vector<QWidget *> needed = changed;
     auto isNeeded = [&](const QWidget *w) {
         return std::find(needed.begin(), needed.end(), w) != needed.end();
     };
-    for (QWidget *p : chain) {
-        if (p == m_form || !p->layout() || !isNeeded(p))
-            continue;
-        const auto noted = std::find_if(
-            m_noted.begin(), m_noted.end(), [p](const NotedNeeds &n) { return n.container == p; });
-        if (noted == m_noted.end() || LayoutNeeds::of(p) != noted->before) {
-            // The layout above keeps p's old hints until told.
-            p->updateGeometry();
-            needed.push_back(p->parentWidget());
-        }
-    }
-    m_noted.clear();
     std::vector<std::pair<QWidget *, QRect>> children;
     for (QWidget *p : chain) {
         if (!isNeeded(p))
@@ -499,9 +487,20 @@ void MoveSeries::settleContainers(const std::vector<QWidget *> &changed)
             if (child && !child->isWindow() && !isNeeded(child))
                 children.emplace_back(child, child->geometry());
         }
+        QLayout *l = p->layout();
+        if (!l)
+            continue;
+        l->activate();
+        if (p == m_form)
+            continue;
+        // Not noted before: taken as changed, so the layouts above run.
+        const auto noted = std::find_if(
+            m_noted.begin(), m_noted.end(), [p](const NotedNeeds &n) { return n.container == p; });
+        if (noted == m_noted.end() || LayoutNeeds::of(p) != noted->before)
+            needed.push_back(p->parentWidget());
     }
-    // Then outermost first, as showing places them: a container is laid out
-    // once, at the size the layout above gives it.
+    m_noted.clear();
+    // Then outermost first, as showing places them.
     for (auto p = chain.rbegin(); p != chain.rend(); ++p) {
         if (isNeeded(*p))
             settleWidget(*p);
