@@ -531,16 +531,7 @@ Status QtHostControl::setProperty(std::string_view name, const PropertyValue &va
         if (!e->set)
             return errors::readOnly();
         const std::string_view n = e->name;
-        // place() unsettles only what it moves. A layout file's header sets
-        // most of the form's values to what they are: that lays out nothing.
-        // A font's size reads rounded, so the same text may still change it.
-        const bool placement = n == "Left" || n == "Top" || n == "Width" || n == "Height";
-        const bool unchangedFormValue = !placement && m_widget && m_widget == m_form.m_form
-            && n != "Font" && n != "FontSize" && [&] {
-                   const auto now = e->get(access(e));
-                   return now && now->toText() == value.toText();
-               }();
-        keepDesignValues(!placement && !unchangedFormValue);
+        keepDesignValues(n != "Left" && n != "Top" && n != "Width" && n != "Height");
         return e->set(access(e), value);
     }
     auto old = detail::getQtProperty(w, name);
