@@ -159,8 +159,8 @@ Status QtHostControl::place(
                 w->resize(r.size());
                 l->setEnabled(true);
                 l->invalidate();
-                // A minimum the host set may still hold the form larger than
-                // the file says until its controls change.
+                // A minimum that did not give way (the host's, or one set for
+                // controls changed since) may still hold the form larger.
                 if (w->size() != r.size())
                     m_form.m_sizeAfterApply = r.size();
             } else {
