@@ -525,9 +525,10 @@ void settleLayouts(QWidget *form)
         form->setAttribute(Qt::WA_Resized, false);
     }
     // A layout keeps what its containers asked for until they are laid out,
-    // which top-down comes after it: have each ask again first.
+    // which top-down comes after it: each whose layout changed since it last
+    // ran (which clears its geometry) asks again first.
     for (QWidget *w : form->findChildren<QWidget *>()) {
-        if (w->layout() && !w->isWindow())
+        if (QLayout *l = w->layout(); l && !w->isWindow() && l->geometry().isNull())
             w->updateGeometry();
     }
     settleTree(form);
