@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -21,10 +24,25 @@ struct Settings
     std::string openAccessMarker = "nopwd";
     // Ends the incorrect-password message (MORVANE_SUPPORT_CONTACT).
     std::string supportContact = "your system administrator.";
-    // How long one step of a data control's query may run before it is
-    // stopped, in milliseconds (MORVANE_QUERY_TIME_LIMIT): a RecordSource
-    // that never ends must not hang its form.
+    // How long one step of a database's work may run before it is stopped,
+    // in milliseconds (MORVANE_QUERY_TIME_LIMIT): a query, a fetch of
+    // records, a change and, on PostgreSQL, the connection itself. A
+    // RecordSource that never ends, a locked table or a server that stopped
+    // answering must not hang the form.
     int queryTimeLimitMs = 5000;
+    // PostgreSQL servers, besides those of the application's own connection
+    // texts (allowDatabaseServer), that PGPASSWORD may be offered to
+    // (MORVANE_DB_HOSTS): comma-separated "host" or "host:port", an IPv6
+    // address in brackets ("[::1]:5433"), a socket directory starting with
+    // "/". A host without port is the server on the default port.
+    std::string databaseHosts;
+    // What one help list may hold (MORVANE_HELP_LIST_MAX_LINES,
+    // MORVANE_HELP_LIST_MAX_BYTES): a longer list is cut, and said so.
+    int helpListMaxLines = 10000;
+    std::size_t helpListMaxBytes = 1024 * 1024;
+    // How many elements one layout may create (MORVANE_MAX_CREATED_ELEMENTS);
+    // the creation records past it are skipped, and `check` reports them.
+    int maxCreatedElements = 2000;
     // Where KivRead and the designer read and write a form's layout files
     // (MORVANE_LAYOUT_DIR); empty means the current directory.
     std::filesystem::path layoutDirectory;
@@ -38,9 +56,33 @@ struct Settings
 
 // The process's settings, read from the environment on first use.
 Settings &settings();
-// The defaults with the environment's overrides; a grid size that is not a
-// whole number from 0 to 1000 keeps the default.
+// The defaults with the environment's overrides; a number that is not a
+// whole number in its range (grid size 0 to 1000, the bounds from 1) keeps
+// the default.
 Settings settingsFromEnvironment();
+
+// One PostgreSQL server as the client library reaches it: a host name or
+// address, or a socket directory (starting with "/"), and a port. Another
+// port on the same host is another server; names are not resolved, so
+// "localhost" and "127.0.0.1" are two servers.
+struct DatabaseServer
+{
+    std::string host; // empty: the local default socket
+    int port = 5432;
+    friend bool operator==(const DatabaseServer &, const DatabaseServer &) = default;
+};
+// The server a connection names, the parts left out taken as the client
+// library takes them: the host from PGHOST, the port from PGPORT, else 5432.
+DatabaseServer databaseServer(std::string_view host, int port = -1);
+// The servers of settings().databaseHosts; an entry that names none (an empty
+// one, a port that is no number from 1 to 65535) names nothing.
+std::vector<DatabaseServer> listedDatabaseServers();
+// Allows a server the application itself chose (the servers of its own
+// connection texts): PGPASSWORD may be offered to it.
+void allowDatabaseServer(const DatabaseServer &server);
+// Whether PGPASSWORD may be offered to `server`: one the application allowed,
+// or one of settings().databaseHosts. Host names compare in any letter case.
+bool databaseServerAllowed(const DatabaseServer &server);
 
 // The user's config directory for morvane: $XDG_CONFIG_HOME/morvane, else
 // $HOME/.config/morvane, else the same under the home directory the user
