@@ -1,5 +1,11 @@
 #include "layout/merge.h"
 
+#include <array>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
 namespace morvane {
 
 namespace {
@@ -11,12 +17,14 @@ constexpr std::string_view ClosingLine = "END_CONTROL";
 class LineCursor
 {
 public:
-    explicit LineCursor(std::string_view bytes)
+    explicit LineCursor(std::string_view bytes, size_t pos = 0)
         : m_bytes(bytes)
+        , m_pos(pos)
     {
     }
 
     bool atEnd() const { return m_pos >= m_bytes.size(); }
+    size_t pos() const { return m_pos; }
     std::string_view next()
     {
         if (atEnd())
@@ -42,83 +50,209 @@ void writeLine(std::string &out, std::string_view line)
     out.append("\r\n");
 }
 
+// The fourth line of a record is its index line for an element of a control
+// array; with the opening line it tells the element apart from the others.
+std::string_view indexLine(std::string_view fourth)
+{
+    return fourth.ends_with(",Index") ? fourth : std::string_view();
+}
+
+struct RecordKey
+{
+    std::string_view opening;
+    std::string_view index;
+    bool operator==(const RecordKey &) const = default;
+};
+
+struct RecordKeyHash
+{
+    size_t operator()(const RecordKey &k) const
+    {
+        const std::hash<std::string_view> h;
+        return h(k.opening) * 31 + h(k.index);
+    }
+};
+
+// The records of the defaults, each found by its control. A save's dump
+// normally lists the controls in the defaults' order, so the next record in
+// file order is tried first; the index by key is built only when that fails.
+class DefaultRecords
+{
+public:
+    explicit DefaultRecords(std::string_view defaults)
+        : m_bytes(defaults)
+    {
+        LineCursor f(defaults);
+        f.next(); // the header line
+        while (!f.atEnd()) {
+            std::string_view line = f.next();
+            if (!line.starts_with("BEGIN"))
+                continue;
+            Record r {{line, {}}, f.pos()};
+            for (int n = 2; !f.atEnd() && line != ClosingLine; ++n) {
+                line = f.next();
+                if (n == 4)
+                    r.key.index = indexLine(line);
+            }
+            m_records.push_back(r);
+        }
+    }
+
+    // The body of the control's defaults record, taken so that a second dump
+    // record of the same key meets the next one; none when the defaults hold
+    // no record of that control.
+    std::optional<LineCursor> take(const RecordKey &key)
+    {
+        size_t at = m_next;
+        if (at >= m_records.size() || m_records[at].taken || !(m_records[at].key == key)) {
+            std::optional<size_t> found = lookUp(key);
+            if (!found)
+                return std::nullopt;
+            at = *found;
+        }
+        m_records[at].taken = true;
+        m_next = at + 1;
+        return LineCursor(m_bytes, m_records[at].body);
+    }
+
+private:
+    struct Record
+    {
+        RecordKey key;
+        size_t body; // the offset of the line after the opening
+        bool taken = false;
+    };
+    struct Occurrences
+    {
+        std::vector<size_t> records; // in file order
+        size_t firstFree = 0;
+    };
+
+    std::optional<size_t> lookUp(const RecordKey &key)
+    {
+        if (m_byKey.empty()) {
+            for (size_t i = 0; i < m_records.size(); ++i)
+                m_byKey[m_records[i].key].records.push_back(i);
+        }
+        auto it = m_byKey.find(key);
+        if (it == m_byKey.end())
+            return std::nullopt;
+        Occurrences &o = it->second;
+        while (o.firstFree < o.records.size() && m_records[o.records[o.firstFree]].taken)
+            ++o.firstFree;
+        if (o.firstFree == o.records.size())
+            return std::nullopt;
+        return o.records[o.firstFree];
+    }
+
+    std::string_view m_bytes;
+    std::vector<Record> m_records;
+    std::unordered_map<RecordKey, Occurrences, RecordKeyHash> m_byKey;
+    size_t m_next = 0;
+};
+
+// The lines of one dump record after its opening: the name, tag and index
+// lines are read ahead for the record's key, the rest as they come.
+class DumpRecord
+{
+public:
+    DumpRecord(std::string_view opening, LineCursor &d)
+        : m_dump(d)
+    {
+        m_head[0] = opening;
+        while (m_headSize < m_head.size() && !d.atEnd() && !m_ended) {
+            const std::string_view line = d.next();
+            m_head[m_headSize++] = line;
+            m_ended = line == ClosingLine;
+        }
+    }
+
+    RecordKey key() const { return {m_head[0], indexLine(m_headSize > 3 ? m_head[3] : "")}; }
+    std::string_view line(size_t n) const { return m_head[n]; }
+
+    // The next line after the opening, or false once the closing line or the
+    // end of the dump was passed.
+    bool next(std::string_view &line)
+    {
+        if (m_read < m_headSize) {
+            line = m_head[m_read++];
+            return true;
+        }
+        if (m_ended || m_dump.atEnd())
+            return false;
+        line = m_dump.next();
+        m_ended = line == ClosingLine;
+        return true;
+    }
+
+private:
+    LineCursor &m_dump;
+    std::array<std::string_view, 4> m_head;
+    size_t m_headSize = 1;
+    size_t m_read = 1;
+    bool m_ended = false;
+};
+
+// Writes the lines of the record that differ from its defaults record, with
+// the opening, name, tag and index lines before the first of them.
+void writeDifference(DumpRecord &record, LineCursor defaults, std::string &out)
+{
+    bool recordStarted = false;
+    std::string_view e; // the defaults' line beside the dump's
+    std::string_view l;
+    for (size_t n = 1; record.next(l); ++n) {
+        // The defaults side waits on its closing line when its record is the
+        // shorter. Only the exact closing line ends a record, so a control
+        // named ENDDATE keeps its changes.
+        if (e != ClosingLine)
+            e = defaults.next();
+        if (l == ClosingLine) {
+            if (recordStarted)
+                writeLine(out, l);
+            return;
+        }
+        if (l == e) {
+            // A record started at its tag line keeps the Index line after
+            // it: the reader finds an array element by that line.
+            if (recordStarted && n == 3 && l.ends_with(",Index"))
+                writeLine(out, l);
+            continue;
+        }
+        if (!recordStarted) {
+            recordStarted = true;
+            for (size_t before = 0; before < n && before < 4; ++before)
+                writeLine(out, record.line(before));
+        }
+        writeLine(out, l);
+    }
+}
+
 } // namespace
 
 void mergeLayouts(std::string_view dump, std::string_view defaults, std::string &out)
 {
     LineCursor d(dump);
-    LineCursor f(defaults);
-    int n = 0;
-    bool defaultsExhausted = false;
-    std::string_view e;
-
+    DefaultRecords records(defaults);
+    bool first = true;
     while (!d.atEnd()) {
-        std::string_view l = d.next();
-        if (!l.starts_with("BEGIN") || defaultsExhausted) {
-            // The header line, and everything once the defaults have run out.
-            if (n == 0 || defaultsExhausted) {
+        const std::string_view line = d.next();
+        if (!line.starts_with("BEGIN")) {
+            // The header line; anything else outside a record is dropped.
+            if (first)
+                writeLine(out, line);
+            first = false;
+            continue;
+        }
+        first = false;
+        DumpRecord record(line, d);
+        if (std::optional<LineCursor> own = records.take(record.key())) {
+            writeDifference(record, *own, out);
+        } else {
+            // A control the defaults do not hold (created at run time, or new
+            // in this version of the form) keeps its whole record.
+            writeLine(out, line);
+            for (std::string_view l; record.next(l);)
                 writeLine(out, l);
-                n = 1;
-            }
-            continue;
-        }
-
-        const std::string_view opening = l;
-        std::string_view name, tag, index;
-        n = 1;
-        bool recordStarted = false;
-
-        // Find this control's opening line further on in the defaults.
-        bool found = false;
-        while (!found) {
-            e = f.next();
-            if (f.atEnd()) {
-                defaultsExhausted = true;
-                writeLine(out, opening);
-                break;
-            }
-            found = e.starts_with("BEGIN") && e == opening;
-        }
-        if (!found)
-            continue;
-
-        // Both records advance line by line; the defaults side waits on its
-        // closing line when its record is the shorter. Only the exact closing
-        // line ends a record, so a control named ENDDATE keeps its changes.
-        while (!d.atEnd()) {
-            l = d.next();
-            if (e != ClosingLine)
-                e = f.next();
-            ++n;
-            if (n == 2)
-                name = l;
-            else if (n == 3)
-                tag = l;
-            else if (n == 4)
-                index = l;
-            if (l == ClosingLine) {
-                if (recordStarted)
-                    writeLine(out, l);
-                break;
-            }
-            if (l == e) {
-                // A record started at its tag line keeps the Index line after
-                // it: the reader finds an array element by that line.
-                if (recordStarted && n == 4 && l.ends_with(",Index"))
-                    writeLine(out, l);
-                continue;
-            }
-            if (!recordStarted) {
-                recordStarted = true;
-                writeLine(out, opening);
-                if (n > 2)
-                    writeLine(out, name);
-                if (n > 3)
-                    writeLine(out, tag);
-                if (n > 4)
-                    writeLine(out, index);
-            }
-            writeLine(out, l);
         }
     }
 }

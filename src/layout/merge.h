@@ -9,8 +9,9 @@ namespace morvane {
 // header line, then for each control whose record differs from its defaults
 // record a shortened record (opening, the held name, tag and index lines
 // before the first difference, the differing lines, the closing line).
-// Controls not found in the defaults make their record and every later one
-// complete. Lines end at LF (a CR before it is dropped); output lines end
+// Records are matched by control (opening line and, for an array element,
+// index line), so a control the defaults do not hold keeps its whole record
+// and the records after it are compared with their own defaults as usual. Lines end at LF (a CR before it is dropped); output lines end
 // with CR LF and are appended to `out`.
 void mergeLayouts(std::string_view dump, std::string_view defaults, std::string &out);
 

@@ -54,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(Merge, MergeGolden,
         MergeCase {"header", "a changed form property changes the header line only"},
         MergeCase {"tagonly", "tag alone differs; the index line after it names the element"},
         MergeCase {"enddate", "a control named ENDDATE keeps its changed line"},
-        MergeCase {"created", "a run-time control makes it and every later record complete"},
+        MergeCase {"created",
+            "a run-time control keeps its whole record; the later ones their differences"},
+        MergeCase {"reordered", "records in another order than the defaults' meet their own"},
         // The defaults side waits on its closing line while the dump has more
         // lines; a line that only the defaults have cannot be expressed.
         MergeCase {"lengths", "records longer and shorter than their defaults"}),
