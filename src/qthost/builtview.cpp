@@ -1,7 +1,9 @@
 #include "qthost/builtview_p.h"
 
+#include "qthost/designvalues_p.h"
 #include "qthost/propertytable_p.h"
-#include "qthost/qthostform.h"
+#include "qthost/qthostcontrol_p.h"
+#include "qthost/qthostform_p.h"
 
 namespace morvane::detail {
 
@@ -29,7 +31,7 @@ Result<int> BuiltControl::controlIndex() const
 
 Result<PropertyValue> BuiltControl::getProperty(std::string_view name) const
 {
-    if (auto kept = m_live.builtValue(name))
+    if (auto kept = builtValue(QtHostControl::Private::of(m_live), name))
         return *std::move(kept);
     return m_live.getProperty(name);
 }
@@ -41,8 +43,9 @@ Status BuiltControl::setProperty(std::string_view, const PropertyValue &)
 
 Result<PropertyValue> BuiltControl::getIndexed(std::string_view name, int n) const
 {
-    if (const IndexedEntry *e = findIndexed(m_live.m_kind, name)) {
-        if (auto kept = m_live.builtElement(*e, n, false))
+    const QtHostControl::Private &live = QtHostControl::Private::of(m_live);
+    if (const IndexedEntry *e = findIndexed(live.kind, name)) {
+        if (auto kept = builtElement(live, *e, n, false))
             return *std::move(kept);
     }
     return m_live.getIndexed(name, n);
@@ -56,8 +59,9 @@ Status BuiltControl::setIndexed(std::string_view, int, const PropertyValue &)
 Result<PropertyValue> BuiltControl::getItemProperty(
     std::string_view collection, int n, std::string_view name) const
 {
-    if (const IndexedEntry *e = m_live.columnEntry(collection, name)) {
-        if (auto kept = m_live.builtElement(*e, n, true))
+    const QtHostControl::Private &live = QtHostControl::Private::of(m_live);
+    if (const IndexedEntry *e = live.columnEntry(collection, name)) {
+        if (auto kept = builtElement(live, *e, n, true))
             return *std::move(kept);
     }
     return m_live.getItemProperty(collection, n, name);
@@ -83,18 +87,19 @@ Status BuiltControl::addItem(std::string_view)
 
 BuiltForm::BuiltForm(QtHostForm &live)
     : m_live(live)
-    , m_self(std::make_unique<BuiltControl>(*live.m_self))
+    , m_self(std::make_unique<BuiltControl>(*QtHostForm::Private::of(live).self))
 {
 }
 
 void BuiltForm::refresh()
 {
-    m_live.prune();
+    QtHostForm::Private &live = QtHostForm::Private::of(m_live);
+    live.prune();
     m_controls.clear();
     // Elements loaded at run time (a layout file's or the designer's) come
     // last and were never part of what the host built.
-    for (const auto &c : m_live.m_controls) {
-        if (!c->m_loaded)
+    for (const auto &c : live.controls) {
+        if (!QtHostControl::Private::of(*c).loaded)
             m_controls.push_back(std::make_unique<BuiltControl>(*c));
     }
 }

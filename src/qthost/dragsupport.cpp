@@ -1,7 +1,8 @@
 // The cursor numbers of MousePointer and the automatic drag of DragMode 1.
 
-#include "qthost/propertytable_p.h"
-#include "qthost/qthostform.h"
+#include "qthost/dragsupport_p.h"
+
+#include "qthost/propertyconversions_p.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -11,13 +12,11 @@
 
 #include <cmath>
 
-namespace morvane {
-
-namespace detail {
-
-QtHostForm::DragRunner &dragRunner();
+namespace morvane::detail {
 
 namespace {
+
+QtHostForm::DragRunner &dragRunner();
 
 struct CursorNumber
 {
@@ -95,13 +94,13 @@ DragStarter *dragStarter()
     return starter;
 }
 
-} // namespace
-
 QtHostForm::DragRunner &dragRunner()
 {
     static QtHostForm::DragRunner runner = [](QDrag &drag) { drag.exec(Qt::MoveAction); };
     return runner;
 }
+
+} // namespace
 
 Status setMousePointer(QWidget *w, const PropertyValue &value)
 {
@@ -155,32 +154,29 @@ void armDrag(QWidget *w, bool on)
     }
 }
 
-} // namespace detail
-
-void QtHostForm::setDragRunner(DragRunner runner)
+void setDragRunner(QtHostForm::DragRunner runner)
 {
-    detail::dragRunner()
-        = runner ? std::move(runner) : [](QDrag &drag) { drag.exec(Qt::MoveAction); };
+    dragRunner() = runner ? std::move(runner) : [](QDrag &drag) { drag.exec(Qt::MoveAction); };
 }
 
-QWidget *QtHostForm::droppedWidget(const QMimeData *mime) const
+QWidget *droppedWidget(QWidget *form, const QMimeData *mime)
 {
-    if (!mime || !m_form || !mime->hasFormat(DragMimeType))
+    if (!mime || !form || !mime->hasFormat(QtHostForm::DragMimeType))
         return nullptr;
-    const QString name = QString::fromUtf8(mime->data(DragMimeType));
+    const QString name = QString::fromUtf8(mime->data(QtHostForm::DragMimeType));
     if (name.isEmpty())
         return nullptr;
-    return m_form->findChild<QWidget *>(name);
+    return form->findChild<QWidget *>(name);
 }
 
-QPoint QtHostForm::droppedHotSpot(const QMimeData *mime)
+QPoint droppedHotSpot(const QMimeData *mime)
 {
     if (!mime)
         return {};
-    const QList<QByteArray> parts = mime->data(HotSpotMimeType).split(',');
+    const QList<QByteArray> parts = mime->data(QtHostForm::HotSpotMimeType).split(',');
     if (parts.size() != 2)
         return {};
     return {parts[0].toInt(), parts[1].toInt()};
 }
 
-} // namespace morvane
+} // namespace morvane::detail

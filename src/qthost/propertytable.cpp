@@ -3,6 +3,7 @@
 #include "qthost/propertyfamilies_p.h"
 
 #include "qthost/datacontrol.h"
+#include "qthost/dragsupport_p.h"
 #include "qthost/fileencoding.h"
 #include "qthost/picturehandles_p.h"
 #include "qthost/qthostform.h"

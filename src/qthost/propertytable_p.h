@@ -110,9 +110,4 @@ std::span<const IndexedEntry> indexedEntries();
 std::span<const IndexedEntry> columnEntries();
 bool appliesTo(std::uint32_t entryKinds, WidgetKind kind);
 
-// The cursor numbers (MousePointer) and the automatic drag of DragMode 1.
-Status setMousePointer(QWidget *w, const PropertyValue &value);
-Result<PropertyValue> mousePointer(QWidget *w);
-void armDrag(QWidget *w, bool on);
-
 } // namespace morvane::detail

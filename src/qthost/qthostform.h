@@ -21,17 +21,6 @@ class QPrinter;
 
 namespace morvane {
 
-namespace detail {
-enum class WidgetKind : std::uint8_t;
-struct FocusOrder;
-struct IndexedEntry;
-struct PropertyEntry;
-struct Access;
-class BuiltControl;
-class BuiltForm;
-struct ChangedControls;
-} // namespace detail
-
 class QtHostForm;
 
 // One widget of a form seen through the host model. Property names map onto
@@ -51,11 +40,11 @@ public:
     ~QtHostControl() override;
 
     // Null for a menu or an action.
-    QWidget *widget() const { return m_widget.data(); }
+    QWidget *widget() const;
     // The widget or, for a menu or an action, the action; null once deleted.
     QObject *object() const;
 
-    std::string controlName() const override { return m_name; }
+    std::string controlName() const override;
     Result<int> controlIndex() const override;
     Result<PropertyValue> getProperty(std::string_view name) const override;
     Status setProperty(std::string_view name, const PropertyValue &value) override;
@@ -79,51 +68,12 @@ public:
     Status place(std::optional<int> x, std::optional<int> y, std::optional<int> width,
         std::optional<int> height);
 
-private:
-    friend class QtHostForm;
-    friend class detail::BuiltControl;
-    friend class detail::BuiltForm;
-    struct Snapshot;
-    // Where a control that a layout manages was first seen and what of its
-    // geometry the user set since.
-    struct Placement
-    {
-        bool known = false; // seen by a settling of the form
-        bool laidOut = false; // a layout manages it
-        QPointer<QWidget> designParent; // its positions are in this widget's pixels
-        QRect first; // its geometry when first laid out, in designParent's pixels
-        bool moved = false;
-        bool widthSet = false;
-        bool heightSet = false;
-        std::optional<QPoint> pending; // a move waiting for the end of a layout file
-    };
-    detail::Access access(const detail::PropertyEntry *entry = nullptr) const;
-    void notePlacement(bool laidOut);
-    QRect realGeometry() const;
-    // Keeps what the host built before a change: this control's values, and
-    // every control's at the form's first change.
-    // `unsettles` false: the change is a placement, which unsettles the form
-    // itself (only what it moves).
-    void keepDesignValues(bool unsettles = true);
-    void keepOwnValues();
-    void restoreDesignValues();
-    const detail::IndexedEntry *columnEntry(
-        std::string_view collection, std::string_view name) const;
-    // A value as the host built it where this adapter changed it since: the
-    // value before the first change; nothing where it is unchanged.
-    std::optional<Result<PropertyValue>> builtValue(std::string_view name) const;
-    std::optional<Result<PropertyValue>> builtElement(
-        const detail::IndexedEntry &entry, int n, bool column) const;
+    // What the adapter keeps of the control (qthost/qthostcontrol_p.h, not
+    // installed).
+    class Private;
 
-    QtHostForm &m_form;
-    QPointer<QWidget> m_widget;
-    QPointer<QAction> m_action; // a menu's or action's
-    detail::WidgetKind m_kind;
-    std::string m_name;
-    std::optional<int> m_index;
-    bool m_loaded = false;
-    std::unique_ptr<Snapshot> m_design;
-    mutable Placement m_place;
+private:
+    std::unique_ptr<Private> d;
 };
 
 // A QWidget form as a HostForm. Controls are the named widgets below the
@@ -157,7 +107,7 @@ public:
     // as the form lives.
     static QtHostForm &forWidget(QWidget *form);
 
-    QWidget *widget() const { return m_form.data(); }
+    QWidget *widget() const;
     // Looks for controls again (after the host added widgets itself);
     // elements loaded through loadElement stay last.
     void rescan();
@@ -233,43 +183,11 @@ public:
     int tabIndexOf(QWidget *w);
     Status setTabIndex(QWidget *w, int index);
 
-private:
-    friend class QtHostControl;
-    friend class detail::BuiltForm;
-    struct Naming;
-    void collect(QWidget *parent, Naming &naming, std::vector<std::unique_ptr<QtHostControl>> &out);
-    void collectActions(Naming &naming, std::vector<std::unique_ptr<QtHostControl>> &out);
-    void nameChildren(QWidget *parent, Naming &naming);
-    // The nearest name above `o` (itself included) that names a control or
-    // container, else the form's.
-    QString ownerName(const QObject *o) const;
-    void prune() const;
-    void keepFormDesignValues();
-    // The moves into layout slots a file asked for, made at its end.
-    Status placeWaitingControls();
-    Status moveInLayout(QtHostControl &c, QPoint target);
-    Status moveInLayoutAt(QtHostControl &c, QPoint point);
-    // Something changed that may make any layout of the form run again, or
-    // only those of changed controls (w's own and its container's).
-    void unsettle();
-    void unsettle(QWidget *w, bool placementOnly = false);
+    // What the adapter keeps of the form (qthost/qthostform_p.h, not installed).
+    class Private;
 
-    QPointer<QWidget> m_form;
-    mutable std::vector<std::unique_ptr<QtHostControl>> m_controls;
-    // Told when a control's widget is destroyed, so that the list is only
-    // searched for dead controls after one died.
-    std::unique_ptr<QObject> m_watch;
-    mutable bool m_someDied = false;
-    std::unique_ptr<QtHostControl> m_self; // the form's own properties
-    std::unique_ptr<detail::FocusOrder> m_focus;
-    std::unique_ptr<detail::BuiltForm> m_built;
-    bool m_settled = false;
-    // Set when only these controls changed since the form was settled.
-    std::unique_ptr<detail::ChangedControls> m_changed;
-    bool m_holdSettling = false; // while design values are kept
-    bool m_applying = false;
-    // The form's size a file asked for while the form could not shrink to it.
-    std::optional<QSize> m_sizeAfterApply;
+private:
+    std::unique_ptr<Private> d;
 };
 
 // True for widgets the adapter lists as controls of a form.

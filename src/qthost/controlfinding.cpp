@@ -1,0 +1,193 @@
+#include "qthost/controlfinding_p.h"
+
+#include "qthost/controlnaming_p.h"
+#include "qthost/formsettling_p.h"
+#include "qthost/qthostcontrol_p.h"
+#include "qthost/qthostform_p.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTabWidget>
+
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace morvane {
+
+using detail::WidgetKind;
+
+namespace {
+
+// Containers whose children are controls of the form too.
+bool holdsControls(const QWidget *w)
+{
+    switch (detail::kindOf(w->metaObject())) {
+    case WidgetKind::GroupBox:
+    case WidgetKind::Other:
+        return true;
+    case WidgetKind::Frame:
+        return !qobject_cast<const QAbstractScrollArea *>(w)
+            || qobject_cast<const QScrollArea *>(w);
+    default:
+        return false;
+    }
+}
+
+void collect(QtHostForm &form, QWidget *parent, detail::Naming &naming,
+    std::vector<std::unique_ptr<QtHostControl>> &out)
+{
+    if (auto *tabs = qobject_cast<QTabWidget *>(parent)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            collect(form, tabs->widget(i), naming, out);
+        return;
+    }
+    detail::nameChildren(form, parent, naming);
+    for (QObject *child : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w->isWindow())
+            continue;
+        if (isFormControl(w)) {
+            out.push_back(std::make_unique<QtHostControl>(form, w));
+            if (holdsControls(w) || qobject_cast<QTabWidget *>(w))
+                collect(form, w, naming, out);
+        } else if (detail::isPlainWidget(w) || qobject_cast<QScrollArea *>(parent)) {
+            collect(form, w, naming, out);
+        }
+    }
+}
+
+void collectActions(
+    QtHostForm &form, detail::Naming &naming, std::vector<std::unique_ptr<QtHostControl>> &out)
+{
+    QWidget *window = form.widget();
+    QSet<const QAction *> seen;
+    // A menu before its items, in the order the menu shows them.
+    const std::function<void(QWidget *, const QString &)> walk = [&](QWidget *holder,
+                                                                     const QString &owner) {
+        for (QAction *a : holder->actions()) {
+            if (a->isSeparator() || seen.contains(a))
+                continue;
+            seen.insert(a);
+            if (auto *menu = a->menu()) {
+                if (menu->objectName().isEmpty())
+                    menu->setObjectName(naming.numbered(owner + QLatin1String("_Menu")));
+                out.push_back(
+                    std::make_unique<QtHostControl>(form, menu, menu->objectName().toStdString()));
+                walk(menu, menu->objectName());
+                continue;
+            }
+            if (a->objectName().isEmpty())
+                a->setObjectName(naming.numbered(owner + QLatin1String("_Action")));
+            out.push_back(std::make_unique<QtHostControl>(form, a, a->objectName().toStdString()));
+        }
+    };
+    for (QMenuBar *bar : window->findChildren<QMenuBar *>()) {
+        if (bar->window() == window)
+            walk(bar, detail::ownerName(form, bar));
+    }
+    // Actions of toolbars, shortcuts and the like: those the host named.
+    for (QAction *a : window->findChildren<QAction *>()) {
+        const QString name = a->objectName();
+        auto *holder = qobject_cast<QWidget *>(a->parent());
+        if (seen.contains(a) || a->isSeparator() || a->menu() || name.isEmpty()
+            || name.startsWith(QLatin1String("qt_")) || name.startsWith(QLatin1String("_q_"))
+            || !holder || holder->window() != window)
+            continue;
+        seen.insert(a);
+        out.push_back(std::make_unique<QtHostControl>(form, a, name.toStdString()));
+    }
+}
+
+} // namespace
+
+bool isFormControl(const QWidget *w)
+{
+    const QString name = w->objectName();
+    return !name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !detail::isPlainWidget(w);
+}
+
+namespace detail {
+
+bool isPlainWidget(const QWidget *w)
+{
+    return w->metaObject() == &QWidget::staticMetaObject;
+}
+
+void rescan(QtHostForm::Private &f)
+{
+    if (!f.widget)
+        return;
+    Naming naming;
+    for (const QObject *o : f.widget->findChildren<QObject *>())
+        naming.taken.insert(o->objectName());
+    naming.taken.insert(QString::fromStdString(f.form.formName()));
+    std::vector<std::unique_ptr<QtHostControl>> found;
+    collect(f.form, f.widget, naming, found);
+    collectActions(f.form, naming, found);
+    std::unordered_map<QObject *, std::unique_ptr<QtHostControl>> old;
+    std::vector<std::unique_ptr<QtHostControl>> loaded;
+    for (auto &c : f.controls) {
+        if (!c->object())
+            continue;
+        if (QtHostControl::Private::of(*c).loaded)
+            loaded.push_back(std::move(c));
+        else
+            old.emplace(c->object(), std::move(c));
+    }
+    std::unordered_set<QObject *> loadedWidgets;
+    for (auto &c : loaded)
+        loadedWidgets.insert(c->object());
+    f.controls.clear();
+    // Keep the adapters of known widgets (and their design values).
+    for (auto &c : found) {
+        if (loadedWidgets.count(c->object()))
+            continue;
+        auto it = old.find(c->object());
+        f.controls.push_back(it != old.end() ? std::move(it->second) : std::move(c));
+    }
+    for (auto &c : loaded)
+        f.controls.push_back(std::move(c));
+    f.focus.chain.clear();
+    unsettle(f);
+}
+
+QtHostControl *findControl(QtHostForm::Private &f, std::string_view name, std::optional<int> index)
+{
+    f.prune();
+    for (auto &c : f.controls) {
+        const QtHostControl::Private &d = QtHostControl::Private::of(*c);
+        if (d.name == name && (!index || (d.index && *d.index == *index)))
+            return c.get();
+    }
+    return nullptr;
+}
+
+QtHostControl *controlOfWidget(QtHostForm::Private &f, const QWidget *w)
+{
+    f.prune();
+    for (auto &c : f.controls) {
+        if (w && c->widget() == w)
+            return c.get();
+    }
+    return nullptr;
+}
+
+int countElements(QtHostForm::Private &f, std::string_view arrayName)
+{
+    f.prune();
+    int count = 0;
+    for (const auto &c : f.controls) {
+        const QtHostControl::Private &d = QtHostControl::Private::of(*c);
+        if (d.name == arrayName && d.index)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace detail
+
+} // namespace morvane

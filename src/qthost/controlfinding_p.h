@@ -1,0 +1,29 @@
+#pragma once
+
+// Not part of the API: which widgets, menus and actions of a form are its
+// controls, and looking them up.
+
+#include "qthost/qthostform.h"
+
+#include <optional>
+#include <string_view>
+
+class QWidget;
+
+namespace morvane::detail {
+
+// A plain QWidget: a container the controls below it pass through.
+bool isPlainWidget(const QWidget *w);
+
+// Looks for the form's controls again, keeping the adapters (and design
+// values) of those it knew and the elements it loaded, last.
+void rescan(QtHostForm::Private &form);
+// The control of that name and, if given, element number; null if none.
+QtHostControl *findControl(
+    QtHostForm::Private &form, std::string_view name, std::optional<int> index = std::nullopt);
+// The control of that widget; null if it is none.
+QtHostControl *controlOfWidget(QtHostForm::Private &form, const QWidget *w);
+// How many elements the array of that name has; 0 if it is none.
+int countElements(QtHostForm::Private &form, std::string_view arrayName);
+
+} // namespace morvane::detail

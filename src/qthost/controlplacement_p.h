@@ -1,0 +1,44 @@
+#pragma once
+
+// Not part of the API: geometry as the user sees it, and controls that
+// layouts place: moved by slot, sized by fixed sizes, reported as the user
+// chose them.
+
+#include "hostmodel/result.h"
+#include "qthost/qthostform.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+
+#include <optional>
+
+namespace morvane::detail {
+
+// Where a control that a layout manages was first seen and what of its
+// geometry the user set since.
+struct Placement
+{
+    bool known = false; // seen by a settling of the form
+    bool laidOut = false; // a layout manages it
+    QPointer<QWidget> designParent; // its positions are in this widget's pixels
+    QRect first; // its geometry when first laid out, in designParent's pixels
+    bool moved = false;
+    bool widthSet = false;
+    bool heightSet = false;
+    std::optional<QPoint> pending; // a move waiting for the end of a layout file
+};
+
+// A settling of the form saw the control, laid out by a layout or not.
+void notePlacement(QtHostControl::Private &c, bool laidOut);
+// QtHostControl::reportedGeometry and QtHostControl::place.
+QRect reportedGeometry(QtHostControl::Private &c);
+Status place(QtHostControl::Private &c, std::optional<int> x, std::optional<int> y,
+    std::optional<int> width, std::optional<int> height);
+// QtHostForm::dropIntoSlot.
+Status dropIntoSlot(QtHostForm::Private &form, QWidget *control, QPoint point);
+// The end of a layout file: the form's size it asked for, then the moves
+// into layout slots it asked for, ordered by where they go.
+Status finishApply(QtHostForm::Private &form);
+
+} // namespace morvane::detail

@@ -1,0 +1,18 @@
+#pragma once
+
+// Not part of the API: new elements of a control array, made as copies of
+// element 0 (QtHostForm::loadElement).
+
+#include "hostmodel/result.h"
+#include "qthost/qthostform.h"
+
+#include <string_view>
+
+namespace morvane::detail {
+
+// Element n of the array arrayName, a copy of its element 0.
+Status loadElement(QtHostForm::Private &form, std::string_view arrayName, int n);
+// How a widget class is created when an element of it is loaded.
+void registerWidgetClass(const QByteArray &className, QtHostForm::WidgetFactory factory);
+
+} // namespace morvane::detail

@@ -1,0 +1,37 @@
+#pragma once
+
+// Not part of the API: the focus chain among a form's controls (TabIndex).
+
+#include "hostmodel/result.h"
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class QWidget;
+
+namespace morvane {
+class QtHostControl;
+} // namespace morvane
+
+namespace morvane::detail {
+
+// The focus chain among the form's controls, rebuilt when it no longer
+// matches the widgets' own chain.
+struct FocusOrder
+{
+    std::vector<QWidget *> chain;
+    std::unordered_map<QWidget *, int> position;
+    // The positions before the first TabIndex change, as the host built them.
+    std::optional<std::unordered_map<QWidget *, int>> built;
+
+    // Position of w, a control of `form` that takes the focus, among the
+    // controls in the focus chain; -1 when it has none.
+    int indexOf(
+        QWidget *form, const std::vector<std::unique_ptr<QtHostControl>> &controls, QWidget *w);
+    // Moves w from position `current` to `index`.
+    Status move(QWidget *w, int current, int index);
+};
+
+} // namespace morvane::detail

@@ -1,0 +1,69 @@
+#include "qthost/formsettling_p.h"
+
+#include "qthost/controlplacement_p.h"
+#include "qthost/layoutslots_p.h"
+#include "qthost/qthostcontrol_p.h"
+#include "qthost/qthostform_p.h"
+
+#include <QWidget>
+
+namespace morvane::detail {
+
+void settle(QtHostForm::Private &f)
+{
+    if (f.settled || f.holdSettling || !f.widget)
+        return;
+    f.prune();
+    if (f.changed) {
+        // Only the changed controls, and the layouts from their containers
+        // up as far as what they ask for changed, run again.
+        for (const QPointer<QWidget> &w : f.changed->widgets) {
+            if (w)
+                settleInside(w);
+        }
+        MoveSeries series(f.widget);
+        std::vector<QWidget *> containers;
+        for (const auto &[container, before] : f.changed->containers) {
+            if (!container)
+                continue;
+            series.note(container, before);
+            containers.push_back(container);
+        }
+        series.settleContainers(containers);
+    } else {
+        settleLayouts(f.widget);
+        const auto laidOut = laidOutWidgets(f.widget);
+        for (auto &c : f.controls) {
+            if (QWidget *w = c->widget())
+                notePlacement(QtHostControl::Private::of(*c), laidOut.count(w) != 0);
+        }
+    }
+    f.settled = true;
+    f.changed.reset();
+}
+
+void unsettle(QtHostForm::Private &f)
+{
+    f.settled = false;
+    f.changed.reset();
+}
+
+void unsettle(QtHostForm::Private &f, QWidget *w, bool placementOnly)
+{
+    // After a change to the form (but for its size) or to another window,
+    // or one made while the form was not settled, anything may have moved.
+    const bool formPlaced = w == f.widget && placementOnly;
+    if (!w || (w->isWindow() && !formPlaced) || !(f.settled || f.changed)) {
+        unsettle(f);
+        return;
+    }
+    if (!f.changed)
+        f.changed = std::make_unique<ChangedControls>();
+    if (formPlaced)
+        f.changed->addContainer(w, f.widget);
+    else
+        f.changed->add(w, f.widget);
+    f.settled = false;
+}
+
+} // namespace morvane::detail

@@ -1,0 +1,82 @@
+#include "qthost/membercalls_p.h"
+
+#include "qthost/controlfinding_p.h"
+#include "qthost/datacontrol.h"
+#include "qthost/designvalues_p.h"
+#include "qthost/qthostcontrol_p.h"
+#include "qthost/qthostform_p.h"
+
+#include <QTableWidget>
+
+#include <cmath>
+
+namespace morvane::detail {
+
+using P = PropertyValue;
+
+Result<PropertyValue> callMember(QtHostForm::Private &f, std::span<const MemberCall> chain)
+{
+    if (chain.empty() || !f.widget)
+        return errors::noObject();
+    const MemberCall &first = chain[0];
+    QtHostControl *target = nullptr;
+    if (first.args.empty()) {
+        target = findControl(f, first.name);
+    } else if (auto n = numberFrom(first.args[0])) {
+        // On an array the argument is the element; a single control is its own element 0.
+        target = findControl(f, first.name, int(std::lround(*n)));
+        if (!target && *n == 0) {
+            target = findControl(f, first.name);
+            if (target && QtHostControl::Private::of(*target).index)
+                target = nullptr;
+        }
+    }
+    if (!target || !target->object())
+        return HostError(errors::NoSuchProperty, "Method or data member not found");
+    if (chain.size() == 1)
+        return P::object(P::text(target->controlName()));
+    if (chain.size() > 2)
+        return errors::noSuchProperty();
+
+    const MemberCall &call = chain[1];
+    QtHostControl::Private &d = QtHostControl::Private::of(*target);
+    QWidget *w = target->widget();
+    if (call.name == "Add" && d.kind == WidgetKind::Grid) {
+        if (call.args.size() != 1)
+            return HostError(450, "Wrong number of arguments or invalid property assignment");
+        auto at = numberFrom(call.args[0]);
+        if (!at)
+            return errors::typeMismatch();
+        auto *grid = static_cast<QTableWidget *>(w);
+        const int column = int(std::lround(*at));
+        if (column < 0 || column > grid->columnCount())
+            return errors::outOfRange();
+        if (auto s = withinBound(grid->columnCount() + 1, bounds::GridColumns, "columns"); !s)
+            return s.error();
+        if (auto s = withinBound(std::int64_t(grid->columnCount() + 1) * grid->rowCount(),
+                bounds::GridCells, "cells");
+            !s)
+            return s.error();
+        keepDesignValues(d);
+        grid->insertColumn(column);
+        grid->setHorizontalHeaderItem(column, new QTableWidgetItem(QString()));
+        return P();
+    }
+    if (call.name == "AddItem" && call.args.size() == 1) {
+        if (auto s = target->addItem(call.args[0].defaultValue().toText()); !s)
+            return s.error();
+        return P();
+    }
+    if (call.name == "Refresh" && call.args.empty()) {
+        if (auto *data = qobject_cast<DataControl *>(w)) {
+            if (!data->refresh())
+                return HostError(3078, data->lastError().toStdString());
+        }
+        if (w)
+            w->update();
+        return P();
+    }
+    return errors::noSuchProperty();
+}
+
+} // namespace morvane::detail

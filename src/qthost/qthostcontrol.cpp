@@ -1,0 +1,255 @@
+// A control of a form as the host model sees it: each property name goes
+// through the table to the widget, any other name to its own Qt property.
+
+#include "qthost/qthostcontrol_p.h"
+
+#include "qthost/designvalues_p.h"
+#include "qthost/fileencoding.h"
+#include "qthost/qthostform_p.h"
+#include "qthost/qtunits.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvane {
+
+using detail::WidgetKind;
+
+// ---- what the control keeps -------------------------------------------------
+
+QtHostControl::Private::Private(QtHostForm &form, QtHostControl &control, QWidget *widget,
+    QAction *action, detail::WidgetKind kind)
+    : form(form)
+    , control(control)
+    , widget(widget)
+    , action(action)
+    , kind(kind)
+{
+}
+
+QtHostControl::Private::~Private() = default;
+
+QObject *QtHostControl::Private::object() const
+{
+    if (kind == WidgetKind::Menu || kind == WidgetKind::Action)
+        return action.data();
+    return widget.data();
+}
+
+detail::Access QtHostControl::Private::access(const detail::PropertyEntry *entry) const
+{
+    // Reading may settle the form's layouts and note where the control sits.
+    return {widget.data(), &form, entry, kind, &control, action.data()};
+}
+
+const detail::IndexedEntry *QtHostControl::Private::columnEntry(
+    std::string_view collection, std::string_view name) const
+{
+    if (kind != WidgetKind::Grid || collection != "Columns")
+        return nullptr;
+    return detail::findColumnProperty(name);
+}
+
+// ---- QtHostControl ----------------------------------------------------------
+
+namespace {
+
+// Element n of an indexed or column property, kept as built first.
+Status writeElement(
+    QtHostControl::Private &d, const detail::IndexedEntry *e, int n, const PropertyValue &value)
+{
+    if (!e)
+        return errors::noSuchProperty();
+    if (!e->set)
+        return errors::readOnly();
+    detail::keepDesignValues(d);
+    return e->write(d.access(), n, value);
+}
+
+} // namespace
+
+QtHostControl::QtHostControl(QtHostForm &form, QWidget *widget)
+    : d(std::make_unique<Private>(
+        form, *this, widget, nullptr, detail::kindOf(widget->metaObject())))
+{
+    QtHostForm::Private &f = QtHostForm::Private::of(form);
+    QObject::connect(widget, &QObject::destroyed, f.watch.get(), [&f] { f.someDied = true; });
+    detail::Access access {widget, &form, nullptr, d->kind, this};
+    if (auto name = detail::findProperty(WidgetKind::Other, "Name")->get(access))
+        d->name = name->asText();
+    const QVariant index = widget->property("Index");
+    if (index.isValid())
+        d->index = index.toInt();
+}
+
+QtHostControl::QtHostControl(QtHostForm &form, QAction *action, std::string name)
+    : d(std::make_unique<Private>(form, *this, nullptr, action, WidgetKind::Action))
+{
+    d->name = std::move(name);
+    QtHostForm::Private &f = QtHostForm::Private::of(form);
+    QObject::connect(action, &QObject::destroyed, f.watch.get(), [&f] { f.someDied = true; });
+}
+
+QtHostControl::QtHostControl(QtHostForm &form, QMenu *menu, std::string name)
+    : QtHostControl(form, menu->menuAction(), std::move(name))
+{
+    d->kind = WidgetKind::Menu;
+}
+
+QtHostControl::~QtHostControl() = default;
+
+QWidget *QtHostControl::widget() const
+{
+    return d->widget.data();
+}
+
+QObject *QtHostControl::object() const
+{
+    return d->object();
+}
+
+std::string QtHostControl::controlName() const
+{
+    return d->name;
+}
+
+Result<int> QtHostControl::controlIndex() const
+{
+    if (!d->index)
+        return errors::notAnArray();
+    return *d->index;
+}
+
+Result<PropertyValue> QtHostControl::getProperty(std::string_view name) const
+{
+    QObject *w = object();
+    if (!w)
+        return errors::noObject();
+    if (const detail::PropertyEntry *e = detail::findProperty(d->kind, name))
+        return e->get(d->access(e));
+    return detail::getQtProperty(w, name);
+}
+
+Status QtHostControl::setProperty(std::string_view name, const PropertyValue &value)
+{
+    QObject *w = object();
+    if (!w)
+        return errors::noObject();
+    if (const detail::PropertyEntry *e = detail::findProperty(d->kind, name)) {
+        if (!e->set)
+            return errors::readOnly();
+        const std::string_view n = e->name;
+        detail::keepDesignValues(*d, n != "Left" && n != "Top" && n != "Width" && n != "Height");
+        return e->set(d->access(e), value);
+    }
+    auto old = detail::getQtProperty(w, name);
+    if (!old)
+        return old.error();
+    detail::keepDesignValues(*d);
+    auto s = detail::setQtProperty(w, name, value);
+    if (s) {
+        auto &kept = d->design->qtProperties;
+        if (std::none_of(kept.begin(), kept.end(), [&](const auto &p) { return p.first == name; }))
+            kept.emplace_back(std::string(name), std::move(old).value());
+    }
+    return s;
+}
+
+Result<PropertyValue> QtHostControl::getIndexed(std::string_view name, int n) const
+{
+    if (!object())
+        return errors::noObject();
+    const detail::IndexedEntry *e = detail::findIndexed(d->kind, name);
+    if (!e)
+        return errors::noSuchProperty();
+    return e->read(d->access(), n);
+}
+
+Status QtHostControl::setIndexed(std::string_view name, int n, const PropertyValue &value)
+{
+    if (!object())
+        return errors::noObject();
+    return writeElement(*d, detail::findIndexed(d->kind, name), n, value);
+}
+
+Result<PropertyValue> QtHostControl::getItemProperty(
+    std::string_view collection, int n, std::string_view name) const
+{
+    if (!object())
+        return errors::noObject();
+    const detail::IndexedEntry *e = d->columnEntry(collection, name);
+    if (!e)
+        return errors::noSuchProperty();
+    return e->read(d->access(), n);
+}
+
+Status QtHostControl::setItemProperty(
+    std::string_view collection, int n, std::string_view name, const PropertyValue &value)
+{
+    if (!object())
+        return errors::noObject();
+    return writeElement(*d, d->columnEntry(collection, name), n, value);
+}
+
+Status QtHostControl::moveControl(double left, std::optional<double> top,
+    std::optional<double> width, std::optional<double> height)
+{
+    QWidget *w = d->widget.data();
+    if (!w)
+        return object() ? errors::noSuchProperty() : errors::noObject();
+    const double dpi = logicalDpi(w);
+    for (double v : {left, top.value_or(0), width.value_or(0), height.value_or(0)}) {
+        if (!std::isfinite(v) || std::fabs(v) > 1e9)
+            return HostError(6, "Overflow");
+    }
+    if ((width && *width < 0) || (height && *height < 0))
+        return errors::invalidValue();
+    detail::keepDesignValues(*d);
+    auto px = [dpi](std::optional<double> t) {
+        return t ? std::optional<int>(twipsToPixels(*t, dpi)) : std::nullopt;
+    };
+    return place(px(left), px(top), px(width), px(height));
+}
+
+Status QtHostControl::addItem(std::string_view text)
+{
+    QWidget *w = d->widget.data();
+    if (!w)
+        return object() ? errors::noSuchProperty() : errors::noObject();
+    const QString item = fromFileBytes(text);
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        detail::keepDesignValues(*d);
+        if (combo->property("Sorted").toBool()) {
+            int at = 0;
+            while (at < combo->count() && combo->itemText(at).compare(item) <= 0)
+                ++at;
+            combo->insertItem(at, item);
+        } else {
+            combo->addItem(item);
+        }
+        return {};
+    }
+    if (auto *list = qobject_cast<QListWidget *>(w)) {
+        detail::keepDesignValues(*d);
+        list->addItem(item);
+        return {};
+    }
+    return errors::noSuchProperty();
+}
+
+QRect QtHostControl::reportedGeometry() const
+{
+    return detail::reportedGeometry(*d);
+}
+
+Status QtHostControl::place(
+    std::optional<int> x, std::optional<int> y, std::optional<int> width, std::optional<int> height)
+{
+    return detail::place(*d, x, y, width, height);
+}
+
+} // namespace morvane

@@ -1,0 +1,53 @@
+#pragma once
+
+// Not part of the API: what a QtHostForm keeps of its form, for the
+// adapter's own files.
+
+#include "qthost/focusorder_p.h"
+#include "qthost/layoutslots_p.h"
+#include "qthost/qthostform.h"
+
+#include <QPointer>
+#include <QSize>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace morvane {
+
+namespace detail {
+class BuiltForm;
+} // namespace detail
+
+class QtHostForm::Private
+{
+public:
+    Private(QtHostForm &form, QWidget *widget);
+    ~Private();
+
+    static Private &of(const QtHostForm &f) { return *f.d; }
+
+    // Drops the controls whose widget or action was destroyed.
+    void prune();
+
+    QtHostForm &form;
+    QPointer<QWidget> widget;
+    std::vector<std::unique_ptr<QtHostControl>> controls;
+    // Told when a control's widget is destroyed, so that the list is only
+    // searched for dead controls after one died.
+    std::unique_ptr<QObject> watch;
+    bool someDied = false;
+    std::unique_ptr<QtHostControl> self; // the form's own properties
+    detail::FocusOrder focus;
+    std::unique_ptr<detail::BuiltForm> built;
+    bool settled = false;
+    // Set when only these controls changed since the form was settled.
+    std::unique_ptr<detail::ChangedControls> changed;
+    bool holdSettling = false; // while design values are kept
+    bool applying = false;
+    // The form's size a file asked for while the form could not shrink to it.
+    std::optional<QSize> sizeAfterApply;
+};
+
+} // namespace morvane
