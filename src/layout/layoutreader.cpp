@@ -2,6 +2,7 @@
 
 #include "files/filelayer.h"
 #include "layout/headerline_p.h"
+#include "layout/textlines.h"
 #include "layout/valuereader.h"
 #include "layout/valuetext.h"
 #include "session/designstate.h"
@@ -804,17 +805,11 @@ LabelCheck checkLabel(std::string_view label)
     const std::string_view element = close == std::string_view::npos
         ? std::string_view()
         : label.substr(open + 1, close - open - 1);
-    auto sameIgnoringCase = [](std::string_view a, std::string_view b) {
-        return std::ranges::equal(a, b, [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x))
-                == std::tolower(static_cast<unsigned char>(y));
-        });
-    };
     auto suggest = [&](std::string_view known) -> std::optional<std::string> {
         std::string candidate(known);
         if (const size_t slot = candidate.find("()"); slot != std::string::npos)
             candidate.insert(slot + 1, element);
-        if (sameIgnoringCase(candidate, label))
+        if (equalsIgnoringCase(candidate, label))
             return candidate;
         return std::nullopt;
     };

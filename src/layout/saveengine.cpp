@@ -1,8 +1,10 @@
 #include "layout/saveengine.h"
 
+#include "access/masterpassword.h"
 #include "files/filelayer.h"
 #include "layout/dumpwriter.h"
 #include "layout/merge.h"
+#include "layout/textlines.h"
 #include "layout/workindicator.h"
 #include "prompts/prompts.h"
 #include "session/designstate.h"
@@ -43,6 +45,22 @@ bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b)
     return !ecA && !ecB && fullA == fullB;
 }
 
+// Files the library keeps for itself, which no dump may replace: the
+// shortcut list (its name in any letter case, as the Tools page finds it),
+// every defaults file (this form's and any other ".def") and the master
+// password file.
+bool keptFile(const std::filesystem::path &file, const std::filesystem::path &defaults)
+{
+    const std::string name = file.filename().string();
+    if (equalsIgnoringCase(name, "MORV.ini")
+        || equalsIgnoringCase(file.extension().string(), ".def"))
+        return true;
+    if (sameFile(file, defaults))
+        return true;
+    const std::filesystem::path password = MasterPassword::defaultPath();
+    return !password.empty() && sameFile(file, password);
+}
+
 } // namespace
 
 Result<FileLayer::Lock> SaveEngine::lockLayout()
@@ -65,6 +83,39 @@ Result<std::string> SaveEngine::defaultsFileOf(const HostForm &form)
                 + "\" cannot name its defaults file: it must be a plain "
                   "name, without a folder");
     return name + ".def";
+}
+
+std::optional<std::string> SaveEngine::chooseDumpFile(const std::string &defaults)
+{
+    const std::string properties = m_state.baseName + ".ini";
+    FileDialogRequest request;
+    request.fileName = properties;
+    request.filter = SaveDialogFilter;
+    // The proposed file is the properties file, whose ".sav" copy is made by
+    // now: asking whether to replace it (No by default) would only stop a save.
+    request.confirmOverwrite = false;
+    // Bounded like the password setup's questions: prompts that answer the
+    // same refused file every time end as a cancelled dialog.
+    for (int asked = 0; asked < MaxDialogs; ++asked) {
+        std::optional<std::string> chosen = m_prompts.saveFile(request);
+        if (!chosen)
+            return chosen;
+        if (keptFile(*chosen, defaults)) {
+            m_prompts.messageBox(*chosen
+                + " is one of Morvane's own files (the shortcut list, "
+                  "a defaults file or the master password file); a "
+                  "save cannot write over it. Choose another file.");
+            continue;
+        }
+        std::error_code ec;
+        if (sameFile(*chosen, properties) || !std::filesystem::exists(*chosen, ec))
+            return chosen;
+        if (m_prompts.messageBox(*chosen + " already exists.\nDo you want to replace it?",
+                "Save As", Prompts::Buttons::YesNo, Prompts::Answer::No)
+            == Prompts::Answer::Yes)
+            return chosen;
+    }
+    return std::nullopt;
 }
 
 // The defaults file's name, or a message and the error when the form's name
@@ -158,10 +209,7 @@ SaveReport SaveEngine::save()
         return report;
     }
 
-    FileDialogRequest request;
-    request.fileName = properties;
-    request.filter = SaveDialogFilter;
-    std::optional<std::string> dumpFile = m_prompts.saveFile(request);
+    std::optional<std::string> dumpFile = chooseDumpFile(defaults);
     if (!dumpFile) {
         report.outcome = Outcome::Cancelled;
         return report;

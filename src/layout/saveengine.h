@@ -52,6 +52,10 @@ class SaveEngine
 public:
     SaveEngine(DesignState &state, Prompts &prompts, WorkIndicator &indicator, FileLayer &files);
 
+    // How many times a save shows its dialog again after a file it refused
+    // or a replacement the user declined, before it counts as cancelled.
+    static constexpr int MaxDialogs = 10;
+
     // Writes the full dump of the target form as the host built it to its
     // defaults file.
     SaveReport buildDefaults();
@@ -69,6 +73,10 @@ private:
     std::string fullDump();
     Status writeDefaults(const std::string &path);
     Result<std::string> defaultsFile();
+    // The save dialog's answer: the proposed properties file as it is, any
+    // other existing file once the user agreed to replace it, never a file the
+    // library keeps for itself. Nothing when the user cancels.
+    std::optional<std::string> chooseDumpFile(const std::string &defaults);
 
     DesignState &m_state;
     Prompts &m_prompts;

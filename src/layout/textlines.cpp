@@ -1,5 +1,8 @@
 #include "layout/textlines.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace morvane {
 
 std::vector<std::string_view> textLines(std::string_view bytes)
@@ -16,6 +19,14 @@ std::vector<std::string_view> textLines(std::string_view bytes)
         pos = end + 1;
     }
     return lines;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x))
+            == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 } // namespace morvane

@@ -10,4 +10,7 @@ namespace morvane {
 // line. The views point into `bytes`.
 std::vector<std::string_view> textLines(std::string_view bytes);
 
+// Two texts alike but for the letter case of their ASCII letters.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
 } // namespace morvane

@@ -17,6 +17,9 @@ struct FileDialogRequest
     std::string fileName; // proposed name
     std::string filter;
     std::string directory;
+    // A save dialog asks before it names an existing file; false leaves the
+    // question to the caller, which knows which files it keeps a copy of.
+    bool confirmOverwrite = true;
 };
 
 // Every modal question the library asks. The designer binds it to Qt dialogs;

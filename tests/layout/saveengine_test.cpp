@@ -6,6 +6,7 @@
 #include "layout/merge.h"
 #include "prompts/scriptedprompts.h"
 #include "session/designstate.h"
+#include "settings/settings.h"
 #include "support/filetesting.h"
 #include "support/golden.h"
 #include "support/memoryhost.h"
@@ -577,6 +578,139 @@ TEST_F(SaveEngineTest, TwoProcessesSavingOneLayoutTakeTurns)
     EXPECT_EQ(readBytes("orders.opt"), differences[last]);
     EXPECT_EQ(readBytes("orders.in2"), dumps[last]);
     EXPECT_TRUE(temporariesIn(dir.path()).empty());
+}
+
+} // namespace
+
+namespace {
+
+// The save dialog's questions, scripted: the proposed properties file is
+// taken without a question (its ".sav" copy is made); another existing file
+// is replaced only when the user says Yes; the library's own files (the
+// shortcut list, any defaults file, the master password file) are never
+// written over, and the dialog comes again.
+struct DialogCase
+{
+    const char *name;
+    std::vector<ScriptedPrompts::Reply> replies; // after the ".sav" message
+    Outcome outcome;
+    std::vector<std::string> questions; // every message after the ".sav" one
+    std::string dumpFile; // where the full dump lands; empty for none
+};
+
+class SaveDialogQuestions : public SaveEngineTest, public ::testing::WithParamInterface<DialogCase>
+{
+};
+
+std::optional<std::string> file(std::string name)
+{
+    return name;
+}
+// The dialog cancelled.
+const std::optional<std::string> Cancel;
+
+const std::string Replace = "other.txt already exists.\nDo you want to replace it?";
+std::string refused(const std::string &name)
+{
+    return name
+        + " is one of Morvane's own files (the shortcut list, a defaults file or the master "
+          "password file); a save cannot write over it. Choose another file.";
+}
+
+TEST_P(SaveDialogQuestions, AskOnlyWhatTheSaveDoesNotKnow)
+{
+    const DialogCase &c = GetParam();
+    TempDir windows;
+    settings().windowsDirectory = windows.path();
+    const std::string password = (windows.path() / "Watchdog.exe").string();
+    buildDefaults();
+    writeBytes("orders.ini", OldProperties);
+    writeBytes("morv.INI", "prog\r\n");
+    writeBytes("Other.def", "another form's defaults\r\n");
+    writeBytes("other.txt", "kept\r\n");
+    writeBytes(password, "$argon2id$secret\r\n");
+    const std::map<std::string, std::string> before = snapshot(dir.path());
+    (void)form.control(0).setProperty("Left", P::integer(500));
+
+    prompts.answer(Prompts::Answer::Ok); // the ".sav" message
+    for (const ScriptedPrompts::Reply &reply : c.replies) {
+        // The password file is named by its full path, known only here.
+        const auto *name = std::get_if<std::optional<std::string>>(&reply);
+        prompts.answer(name && *name == "PASSWORD" ? file(password) : reply);
+    }
+    const SaveReport report = save();
+    settings().windowsDirectory.clear();
+    EXPECT_EQ(report.outcome, c.outcome);
+    EXPECT_EQ(prompts.pendingReplies(), 0u);
+
+    std::vector<std::string> questions = prompts.messages();
+    ASSERT_FALSE(questions.empty());
+    EXPECT_EQ(questions.front(), SavMessage);
+    questions.erase(questions.begin());
+    for (std::string &q : questions)
+        if (q.starts_with(password))
+            q.replace(0, password.size(), "PASSWORD");
+    EXPECT_EQ(questions, c.questions);
+    for (const ScriptedPrompts::Shown &shown : prompts.shown()) {
+        if (shown.kind == ScriptedPrompts::Kind::Message && shown.text == Replace) {
+            EXPECT_EQ(shown.buttons, Prompts::Buttons::YesNo);
+            EXPECT_EQ(shown.defaultButton, Prompts::Answer::No);
+        }
+    }
+
+    // Nothing of the library's own files changed, nor a file not agreed to.
+    EXPECT_EQ(readBytes(password), "$argon2id$secret\r\n");
+    for (const auto &[name, bytes] : before) {
+        SCOPED_TRACE(name);
+        if (name == c.dumpFile || (c.outcome == Outcome::Saved && name == "orders.ini"))
+            continue;
+        EXPECT_EQ(readBytes(name), bytes);
+    }
+    // A dump into the properties file goes to ".in2" instead (see above).
+    if (!c.dumpFile.empty())
+        EXPECT_EQ(readBytes(c.dumpFile == "orders.ini" ? "orders.in2" : c.dumpFile), fullDump());
+    if (c.outcome == Outcome::Saved)
+        expectMatchesGolden(readBytes("orders.ini"), "save/left.ini");
+}
+
+using A = Prompts::Answer;
+
+INSTANTIATE_TEST_SUITE_P(Save, SaveDialogQuestions,
+    ::testing::Values(DialogCase {"ProposedFileIsTakenWithoutAQuestion", {file("orders.ini")},
+                          Outcome::Saved, {}, "orders.ini"},
+        DialogCase {"AnotherExistingFileReplacedOnYes", {file("other.txt"), A::Yes}, Outcome::Saved,
+            {Replace}, "other.txt"},
+        DialogCase {"AnotherExistingFileKeptOnNoThenTheDialogAgain",
+            {file("other.txt"), A::No, file("orders.ini")}, Outcome::Saved, {Replace},
+            "orders.ini"},
+        DialogCase {"NoThenCancelSavesNothing", {file("other.txt"), A::No, Cancel},
+            Outcome::Cancelled, {Replace}, ""},
+        DialogCase {
+            "AFileNotThereYetNeedsNoQuestion", {file("new.txt")}, Outcome::Saved, {}, "new.txt"},
+        // The shortcut list in any letter case, as the Tools page finds it.
+        DialogCase {"ShortcutListIsRefused",
+            {file("morv.INI"), A::Ok, file("MORV.ini"), A::Ok, Cancel}, Outcome::Cancelled,
+            {refused("morv.INI"), refused("MORV.ini")}, ""},
+        DialogCase {"ThisFormsDefaultsAreRefused", {file("Orders.def"), A::Ok, file("orders.ini")},
+            Outcome::Saved, {refused("Orders.def")}, "orders.ini"},
+        DialogCase {"AnotherFormsDefaultsAreRefused", {file("./Other.def"), A::Ok, Cancel},
+            Outcome::Cancelled, {refused("./Other.def")}, ""},
+        DialogCase {"MasterPasswordFileIsRefused", {file("PASSWORD"), A::Ok, Cancel},
+            Outcome::Cancelled, {refused("PASSWORD")}, ""}),
+    [](const ::testing::TestParamInfo<DialogCase> &info) { return std::string(info.param.name); });
+
+// Prompts that answer a refused file every time see the dialog a bounded
+// number of times; the save then ends as cancelled, having written nothing.
+TEST_F(SaveEngineTest, ARefusedAnswerGivenForeverEndsAsCancelled)
+{
+    buildDefaults();
+    const std::string defaults = readBytes("Orders.def");
+    AnswerEverySaveDialog user("Orders.def");
+    const SaveReport report = SaveEngine(state, user, indicator, files).save();
+    EXPECT_EQ(report.outcome, Outcome::Cancelled);
+    EXPECT_EQ(user.messages().size(), size_t(SaveEngine::MaxDialogs));
+    EXPECT_EQ(readBytes("Orders.def"), defaults);
+    EXPECT_FALSE(std::filesystem::exists("orders.ini"));
 }
 
 } // namespace
