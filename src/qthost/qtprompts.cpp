@@ -144,8 +144,11 @@ std::optional<std::string> QtPrompts::fileDialog(
     const QString start = request.directory.empty()
         ? qs(request.fileName)
         : qs(request.directory) + QLatin1Char('/') + qs(request.fileName);
+    // A caller that keeps a copy of the file it proposes asks its own question.
+    const QFileDialog::Options options
+        = request.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
     const QString file = dialog(m_parent, qs(request.title), start,
-        qtNameFilters(request.filter).join(QStringLiteral(";;")), nullptr, QFileDialog::Options());
+        qtNameFilters(request.filter).join(QStringLiteral(";;")), nullptr, options);
     if (file.isEmpty())
         return std::nullopt;
     return toFileBytes(file);

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +177,51 @@ TEST(QtPrompts, PrinterSetupConfiguresThePrinterTheFormPrintsOn)
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.read(5) == "%PDF-");
     QtHostForm::printer().setOutputFileName({});
+}
+
+// The save asks its own question about an existing file, so the dialog asks
+// none when told not to (and does by default, for every other caller).
+TEST(QtPrompts, TheSaveDialogAsksAboutAnExistingFileOnlyWhenTold)
+{
+    QTemporaryDir dir;
+    QFile existing(dir.filePath("orders.ini"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QtPrompts prompts;
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "confirming" : "not confirming");
+        FileDialogRequest request;
+        request.directory = toFileBytes(dir.path());
+        request.fileName = "orders.ini";
+        request.filter = "Initialize (*.ini)|*.ini";
+        request.confirmOverwrite = confirm;
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->testOption(QFileDialog::DontConfirmOverwrite), !confirm);
+            if (confirm) {
+                dialog->reject();
+                return;
+            }
+            // Accepting the existing file shows no question on top of the dialog.
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                auto *question = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                asked = question != nullptr;
+                if (!asked)
+                    return;
+                question->reject(); // No: back to the file dialog, which then closes
+                QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+            });
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        const std::optional<std::string> chosen = prompts.saveFile(request);
+        if (confirm)
+            continue;
+        EXPECT_FALSE(asked);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(fromFileBytes(*chosen), existing.fileName());
+    }
 }
 
 } // namespace
