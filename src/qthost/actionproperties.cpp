@@ -1,4 +1,4 @@
-#include "qthost/propertyfamilies_p.h"
+#include "qthost/actionproperties_p.h"
 
 #include "qthost/qthostform.h"
 

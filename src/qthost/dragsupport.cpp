@@ -100,9 +100,7 @@ QtHostForm::DragRunner &dragRunner()
     return runner;
 }
 
-} // namespace
-
-Status setMousePointer(QWidget *w, const PropertyValue &value)
+Status setCursorNumber(QWidget *w, const PropertyValue &value)
 {
     auto n = numberFrom(value);
     if (!n)
@@ -124,7 +122,7 @@ Status setMousePointer(QWidget *w, const PropertyValue &value)
     return {};
 }
 
-Result<PropertyValue> mousePointer(QWidget *w)
+Result<PropertyValue> cursorNumber(QWidget *w)
 {
     const QVariant stored = w->property("MousePointer");
     if (stored.isValid())
@@ -137,6 +135,32 @@ Result<PropertyValue> mousePointer(QWidget *w)
             return PropertyValue::integer(c.number);
     }
     return PropertyValue::integer(99);
+}
+
+} // namespace
+
+Result<PropertyValue> getMousePointer(const Access &a)
+{
+    return cursorNumber(a.w);
+}
+Status setMousePointer(const Access &a, const PropertyValue &v)
+{
+    return setCursorNumber(a.w, v);
+}
+
+Result<PropertyValue> getDragMode(const Access &a)
+{
+    return integer(a.w->property("DragMode").toInt());
+}
+Status setDragMode(const Access &a, const PropertyValue &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    if (*n != 0 && *n != 1)
+        return errors::invalidValue();
+    armDrag(a.w, *n == 1);
+    return {};
 }
 
 void armDrag(QWidget *w, bool on)

@@ -5,6 +5,7 @@
 
 #include "hostmodel/propertyvalue.h"
 #include "hostmodel/result.h"
+#include "qthost/propertytable_p.h"
 #include "qthost/qthostform.h"
 
 class QMimeData;
@@ -12,8 +13,13 @@ class QWidget;
 
 namespace morvane::detail {
 
-Status setMousePointer(QWidget *w, const PropertyValue &value);
-Result<PropertyValue> mousePointer(QWidget *w);
+// The accessors for the property table.
+Result<PropertyValue> getMousePointer(const Access &a);
+Status setMousePointer(const Access &a, const PropertyValue &v);
+Result<PropertyValue> getDragMode(const Access &a);
+Status setDragMode(const Access &a, const PropertyValue &v);
+
+// Arms w (and its inner parts) for the automatic drag, or disarms it.
 void armDrag(QWidget *w, bool on);
 
 // QtHostForm::setDragRunner, droppedWidget and droppedHotSpot.

@@ -1,4 +1,4 @@
-#include "qthost/propertyfamilies_p.h"
+#include "qthost/geometryproperties_p.h"
 
 #include "qthost/qthostform.h"
 #include "qthost/qtunits.h"

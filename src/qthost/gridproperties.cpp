@@ -1,4 +1,4 @@
-#include "qthost/propertyfamilies_p.h"
+#include "qthost/gridproperties_p.h"
 
 #include "qthost/qtunits.h"
 

@@ -72,6 +72,13 @@ using IndexedGetter = Result<PropertyValue> (*)(const Access &, int n);
 using IndexedSetter = Status (*)(const Access &, int n, const PropertyValue &);
 using ElementCount = int (*)(const Access &);
 
+// What the adapter does differently for some entries.
+enum PropertyFlag : std::uint8_t {
+    // Left, Top, Width, Height: a change is a placement, which unsettles
+    // only what it moves.
+    Geometry = 1,
+};
+
 // A property by name for some kinds of widget. A null setter: read-only.
 // `key` and `fallback` serve entries kept as dynamic properties.
 struct PropertyEntry
@@ -82,6 +89,9 @@ struct PropertyEntry
     Setter set;
     const char *key = nullptr;
     double fallback = 0;
+    std::uint8_t flags = 0;
+
+    bool is(PropertyFlag flag) const { return (flags & flag) != 0; }
 };
 
 // Elements 0 to count - 1 of an indexed property (tab pages, grid columns).

@@ -142,8 +142,7 @@ Status QtHostControl::setProperty(std::string_view name, const PropertyValue &va
     if (const detail::PropertyEntry *e = detail::findProperty(d->kind, name)) {
         if (!e->set)
             return errors::readOnly();
-        const std::string_view n = e->name;
-        detail::keepDesignValues(*d, n != "Left" && n != "Top" && n != "Width" && n != "Height");
+        detail::keepDesignValues(*d, !e->is(detail::Geometry));
         return e->set(d->access(e), value);
     }
     auto old = detail::getQtProperty(w, name);

@@ -1,6 +1,7 @@
-#include "qthost/propertyfamilies_p.h"
+#include "qthost/tabstripproperties_p.h"
 
 #include "qthost/picturehandles_p.h"
+#include "qthost/pictureproperties_p.h"
 #include "qthost/qtunits.h"
 
 #include <QTabBar>
