@@ -38,6 +38,14 @@ public:
     virtual Status loadElement(std::string_view arrayName, int n) = 0;
     // Number of loaded elements of a control array.
     virtual Result<int> elementCount(std::string_view arrayName) const = 0;
+    // Removes element n that loadElement added (undoing a created control);
+    // an element the host built stays. A host without it says so.
+    virtual Status unloadElement(std::string_view arrayName, int n)
+    {
+        (void)arrayName;
+        (void)n;
+        return HostError(errors::Unsupported, "Object doesn't support this action");
+    }
 
     // Follows a chain of member calls from the form, e.g. {TDBGrid1(0), Add(0)},
     // and returns the last result.

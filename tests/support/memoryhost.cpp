@@ -524,6 +524,19 @@ Status MemoryForm::loadElement(std::string_view arrayName, int n)
     return {};
 }
 
+Status MemoryForm::unloadElement(std::string_view arrayName, int n)
+{
+    // Element 0 is the host's own; only the elements loaded after it go.
+    const auto it = std::find_if(m_controls.begin(), m_controls.end(), [&](const auto &c) {
+        return c->controlName() == arrayName && c->controlIndex() && *c->controlIndex() == n;
+    });
+    if (n == 0 || it == m_controls.end())
+        return errors::outOfRange();
+    aboutToChange();
+    m_controls.erase(it);
+    return {};
+}
+
 Result<int> MemoryForm::elementCount(std::string_view arrayName) const
 {
     int count = 0;

@@ -155,6 +155,7 @@ public:
     Status setProperty(std::string_view name, const PropertyValue &value) override;
     Status loadElement(std::string_view arrayName, int n) override;
     Result<int> elementCount(std::string_view arrayName) const override;
+    Status unloadElement(std::string_view arrayName, int n) override;
     Result<PropertyValue> callMember(std::span<const MemberCall> chain) override;
     Status showForm() override;
     Status unloadForm() override;
