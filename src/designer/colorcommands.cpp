@@ -1,9 +1,13 @@
 #include "designer/colorcommands.h"
 
+#include "designer/formhistory.h"
+#include "designer/undocommands.h"
 #include "layout/valuetext.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -46,18 +50,26 @@ bool hasNonEmptyText(const HostControl &control)
 }
 
 // Sets `property` on every control that `selected` accepts; a failure skips
-// that control only.
+// that control only. The whole recolour is one step of the form's history.
 template <typename Selector>
-void recolorControls(
-    HostForm &form, std::string_view property, std::uint32_t color, Selector selected)
+void recolorControls(HostForm &form, std::string_view property, std::uint32_t color,
+    Selector selected, const std::string &step)
 {
     const PropertyValue value = PropertyValue::integer(color);
+    FormHistory *history = recorderOf(form);
+    std::vector<RecolourCommand::Change> changes;
     for (int i = 0; i < form.controlCount(); ++i) {
         Result<HostControl *> control = form.controlAt(i);
         if (!control || !selected(**control))
             continue;
-        (void)(*control)->setProperty(property, value);
+        Result<PropertyValue> before
+            = history ? (*control)->getProperty(property) : Result<PropertyValue>(value);
+        if ((*control)->setProperty(property, value) && history && before)
+            changes.push_back({ControlRef::of(**control, i), std::move(*before)});
     }
+    if (history && !changes.empty())
+        history->push(
+            new RecolourCommand(form, step, std::string(property), value, std::move(changes)));
 }
 
 } // namespace
@@ -81,27 +93,34 @@ void applyColorCommand(
     HostForm &form, ColorCommand command, std::uint32_t color, ColorSamples &samples)
 {
     switch (command) {
-    case ColorCommand::EntireForm:
-        (void)form.setProperty("BackColor", PropertyValue::integer(color));
+    case ColorCommand::EntireForm: {
+        FormHistory *history = recorderOf(form);
+        Result<PropertyValue> before
+            = history ? form.getProperty("BackColor") : Result<PropertyValue>(PropertyValue());
+        const PropertyValue value = PropertyValue::integer(color);
+        if (form.setProperty("BackColor", value) && history && before)
+            history->push(new RecolourCommand(form, "BackColor of " + form.formName(), "BackColor",
+                value, {{std::nullopt, std::move(*before)}}));
         samples.backgroundSampleBack = color;
         return;
+    }
     case ColorCommand::CaptionsBackground:
         samples.backgroundSampleBack = color;
-        recolorControls(form, "BackColor", color, hasCaption);
+        recolorControls(form, "BackColor", color, hasCaption, "BackColor of all captions");
         return;
     case ColorCommand::TextFieldsBackground:
         samples.backgroundSampleBack = color;
-        recolorControls(form, "BackColor", color, hasReadableText);
+        recolorControls(form, "BackColor", color, hasReadableText, "BackColor of all text fields");
         return;
     case ColorCommand::CaptionsForeground:
         samples.foregroundSampleText = color;
         keepForegroundSampleReadable(samples);
-        recolorControls(form, "ForeColor", color, hasCaption);
+        recolorControls(form, "ForeColor", color, hasCaption, "ForeColor of all captions");
         return;
     case ColorCommand::TextFieldsForeground:
         samples.foregroundSampleText = color;
         keepForegroundSampleReadable(samples);
-        recolorControls(form, "ForeColor", color, hasNonEmptyText);
+        recolorControls(form, "ForeColor", color, hasNonEmptyText, "ForeColor of all text fields");
         return;
     }
 }

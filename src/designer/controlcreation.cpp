@@ -1,6 +1,8 @@
 #include "designer/controlcreation.h"
 
+#include "designer/formhistory.h"
 #include "designer/layoutmodes.h"
+#include "designer/undocommands.h"
 
 #include <algorithm>
 #include <iterator>
@@ -79,18 +81,30 @@ std::optional<int> createControl(
     if (!n || !form.loadElement(arrayName, *n))
         return std::nullopt;
 
+    // The values set on the new element, which a redo sets again.
+    CreatedControlCommand::Values values {{"Top", PropertyValue::integer(0)},
+        {"Left", PropertyValue::integer(0)}, {"Visible", PropertyValue::boolean(true)},
+        {"DragMode", PropertyValue::integer(1)}};
     if (HostControl *element = elementOf(form, arrayName, *n)) {
-        (void)element->setProperty("Top", PropertyValue::integer(0));
-        (void)element->setProperty("Left", PropertyValue::integer(0));
-        (void)element->setProperty("Visible", PropertyValue::boolean(true));
-        (void)element->setProperty("DragMode", PropertyValue::integer(1));
         std::string tag = std::string(CreationMarker) + element->controlName();
         if (!tabText.empty())
             tag = "%" + std::string(tabText) + tag;
-        (void)element->setProperty("Tag", PropertyValue::text(std::move(tag)));
+        values.emplace_back("Tag", PropertyValue::text(std::move(tag)));
+        for (const auto &[name, value] : values)
+            (void)element->setProperty(name, value);
     }
+    std::optional<PropertyValue> captionBefore;
+    if (Result<PropertyValue> caption = form.getProperty("Caption"))
+        captionBefore = *caption;
     (void)form.setProperty("Caption",
         PropertyValue::text(std::string(NewControlsReminder) + state.savedCaption + ")"));
+    if (FormHistory *history = recorderOf(form)) {
+        std::optional<PropertyValue> captionAfter;
+        if (Result<PropertyValue> caption = form.getProperty("Caption"))
+            captionAfter = *caption;
+        history->push(new CreatedControlCommand(form, std::string(arrayName), *n, std::move(values),
+            std::move(captionBefore), std::move(captionAfter)));
+    }
     state.moveModeOn = DesignState::True;
     return n;
 }

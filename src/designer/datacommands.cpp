@@ -1,5 +1,8 @@
 #include "designer/datacommands.h"
 
+#include "designer/formhistory.h"
+#include "designer/undocommands.h"
+
 #include "qthost/database.h"
 #include "qthost/datacontrol.h"
 #include "qthost/fileencoding.h"
@@ -60,6 +63,9 @@ bool createDatabaseField(HostForm &form, const DesignState &state, Prompts &prom
             "user has the file open, you must have exclusive rights to the file."));
         return false;
     }
+    // The unsaved work comes back when the form is shown again.
+    if (FormHistory *history = FormHistory::of(form))
+        history->keepWork();
     (void)form.unloadForm();
     // Data controls of other windows go on; the unloaded form's open again when it is shown.
     for (const QPointer<DataControl> &data : released)
@@ -82,7 +88,7 @@ void showNewFieldControls(QWidget *page, const DesignState &state, Prompts &prom
     named(page, "Label7(1)")->hide();
     for (const char *name : {"ok", "dbType", "dbname"})
         named(page, name)->show();
-    prompts.messageBox(newFieldWarning(state));
+    prompts.messageBox(newFieldWarning(state) + "\n" + NewFieldNotUndoable);
     named(page, "Label4(0)")->show();
     named(page, "Label4(1)")->show();
 }
@@ -110,6 +116,8 @@ void addGridColumn(HostForm &form, Prompts &prompts)
         = {{"TDBGrid1", {PropertyValue::integer(0)}}, {"Add", {PropertyValue::integer(0)}}};
     if (Result<PropertyValue> done = form.callMember(add); !done)
         prompts.messageBox(failureMessage(done.error(), "Unable to create new column."));
+    else if (FormHistory *history = recorderOf(form))
+        history->push(new GridColumnCommand(form));
 }
 
 } // namespace morvane

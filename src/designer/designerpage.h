@@ -24,6 +24,11 @@ public:
     virtual void load() { }
     // The focus moved inside the window (an edit box commits when it is left).
     virtual void focusChanged(QWidget *old, QWidget *now);
+    // A step of the form's history was undone or made again: what the page
+    // shows of the form is read again.
+    virtual void formChanged() { }
+    // Closes an open value editor without writing it (before an undo).
+    virtual void cancelEdit() { }
 
 protected:
     DesignState &state() const;

@@ -4,10 +4,12 @@
 #include "designer/advancedpage.h"
 #include "designer/colorspage.h"
 #include "designer/controltable.h"
+#include "designer/formhistory.h"
 #include "designer/layoutmodes.h"
 #include "designer/propertiespage.h"
 #include "designer/settingspage.h"
 #include "designer/toolspage.h"
+#include "designer/undocommands.h"
 #include "files/filelayer.h"
 #include "hostmodel/hostform.h"
 #include "layout/workindicator.h"
@@ -16,6 +18,7 @@
 #include "qthost/qthostform.h"
 #include "session/designstate.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,6 +50,10 @@ constexpr ControlSpec kWindowControls[] = {
         NoColor, KeepsRight | KeepsBottom},
     {"SScanc", ControlKind::Panel, 90, 3600, 2175, 435, "Cancel ", true, FontSize::Large, NoColor,
         KeepsLeft | KeepsBottom},
+    {"cmdUndo", ControlKind::Panel, 2310, 3600, 1110, 435, "Undo", true, FontSize::Small, NoColor,
+        KeepsBottom},
+    {"cmdRedo", ControlKind::Panel, 3435, 3600, 1080, 435, "Redo", true, FontSize::Small, NoColor,
+        KeepsBottom},
     {"Label2", ControlKind::Label, 0, 4080, 3375, 375, "Please enter password", false,
         FontSize::Medium, Yellow, KeepsBottom},
     {"kivpass", ControlKind::Edit, 3375, 4080, 3240, 420, "", false, FontSize::Regular, Red,
@@ -146,6 +153,26 @@ void DesignerWindow::buildWindow()
     connect(findChild<QPushButton *>(QStringLiteral("SScanc")), &QPushButton::clicked, this,
         &DesignerWindow::cancelClicked);
 
+    m_undoButton = findChild<QPushButton *>(QStringLiteral("cmdUndo"));
+    m_redoButton = findChild<QPushButton *>(QStringLiteral("cmdRedo"));
+    connect(m_undoButton, &QPushButton::clicked, this, &DesignerWindow::undoStep);
+    connect(m_redoButton, &QPushButton::clicked, this, &DesignerWindow::redoStep);
+    m_undoAction = new QAction(this);
+    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redoAction = new QAction(this);
+    m_redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction *action : {m_undoAction, m_redoAction}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(m_undoAction, &QAction::triggered, this, &DesignerWindow::undoStep);
+    connect(m_redoAction, &QAction::triggered, this, &DesignerWindow::redoStep);
+    // A line edit takes Ctrl+Z for its own typing; with none to take back,
+    // the keys go to the form's history.
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->installEventFilter(this);
+
     m_tab->setCurrentIndex(0);
     fitToContent();
     resize(minimumSize().width() * 5 / 4, minimumSize().height() * 4 / 3);
@@ -216,6 +243,7 @@ void DesignerWindow::load()
 
     for (DesignerPage *page : m_pages)
         page->load();
+    connectHistory();
     m_tab->tabBar()->setFocus(Qt::OtherFocusReason);
     placeBesideTarget();
 }
@@ -312,8 +340,79 @@ void DesignerWindow::focusToGrid()
         m_tab->tabBar()->setFocus(Qt::OtherFocusReason);
 }
 
+void DesignerWindow::connectHistory()
+{
+    if (m_history)
+        disconnect(m_history, nullptr, this, nullptr);
+    m_history = FormHistory::of(*m_state.targetForm);
+    if (m_history)
+        connect(m_history, &QUndoStack::indexChanged, this, &DesignerWindow::historyChanged);
+    historyChanged();
+}
+
+void DesignerWindow::historyChanged()
+{
+    // The buttons name the step they would take back or make again.
+    const auto show = [](QPushButton *button, QAction *action, const QString &word, bool can,
+                          const QString &step) {
+        const QString text = step.isEmpty() ? word : word + QLatin1Char(' ') + step;
+        button->setText(text);
+        button->setToolTip(text);
+        button->setEnabled(can);
+        action->setEnabled(can);
+        fitCaption(button);
+    };
+    const bool known = m_history != nullptr;
+    show(m_undoButton, m_undoAction, QStringLiteral("Undo"), known && m_history->canUndo(),
+        known ? m_history->undoText() : QString());
+    show(m_redoButton, m_redoAction, QStringLiteral("Redo"), known && m_history->canRedo(),
+        known ? m_history->redoText() : QString());
+}
+
+void DesignerWindow::undoStep()
+{
+    takeStep(&QUndoStack::canUndo, &QUndoStack::undo);
+}
+
+void DesignerWindow::redoStep()
+{
+    takeStep(&QUndoStack::canRedo, &QUndoStack::redo);
+}
+
+void DesignerWindow::takeStep(bool (QUndoStack::*can)() const, void (QUndoStack::*take)())
+{
+    if (!m_history || !(m_history->*can)())
+        return;
+    // An open editor closes unwritten: the step would change what it shows.
+    for (DesignerPage *page : m_pages)
+        page->cancelEdit();
+    (m_history->*take)();
+    for (DesignerPage *page : m_pages)
+        page->formChanged();
+}
+
+bool DesignerWindow::editorShortcut(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (!edit || event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QKeyCombination combination = key->keyCombination();
+    const bool undo = combination == (Qt::CTRL | Qt::Key_Z);
+    const bool redo = combination == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z)
+        || combination == (Qt::CTRL | Qt::Key_Y);
+    if (!undo && !redo)
+        return false;
+    if (undo ? edit->isUndoAvailable() : edit->isRedoAvailable())
+        return false; // the typing first
+    key->ignore();
+    return true;
+}
+
 bool DesignerWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (editorShortcut(watched, event))
+        return true;
     if (event->type() == QEvent::Resize && m_tab && watched->parent()
         && watched->parent()->parent() == m_tab) {
         placeControls(static_cast<QWidget *>(watched), pageDesignSize(), kTabTwips);
@@ -446,7 +545,17 @@ void DesignerWindow::passwordCheck()
     SaveController controller(m_state, m_prompts, indicator, std::move(strip), defaultFileLayer());
     std::string entry = toFileBytes(m_password->text());
     m_password->clear();
-    (void)controller.run(entry);
+    HostForm *form = m_state.targetForm;
+    const SaveReport report = controller.run(entry);
+    // The file no longer holds the layout: neither does the live form, at
+    // once, as one step that can be undone until the next save.
+    if (report.outcome == SaveReport::Outcome::Restored && form)
+        RestoreDefaultsCommand::restoreNow(*form);
+    const bool saved = report.outcome == SaveReport::Outcome::Saved
+        || report.outcome == SaveReport::Outcome::Restored;
+    if (saved && form)
+        if (FormHistory *history = FormHistory::of(*form))
+            history->setClean();
 }
 
 } // namespace morvane

@@ -5,15 +5,19 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QProgressBar;
 class QTabWidget;
+class QUndoStack;
 
 namespace morvane {
 
 struct DesignState;
 class DesignerPage;
+class FormHistory;
 class Prompts;
 class PropertiesPage;
 
@@ -63,6 +67,13 @@ public:
     // focus moves of the closing run no page or password handler.
     void closeWindow(int result);
 
+    // The form's history (null for a form that has none): Undo and Redo,
+    // their buttons `cmdUndo` and `cmdRedo` naming the step, and the keys
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
+    FormHistory *history() const { return m_history; }
+    void undoStep();
+    void redoStep();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -78,6 +89,10 @@ private:
     void defaultsCheck();
     void cancelClicked();
     void passwordCheck();
+    void connectHistory();
+    void historyChanged();
+    void takeStep(bool (QUndoStack::*can)() const, void (QUndoStack::*take)());
+    bool editorShortcut(QObject *watched, QEvent *event);
 
     DesignState &m_state;
     Prompts &m_prompts;
@@ -93,6 +108,12 @@ private:
     QLineEdit *m_password = nullptr;
     QLabel *m_passwordLabel = nullptr;
     QProgressBar *m_progress = nullptr;
+
+    FormHistory *m_history = nullptr;
+    QPushButton *m_undoButton = nullptr;
+    QPushButton *m_redoButton = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
 };
 
 } // namespace morvane

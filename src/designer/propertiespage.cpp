@@ -192,8 +192,15 @@ void PropertiesPage::load()
 {
     // The element number starts at 0; the selector lists every control of the
     // target form, then the form itself, with none chosen.
-    HostForm &form = *state().targetForm;
     state().elementIndex = 0;
+    listControls();
+    m_selector->setCurrentIndex(-1);
+    m_rows.assign(kMinimumDataRows, RowInfo {});
+}
+
+void PropertiesPage::listControls()
+{
+    HostForm &form = *state().targetForm;
     m_selector->clear();
     for (int i = 0; i <= state().lastControlIndex; ++i) {
         Result<HostControl *> c = form.controlAt(i);
@@ -208,8 +215,34 @@ void PropertiesPage::load()
         m_selector->addItem(fromFileBytes(selectorEntry(**c, i)));
     }
     m_selector->addItem(fromFileBytes(formSelectorEntry(form)));
-    m_selector->setCurrentIndex(-1);
-    m_rows.assign(kMinimumDataRows, RowInfo {});
+}
+
+void PropertiesPage::cancelEdit()
+{
+    m_text1->hide();
+    m_combo1->hide();
+}
+
+void PropertiesPage::formChanged()
+{
+    // An undone or remade step may have changed any value, the control list
+    // included (a created control); the chosen object stays chosen.
+    const bool chosen = m_selector->currentIndex() >= 0;
+    const int position = state().selectedControlIndex;
+    const int formEntry = m_selector->count() - 1;
+    const bool formChosen = chosen && m_selector->currentIndex() == formEntry;
+    {
+        const QSignalBlocker block(m_selector);
+        listControls();
+        int entry = -1;
+        if (formChosen)
+            entry = m_selector->count() - 1;
+        else if (chosen && position < m_selector->count() - 1)
+            entry = position;
+        m_selector->setCurrentIndex(entry);
+    }
+    if (m_selector->currentIndex() >= 0)
+        selectObject();
 }
 
 void PropertiesPage::focusChanged(QWidget *old, QWidget *now)

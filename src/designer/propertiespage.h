@@ -30,6 +30,8 @@ public:
     void build(QWidget *page) override;
     void load() override;
     void focusChanged(QWidget *old, QWidget *now) override;
+    void formChanged() override;
+    void cancelEdit() override;
 
     // Per grid row: whether it lists a property, and the property's type.
     bool rowValid(int row) const;
@@ -40,6 +42,7 @@ protected:
 
 private:
     void buildGrid(QWidget *page);
+    void listControls();
     void selectObject();
     void changeElementIndex(int delta);
     void elementIndexEdited(const QString &text);

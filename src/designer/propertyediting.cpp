@@ -1,6 +1,7 @@
 #include "designer/propertyediting.h"
 
 #include "designer/propertycatalogue.h"
+#include "designer/undocommands.h"
 #include "session/designstate.h"
 
 #include <algorithm>
@@ -106,10 +107,8 @@ PropertyValue dropdownValue(std::string_view text, std::string_view rowType)
 Status writeToChosenControl(
     HostForm &form, const DesignState &state, std::string_view rowName, const PropertyValue &value)
 {
-    Result<HostControl *> control = form.controlAt(state.selectedControlIndex);
-    if (!control)
-        return control.error();
-    return writeEntry(**control, rowName, state.elementIndex, value);
+    // Every edit is one step of the form's history.
+    return editProperty(form, state.selectedControlIndex, rowName, state.elementIndex, value);
 }
 
 Status commitDropdown(HostForm &form, const DesignState &state, std::string_view rowName,
@@ -117,7 +116,7 @@ Status commitDropdown(HostForm &form, const DesignState &state, std::string_view
 {
     const PropertyValue value = dropdownValue(text, rowType);
     if (listed(kDropdownFormRows, rowName))
-        return writeEntry(form, rowName, value);
+        return editProperty(form, std::nullopt, rowName, 0, value);
     return writeToChosenControl(form, state, rowName, value);
 }
 
@@ -127,7 +126,7 @@ Status commitText(
     if (state.selectedControlIndex == form.controlCount()) {
         if (!listed(kTextFormRows, rowName))
             return {};
-        return writeEntry(form, rowName, PropertyValue::text(std::string(text)));
+        return editProperty(form, std::nullopt, rowName, 0, PropertyValue::text(std::string(text)));
     }
     if (!listed(kTextControlRows, rowName))
         return {};
@@ -141,7 +140,7 @@ Status commitColor(
 {
     const PropertyValue value = PropertyValue::integer(color);
     if (rowName == "FillColor")
-        return writeEntry(form, rowName, value);
+        return editProperty(form, std::nullopt, rowName, 0, value);
     return writeToChosenControl(form, state, rowName, value);
 }
 

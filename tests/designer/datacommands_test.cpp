@@ -267,7 +267,9 @@ TEST_P(DesignerDataTest, NewFieldFromTheAdvancedPage)
     DesignState shown;
     shown.currentDatabase = source.name().toStdString();
     shown.currentRecordSource = "Orders";
-    EXPECT_EQ(prompts.messages(), std::vector<std::string> {newFieldWarning(shown)});
+    // The warning as it always read, and under it a line of its own: no undo.
+    EXPECT_EQ(prompts.messages(),
+        std::vector<std::string> {newFieldWarning(shown) + "\n" + NewFieldNotUndoable});
     for (const char *name : {"ok", "dbType", "dbname", "Label4(0)", "Label4(1)"})
         EXPECT_TRUE(child<QWidget>(name)->isVisible()) << name;
     EXPECT_FALSE(child<QWidget>("dbsize")->isVisible());

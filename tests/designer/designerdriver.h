@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -50,6 +51,14 @@ struct DesignerDriver
     QTableWidget *grid() { return child<QTableWidget>("kivprop"); }
     void click(const char *name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
     void showProperties() { child<QTabWidget>("SSTab1")->setCurrentIndex(2); }
+    // Clicks a command that asks for the password, types it and presses Enter.
+    void clickWithPassword(const char *button, const char *password)
+    {
+        click(button);
+        auto *box = child<QLineEdit>("kivpass");
+        QTest::keyClicks(box, password);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
 
     // Picks a selector entry by number, or the first entry naming the control.
     void choose(int entry)

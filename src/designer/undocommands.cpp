@@ -1,0 +1,355 @@
+#include "designer/undocommands.h"
+
+#include "designer/formhistory.h"
+#include "designer/propertycatalogue.h"
+
+namespace morvane {
+
+namespace {
+
+// "TabCaption(Cycle)" as a step names it for element 2: "TabCaption(2)".
+std::string entryText(std::string_view entry, int elementIndex)
+{
+    std::string text(entry);
+    constexpr std::string_view cycle = "(Cycle)";
+    if (const size_t at = text.find(cycle); at != std::string::npos)
+        text.replace(at, cycle.size(), "(" + std::to_string(elementIndex) + ")");
+    return text;
+}
+
+std::string targetText(HostForm &form, const ChangeTarget &target)
+{
+    return target ? target->text() : form.formName();
+}
+
+QString qtext(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+ControlRef ControlRef::of(const HostControl &control, int position)
+{
+    ControlRef ref;
+    ref.name = control.controlName();
+    if (Result<int> index = control.controlIndex())
+        ref.index = *index;
+    ref.position = position;
+    return ref;
+}
+
+HostControl *ControlRef::find(HostForm &form) const
+{
+    const auto matches = [this](const HostControl &c) {
+        if (c.controlName() != name)
+            return false;
+        const Result<int> n = c.controlIndex();
+        return index ? (n && *n == *index) : !n;
+    };
+    if (Result<HostControl *> hinted = form.controlAt(position); hinted && matches(**hinted))
+        return *hinted;
+    for (int i = 0; i < form.controlCount(); ++i)
+        if (Result<HostControl *> c = form.controlAt(i); c && matches(**c))
+            return *c;
+    return nullptr;
+}
+
+std::string ControlRef::text() const
+{
+    return index ? name + "(" + std::to_string(*index) + ")" : name;
+}
+
+FormHistory *recorderOf(HostForm &form)
+{
+    return FormHistory::recording() ? FormHistory::of(form) : nullptr;
+}
+
+FormCommand::FormCommand(HostForm &form, const std::string &text)
+    : m_form(form)
+{
+    setText(qtext(text));
+}
+
+void FormCommand::redo()
+{
+    if (m_done) {
+        m_done = false;
+        return;
+    }
+    apply();
+}
+
+void FormCommand::undo()
+{
+    revert();
+}
+
+PropertyEditCommand::PropertyEditCommand(HostForm &form, ChangeTarget target, std::string entry,
+    int elementIndex, PropertyValue before, PropertyValue after)
+    : FormCommand(form, entryText(entry, elementIndex) + " of " + targetText(form, target))
+    , m_target(std::move(target))
+    , m_entry(std::move(entry))
+    , m_elementIndex(elementIndex)
+    , m_before(std::move(before))
+    , m_after(std::move(after))
+{
+}
+
+bool PropertyEditCommand::mergeWith(const QUndoCommand *other)
+{
+    const auto *next = static_cast<const PropertyEditCommand *>(other);
+    if (next->m_target != m_target || next->m_entry != m_entry
+        || next->m_elementIndex != m_elementIndex)
+        return false;
+    m_after = next->m_after;
+    // Edited back to where it started: the step is no step.
+    setObsolete(m_after == m_before);
+    return true;
+}
+
+void PropertyEditCommand::write(const PropertyValue &value)
+{
+    if (!m_target) {
+        (void)writeEntry(m_form, m_entry, value);
+    } else if (HostControl *control = m_target->find(m_form)) {
+        (void)writeEntry(*control, m_entry, m_elementIndex, value);
+    }
+}
+
+void PropertyEditCommand::apply()
+{
+    write(m_after);
+}
+
+void PropertyEditCommand::revert()
+{
+    write(m_before);
+}
+
+Status editProperty(HostForm &form, std::optional<int> position, std::string_view entry,
+    int elementIndex, const PropertyValue &value)
+{
+    HostControl *control = nullptr;
+    if (position) {
+        Result<HostControl *> c = form.controlAt(*position);
+        if (!c)
+            return c.error();
+        control = *c;
+    }
+    const auto read = [&]() {
+        return control ? readEntry(*control, entry, elementIndex)
+                       : readEntry(form, entry, elementIndex);
+    };
+    FormHistory *history = recorderOf(form);
+    // An entry that cannot be read back cannot be undone; it is still written.
+    Result<PropertyValue> before = history ? read() : Result<PropertyValue>(PropertyValue());
+    Status written = control ? writeEntry(*control, entry, elementIndex, value)
+                             : writeEntry(form, entry, value);
+    if (!written || !history || !before)
+        return written;
+    Result<PropertyValue> after = read();
+    if (!after || *after == *before)
+        return written;
+    ChangeTarget target;
+    if (control)
+        target = ControlRef::of(*control, *position);
+    history->push(new PropertyEditCommand(
+        form, std::move(target), std::string(entry), elementIndex, *before, *after));
+    return written;
+}
+
+RecolourCommand::RecolourCommand(HostForm &form, const std::string &text, std::string property,
+    PropertyValue after, std::vector<Change> changes)
+    : FormCommand(form, text)
+    , m_property(std::move(property))
+    , m_after(std::move(after))
+    , m_changes(std::move(changes))
+{
+}
+
+void RecolourCommand::write(const ChangeTarget &target, const PropertyValue &value)
+{
+    if (!target)
+        (void)m_form.setProperty(m_property, value);
+    else if (HostControl *control = target->find(m_form))
+        (void)control->setProperty(m_property, value);
+}
+
+void RecolourCommand::apply()
+{
+    for (const Change &change : m_changes)
+        write(change.target, m_after);
+}
+
+void RecolourCommand::revert()
+{
+    // Backwards, so that a control listed twice ends as it started.
+    for (auto it = m_changes.rbegin(); it != m_changes.rend(); ++it)
+        write(it->target, it->before);
+}
+
+std::optional<ControlGeometry> ControlGeometry::of(const HostControl &control)
+{
+    ControlGeometry g;
+    double *values[] = {&g.left, &g.top, &g.width, &g.height};
+    const char *names[] = {"Left", "Top", "Width", "Height"};
+    for (size_t i = 0; i < 4; ++i) {
+        Result<PropertyValue> v = control.getProperty(names[i]);
+        if (!v || !v->isNumber())
+            return std::nullopt;
+        *values[i] = v->asFloating();
+    }
+    return g;
+}
+
+GeometryCommand::GeometryCommand(HostForm &form, ControlRef control, Kind kind,
+    ControlGeometry before, ControlGeometry after, bool mergeable)
+    : FormCommand(form, (kind == Kind::Move ? "Move of " : "Size of ") + control.text())
+    , m_control(std::move(control))
+    , m_kind(kind)
+    , m_before(before)
+    , m_after(after)
+    , m_mergeable(mergeable)
+{
+}
+
+bool GeometryCommand::mergeWith(const QUndoCommand *other)
+{
+    const auto *next = static_cast<const GeometryCommand *>(other);
+    if (!next->m_mergeable || next->m_control != m_control || next->m_kind != m_kind)
+        return false;
+    m_after = next->m_after;
+    setObsolete(m_after == m_before);
+    return true;
+}
+
+void GeometryCommand::record(HostForm &form, const HostControl &control, int position, Kind kind,
+    const ControlGeometry &before, bool mergeable)
+{
+    FormHistory *history = recorderOf(form);
+    if (!history)
+        return;
+    const std::optional<ControlGeometry> after = ControlGeometry::of(control);
+    if (!after || *after == before)
+        return;
+    history->push(new GeometryCommand(
+        form, ControlRef::of(control, position), kind, before, *after, mergeable));
+}
+
+void GeometryCommand::write(const ControlGeometry &to, const ControlGeometry &from)
+{
+    HostControl *control = m_control.find(m_form);
+    if (!control)
+        return;
+    const std::pair<const char *, double ControlGeometry::*> parts[]
+        = {{"Left", &ControlGeometry::left}, {"Top", &ControlGeometry::top},
+            {"Width", &ControlGeometry::width}, {"Height", &ControlGeometry::height}};
+    for (const auto &[name, member] : parts)
+        if (to.*member != from.*member)
+            (void)control->setProperty(name, PropertyValue::floating(to.*member));
+}
+
+void GeometryCommand::apply()
+{
+    write(m_after, m_before);
+}
+
+void GeometryCommand::revert()
+{
+    write(m_before, m_after);
+}
+
+CreatedControlCommand::CreatedControlCommand(HostForm &form, std::string arrayName, int n,
+    Values values, std::optional<PropertyValue> captionBefore,
+    std::optional<PropertyValue> captionAfter)
+    : FormCommand(form, "New control " + arrayName + "(" + std::to_string(n) + ")")
+    , m_array(std::move(arrayName))
+    , m_n(n)
+    , m_values(std::move(values))
+    , m_captionBefore(std::move(captionBefore))
+    , m_captionAfter(std::move(captionAfter))
+{
+}
+
+void CreatedControlCommand::apply()
+{
+    if (m_form.loadElement(m_array, m_n)) {
+        const ControlRef ref {m_array, m_n, m_form.controlCount() - 1};
+        if (HostControl *element = ref.find(m_form))
+            for (const auto &[name, value] : m_values)
+                (void)element->setProperty(name, value);
+    }
+    if (m_captionAfter)
+        (void)m_form.setProperty("Caption", *m_captionAfter);
+}
+
+void CreatedControlCommand::revert()
+{
+    (void)m_form.unloadElement(m_array, m_n);
+    if (m_captionBefore)
+        (void)m_form.setProperty("Caption", *m_captionBefore);
+}
+
+namespace {
+
+Status callGrid(HostForm &form, const char *method)
+{
+    const MemberCall call[]
+        = {{"TDBGrid1", {PropertyValue::integer(0)}}, {method, {PropertyValue::integer(0)}}};
+    Result<PropertyValue> done = form.callMember(call);
+    return done ? Status() : Status(done.error());
+}
+
+} // namespace
+
+GridColumnCommand::GridColumnCommand(HostForm &form)
+    : FormCommand(form, "New column of TDBGrid1")
+{
+}
+
+void GridColumnCommand::apply()
+{
+    (void)callGrid(m_form, "Add");
+}
+
+void GridColumnCommand::revert()
+{
+    (void)callGrid(m_form, "Remove");
+}
+
+void showFormDefaults(HostForm &form)
+{
+    const Result<PropertyValue> visible = form.getProperty("Visible");
+    const Result<bool> shown = visible ? truthValue(*visible) : Result<bool>(false);
+    (void)form.unloadForm();
+    if (shown && *shown)
+        (void)form.showForm();
+}
+
+RestoreDefaultsCommand::RestoreDefaultsCommand(HostForm &form, std::string layoutBefore)
+    : FormCommand(form, "Restore All Form Defaults")
+    , m_layoutBefore(std::move(layoutBefore))
+{
+}
+
+void RestoreDefaultsCommand::restoreNow(HostForm &form)
+{
+    FormHistory *history = recorderOf(form);
+    std::string before = history ? unsavedLayoutOf(form) : std::string();
+    showFormDefaults(form);
+    if (history)
+        history->push(new RestoreDefaultsCommand(form, std::move(before)));
+}
+
+void RestoreDefaultsCommand::apply()
+{
+    showFormDefaults(m_form);
+}
+
+void RestoreDefaultsCommand::revert()
+{
+    applyLayoutText(m_form, m_layoutBefore);
+}
+
+} // namespace morvane
