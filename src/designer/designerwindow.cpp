@@ -446,7 +446,11 @@ void DesignerWindow::defaultsCheck()
         return;
     // Opened through the file layer, not read: a FIFO or a device in its
     // place is no defaults file and must not block the designer.
-    if (defaultFileLayer().checkReadable(m_state.targetForm->formName() + ".def"))
+    const auto defaults = SaveEngine::defaultsFileOf(*m_state.targetForm, m_state.baseName);
+    if (defaults
+        && (defaultFileLayer().checkReadable(*defaults)
+            || SaveEngine::adoptEarlierDefaults(
+                *m_state.targetForm, m_state.baseName, defaultFileLayer())))
         return;
     m_state.saveMode = BuildDefaultMode;
     passwordCheck();

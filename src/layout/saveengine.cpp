@@ -9,7 +9,9 @@
 #include "prompts/prompts.h"
 #include "session/designstate.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace morvane {
 
@@ -73,16 +75,65 @@ Result<FileLayer::Lock> SaveEngine::lockLayout()
     return held;
 }
 
-Result<std::string> SaveEngine::defaultsFileOf(const HostForm &form)
+namespace {
+
+Status checkPlainName(const std::string &name)
 {
-    const std::string name = form.formName();
     if (name.empty() || name == "." || name == ".."
         || name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
         return HostError(errors::BadFileName,
             "The form name \"" + name
                 + "\" cannot name its defaults file: it must be a plain "
                   "name, without a folder");
-    return name + ".def";
+    return {};
+}
+
+// The record names of a dump ("BEGIN Text1" lines), in order.
+std::vector<std::string_view> recordNames(std::string_view dump)
+{
+    std::vector<std::string_view> names;
+    for (std::string_view line : textLines(dump))
+        if (line.starts_with("BEGIN "))
+            names.push_back(line);
+    return names;
+}
+
+} // namespace
+
+Result<std::string> SaveEngine::defaultsFileOf(const HostForm &form, std::string_view baseName)
+{
+    const std::string name = form.formName();
+    if (Status plain = checkPlainName(name); !plain)
+        return plain.error();
+    if (baseName.empty() || equalsIgnoringCase(baseName, name))
+        return name + ".def";
+    // A base name may name a folder too ("layouts/Orders"); the defaults stay
+    // beside the form's other defaults, under a plain name.
+    std::string keyed = name + "@" + std::string(baseName);
+    std::replace_if(
+        keyed.begin(), keyed.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; }, '_');
+    return keyed + ".def";
+}
+
+bool SaveEngine::adoptEarlierDefaults(HostForm &form, std::string_view baseName, FileLayer &files)
+{
+    const auto own = defaultsFileOf(form, baseName);
+    const std::string earlier = form.formName() + ".def";
+    if (!own || *own == earlier || files.checkReadable(*own))
+        return false;
+    Result<std::string> bytes = files.readFile(earlier);
+    if (!bytes)
+        return false;
+    // Another form of the same name records controls this one lacks; a
+    // control the application added since is no reason to refuse the file.
+    std::vector<std::string_view> names = recordNames(*bytes);
+    const std::string dump = fullDumpOf(form.asBuilt());
+    std::vector<std::string_view> present = recordNames(dump);
+    std::ranges::sort(names);
+    std::ranges::sort(present);
+    if (!std::ranges::includes(present, names))
+        return false;
+    return bool(files.writeFile(*own, *bytes));
 }
 
 std::optional<std::string> SaveEngine::chooseDumpFile(const std::string &defaults)
@@ -122,7 +173,7 @@ std::optional<std::string> SaveEngine::chooseDumpFile(const std::string &default
 // cannot be one.
 Result<std::string> SaveEngine::defaultsFile()
 {
-    auto file = defaultsFileOf(*m_state.targetForm);
+    auto file = defaultsFileOf(*m_state.targetForm, m_state.baseName);
     if (!file)
         m_prompts.messageBox(std::string(file.error().description()) + ".");
     return file;
@@ -187,6 +238,7 @@ SaveReport SaveEngine::save()
         return report;
     }
 
+    (void)adoptEarlierDefaults(*m_state.targetForm, m_state.baseName, m_files);
     // A missing properties file is the ordinary first save, not a failure.
     Status saved = m_files.copyFile(properties, m_state.baseName + ".sav");
     if (saved) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace morvane {
 
@@ -41,7 +42,7 @@ struct SaveReport
 };
 
 // Turns the target form's current state into files in the current directory:
-// the defaults file (form name + ".def"), full dumps, the merged difference
+// the defaults file (see defaultsFileOf), full dumps, the merged difference
 // file (baseName + ".opt") and the copies ".sav" and ".in2". Every file is
 // replaced atomically through the file layer, and each request holds the
 // lock of the properties file from start to end, so that a second save of
@@ -63,10 +64,21 @@ public:
     // state.restoreRequest is "DEFAULT" and a properties file exists.
     SaveReport save();
 
-    // The defaults file of a form: its name + ".def". A form's name comes
-    // from the form's own file and may be anything, so only a plain name
-    // (no folder part, not "." or "..") may name a file: error 52 otherwise.
-    static Result<std::string> defaultsFileOf(const HostForm &form);
+    // The defaults file of a form attached under `baseName`: its name +
+    // ".def" where the base name is the form's name (in any letter case) or
+    // empty, else form name + "@" + base name + ".def", so that two forms of
+    // one name (Qt Designer's "Dialog", "Form") attached under two base names
+    // keep their own defaults. A form's name comes from the form's own file
+    // and may be anything, so only plain names (no folder part, not "." or
+    // "..") may name a file: error 52 otherwise.
+    static Result<std::string> defaultsFileOf(const HostForm &form, std::string_view baseName);
+    // Makes the defaults that an earlier release wrote under the form's name
+    // alone (form name + ".def") the defaults of the form attached under
+    // `baseName`, when that form has none of its own yet and every record of
+    // the file names a control of this form as the host built it: a copy, so
+    // that another form of the same name finds the file too. True when it
+    // was taken over.
+    static bool adoptEarlierDefaults(HostForm &form, std::string_view baseName, FileLayer &files);
 
 private:
     Result<FileLayer::Lock> lockLayout();

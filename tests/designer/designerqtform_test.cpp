@@ -76,7 +76,7 @@ TEST_F(QtFormTest, TextBoxAndGridGetTheirRows)
 TEST_F(QtFormTest, EditedCaptionSavedAndReadBackOnAFreshForm)
 {
     open(); // the first opening records the defaults
-    ASSERT_TRUE(fs::exists("frmOrders.def"));
+    ASSERT_TRUE(fs::exists("frmOrders@Orders.def")); // the form frmOrders attached as Orders
     ASSERT_FALSE(window->isVisible());
     ASSERT_TRUE(
         MasterPassword(defaultFileLayer(), MasterPassword::defaultPath(), "nopwd").store("pw"));

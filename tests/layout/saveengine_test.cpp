@@ -439,7 +439,7 @@ TEST_F(SaveEngineTest, OnlyAPlainFormNameNamesTheDefaultsFile)
     state.targetForm = &plain;
     EXPECT_EQ(SaveEngine(state, prompts, indicator, this->files).buildDefaults().outcome,
         Outcome::DefaultsBuilt);
-    EXPECT_TRUE(std::filesystem::exists("Evil.v2.def"));
+    EXPECT_TRUE(std::filesystem::exists("Evil.v2@orders.def"));
 }
 
 } // namespace
@@ -711,6 +711,125 @@ TEST_F(SaveEngineTest, ARefusedAnswerGivenForeverEndsAsCancelled)
     EXPECT_EQ(user.messages().size(), size_t(SaveEngine::MaxDialogs));
     EXPECT_EQ(readBytes("Orders.def"), defaults);
     EXPECT_FALSE(std::filesystem::exists("orders.ini"));
+}
+
+} // namespace
+
+namespace {
+
+struct DefaultsName
+{
+    const char *formName;
+    const char *baseName;
+    const char *file;
+};
+
+// The defaults file of a form is its own: the form's name alone where the
+// base name is that name (as earlier releases named it), else the form's and
+// the base name together, so that forms of one name never meet.
+TEST(DefaultsFile, NamedAfterTheFormAndTheBaseName)
+{
+    const DefaultsName cases[] = {
+        {"Orders", "Orders", "Orders.def"},
+        {"Orders", "orders", "Orders.def"}, // the letter case alone makes no other form
+        {"Orders", "", "Orders.def"},
+        {"Dialog", "Options", "Dialog@Options.def"},
+        {"Dialog", "Export", "Dialog@Export.def"},
+        {"Dialog", "layouts/Options", "Dialog@layouts_Options.def"},
+        {"Dialog", "..\\Options", "Dialog@.._Options.def"},
+    };
+    for (const DefaultsName &c : cases) {
+        SCOPED_TRACE(std::string(c.formName) + " as " + c.baseName);
+        MemoryForm form {c.formName};
+        EXPECT_EQ(SaveEngine::defaultsFileOf(form, c.baseName).value(), c.file);
+    }
+}
+
+// Two forms left with Qt Designer's default name, attached under two base
+// names: each save compares with the form's own defaults, never the other's.
+TEST_F(SaveEngineTest, TwoFormsOfOneNameKeepTheirOwnDefaults)
+{
+    MemoryForm options {"Dialog"};
+    options.add("checkBox").declare("Value", P::integer(0)).declare("Left", P::integer(120));
+    MemoryForm exporting {"Dialog"};
+    exporting.add("lineEdit").declare("Text", P::text("")).declare("Left", P::integer(240));
+    struct Attached
+    {
+        MemoryForm &form;
+        std::string baseName;
+    };
+    const Attached forms[] = {{options, "Options"}, {exporting, "Export"}};
+    auto use = [this](const Attached &a) {
+        state.targetForm = &a.form;
+        state.baseName = a.baseName;
+        state.lastControlIndex = a.form.controlCount() - 1;
+    };
+    for (const Attached &a : forms) {
+        use(a);
+        buildDefaults();
+    }
+    EXPECT_EQ(readBytes("Dialog@Options.def"), fullDumpOf(options));
+    EXPECT_EQ(readBytes("Dialog@Export.def"), fullDumpOf(exporting));
+    EXPECT_FALSE(std::filesystem::exists("Dialog.def"));
+
+    (void)options.control(0).setProperty("Left", P::integer(500));
+    for (const Attached &a : forms) {
+        SCOPED_TRACE(a.baseName);
+        use(a);
+        prompts.answer(std::optional<std::string>(a.baseName + ".ini"));
+        ASSERT_EQ(save().outcome, Outcome::Saved);
+    }
+    std::string header;
+    writeHeaderLine(exporting, header);
+    EXPECT_EQ(readBytes("Export.ini"), header); // nothing of the other form's
+    EXPECT_NE(readBytes("Options.ini").find("\" 500 \",Left"), std::string::npos);
+}
+
+// A defaults file written before under the form's name alone keeps being
+// found for its own form (also once the application added a control), and
+// is never taken for another form of that name.
+TEST_F(SaveEngineTest, EarlierDefaultsAreFoundForTheirOwnFormOnly)
+{
+    MemoryForm earlier {"Dialog"};
+    earlier.add("checkBox").declare("Value", P::integer(0));
+    earlier.add("spinBox").declare("Value", P::integer(25));
+    const std::string written = fullDumpOf(earlier);
+    struct Case
+    {
+        const char *name;
+        std::vector<const char *> controls;
+        bool found;
+    };
+    const Case cases[] = {
+        {"TheSameForm", {"checkBox", "spinBox"}, true},
+        {"TheFormWithAControlAdded", {"checkBox", "label", "spinBox"}, true},
+        {"AnotherFormOfTheName", {"lineEdit"}, false},
+        {"AnotherFormWithOneControlOfTheSameName", {"checkBox"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto &entry : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove(entry.path());
+        writeBytes("Dialog.def", written);
+        MemoryForm form {"Dialog"};
+        for (const char *name : c.controls)
+            form.add(name).declare("Value", P::integer(1)); // changed since: no record equal
+        state.targetForm = &form;
+        state.baseName = "Options";
+        state.lastControlIndex = form.controlCount() - 1;
+        prompts.answer(std::optional<std::string>("Options.ini"));
+        const SaveReport report = save();
+        EXPECT_EQ(report.outcome, c.found ? Outcome::Saved : Outcome::DefaultsBuilt);
+        EXPECT_EQ(readBytes("Dialog@Options.def"), c.found ? written : fullDumpOf(form));
+        EXPECT_EQ(readBytes("Dialog.def"), written) << "left for another form of the name";
+        if (c.found) {
+            std::string difference;
+            mergeLayouts(fullDumpOf(form), written, difference);
+            EXPECT_EQ(readBytes("Options.ini"), difference);
+        }
+        prompts = ScriptedPrompts();
+        state.saveMode.clear();
+    }
 }
 
 } // namespace

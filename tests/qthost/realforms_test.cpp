@@ -195,7 +195,7 @@ TEST(QtRealForms, UnnamedWidgetsTheHostPlacedAreNamedAlikeOnEveryRun)
         EXPECT_EQ(controlNames(host), expected);
         EXPECT_EQ(host.formName(), "Widget");
         EXPECT_EQ(host.getProperty("Name").value(), P::text("Widget"));
-        EXPECT_EQ(SaveEngine::defaultsFileOf(host).value(), "Widget.def");
+        EXPECT_EQ(SaveEngine::defaultsFileOf(host, "Widget").value(), "Widget.def");
         // The inner parts of Qt's own widgets keep their names, or none.
         EXPECT_EQ(form->findChild<QSpinBox *>()->findChild<QLineEdit *>()->objectName(),
             "qt_spinbox_lineedit");
