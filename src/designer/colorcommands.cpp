@@ -13,8 +13,8 @@ namespace morvane {
 
 namespace {
 
-constexpr std::uint32_t White = 0xFFFFFF;
-constexpr std::uint32_t Black = 0;
+constexpr std::uint32_t WhiteRgb = 0xFFFFFF;
+constexpr std::uint32_t BlackRgb = 0;
 // Compared with a control's Text: only a control holding exactly this text is
 // passed over by the background "All Text Fields".
 constexpr std::string_view NoTextMarker = "****%%%";
@@ -86,7 +86,7 @@ void keepForegroundSampleReadable(ColorSamples &samples)
 {
     if (samples.foregroundSampleBack != samples.foregroundSampleText)
         return;
-    samples.foregroundSampleBack = samples.foregroundSampleBack == Black ? White : Black;
+    samples.foregroundSampleBack = samples.foregroundSampleBack == BlackRgb ? WhiteRgb : BlackRgb;
 }
 
 void applyColorCommand(

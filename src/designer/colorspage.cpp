@@ -14,7 +14,7 @@ namespace morvane {
 
 namespace {
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlSpec kColorsPageControls[] = {
     {"Label3(0)", ControlKind::Label, 45, 330, 3315, 510, "Background Sample", true,
         FontSize::Small, White},
     {"Label3(1)", ControlKind::Label, 3375, 330, 3195, 510, "Foreground Sample", true,
@@ -34,7 +34,7 @@ constexpr ControlSpec kControls[] = {
 
 void ColorsPage::build(QWidget *page)
 {
-    buildControls(page, kControls);
+    buildControls(page, kColorsPageControls);
     m_backSample = control<QLabel>("Label3(0)");
     m_foreSample = control<QLabel>("Label3(1)");
     const std::pair<const char *, ColorCommand> buttons[] = {

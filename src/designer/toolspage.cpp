@@ -19,7 +19,7 @@ namespace morvane {
 
 namespace {
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlSpec kToolsPageControls[] = {
     {"SSPanel14(0)", ControlKind::Panel, 45, 480, 6525, 495, "Printer Setup", true,
         FontSize::Large},
     {"SSPanel14(1)", ControlKind::Panel, 45, 1320, 6525, 495, "Print Current Form / Screen", true,
@@ -37,7 +37,7 @@ constexpr ControlSpec kControls[] = {
 
 void ToolsPage::build(QWidget *page)
 {
-    buildControls(page, kControls);
+    buildControls(page, kToolsPageControls);
     m_shortcuts = control<QComboBox>("Combo3");
 
     connect(control<QPushButton>("SSPanel14(0)"), &QPushButton::clicked, this,

@@ -10,7 +10,7 @@ namespace morvane {
 namespace {
 
 // Blanks inside a number are skipped, as the files' readers always did.
-bool isBlank(char c)
+bool isBlankInNumber(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -50,7 +50,7 @@ double radixNumber(std::string_view text, size_t pos, unsigned radix)
     bool overflow = false;
     for (; pos < text.size(); ++pos) {
         const char c = text[pos];
-        if (isBlank(c))
+        if (isBlankInNumber(c))
             continue;
         unsigned digit;
         if (c >= '0' && c <= '9')
@@ -110,7 +110,7 @@ double numberOf(std::string_view text)
 {
     size_t pos = 0;
     auto skipBlanks = [&] {
-        while (pos < text.size() && isBlank(text[pos]))
+        while (pos < text.size() && isBlankInNumber(text[pos]))
             ++pos;
     };
     skipBlanks();
@@ -139,7 +139,7 @@ double numberOf(std::string_view text)
                 if (++digitsSeen > 18)
                     break; // past what a 64-bit whole number surely holds
                 whole = whole * 10 + (c - '0');
-            } else if (!isBlank(c)) {
+            } else if (!isBlankInNumber(c)) {
                 break;
             }
         }
@@ -177,7 +177,7 @@ double numberOf(std::string_view text)
         const char c = text[pos];
         if (c >= '0' && c <= '9')
             takeDigit(c, false);
-        else if (!isBlank(c))
+        else if (!isBlankInNumber(c))
             break;
     }
     if (pos < text.size() && text[pos] == '.') {
@@ -185,7 +185,7 @@ double numberOf(std::string_view text)
             const char c = text[pos];
             if (c >= '0' && c <= '9')
                 takeDigit(c, true);
-            else if (!isBlank(c))
+            else if (!isBlankInNumber(c))
                 break;
         }
     }
@@ -215,7 +215,7 @@ double numberOf(std::string_view text)
             if (c >= '0' && c <= '9') {
                 if (e < 100000)
                     e = e * 10 + (c - '0');
-            } else if (!isBlank(c)) {
+            } else if (!isBlankInNumber(c)) {
                 break;
             }
         }

@@ -15,7 +15,7 @@ namespace {
 using namespace morvane::testing;
 using Answer = Prompts::Answer;
 
-const FixedClock testClock("12/14/2026");
+const FixedClock mergeClock("12/14/2026");
 
 struct Merged
 {
@@ -34,7 +34,7 @@ Merged runMerge(const std::string &description, const std::string &templateText,
     ScriptedPrompts prompts;
     prompts.answer(force).answer(programmable);
     SourceMergeInput input {description, templateText, "Output.prn", std::move(pointer)};
-    Merged merged {mergeSource(input, prompts, testClock), prompts.shown()};
+    Merged merged {mergeSource(input, prompts, mergeClock), prompts.shown()};
     return merged;
 }
 

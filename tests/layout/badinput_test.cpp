@@ -40,7 +40,7 @@ std::string sampleLayout()
     return out;
 }
 
-std::map<fs::path, std::string> snapshot(const fs::path &dir)
+std::map<fs::path, std::string> treeSnapshot(const fs::path &dir)
 {
     std::map<fs::path, std::string> files;
     for (const auto &entry : fs::recursive_directory_iterator(dir)) {
@@ -113,7 +113,7 @@ TEST(BadInput, PropertiesFilesApplyWhatTheyCanAndWriteNothing)
         writeFile(name + ".ini", bytes);
         writeFile("list.txt", bytes);
     }
-    const auto before = snapshot(dir.path());
+    const auto before = treeSnapshot(dir.path());
     for (const auto &[name, bytes] : damagedFiles()) {
         SCOPED_TRACE(name);
         auto form = testing::makeSampleForm();
@@ -133,7 +133,7 @@ TEST(BadInput, PropertiesFilesApplyWhatTheyCanAndWriteNothing)
                 << "next record applied";
         }
     }
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(treeSnapshot(dir.path()), before);
 }
 
 TEST(BadInput, EveryPrefixOfAFileIsReadSafely)
@@ -154,7 +154,7 @@ TEST(BadInput, HelpListFilesAddTheirLinesWhateverTheyHold)
         writeFile(name + ".txt", bytes);
     ASSERT_EQ(mkfifo("pipe.txt", 0600), 0) << "a pipe must not block the reading";
     fs::create_directory("folder.txt");
-    const auto before = snapshot(dir.path());
+    const auto before = treeSnapshot(dir.path());
 
     auto applyTag = [](const std::string &tag) {
         auto form = testing::makeSampleForm();
@@ -188,7 +188,7 @@ TEST(BadInput, HelpListFilesAddTheirLinesWhateverTheyHold)
         SCOPED_TRACE(tag);
         EXPECT_TRUE(applyTag(tag).empty());
     }
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(treeSnapshot(dir.path()), before);
 }
 
 TEST(BadInput, PipeAsPropertiesFileIsNotRead)

@@ -107,7 +107,7 @@ TEST(ValueReader, PairsGiveTheValuesOfSingleReading)
         const size_t length = random() % 400;
         for (size_t i = 0; i < length; ++i)
             bytes += alphabet[random() % alphabet.size()];
-        SCOPED_TRACE(testing::PrintToString(bytes));
+        SCOPED_TRACE(::testing::PrintToString(bytes));
         ASSERT_EQ(valuesByPairs(bytes), allValues(bytes));
     }
 
@@ -126,7 +126,7 @@ TEST(ValueReader, PairsGiveTheValuesOfSingleReading)
                 + std::string(random() % 24, 'L') + word(1);
             bytes += std::string_view("\r\n\r\n\n\r").substr(random() % 4, random() % 3);
         }
-        SCOPED_TRACE(testing::PrintToString(bytes));
+        SCOPED_TRACE(::testing::PrintToString(bytes));
         ASSERT_EQ(valuesByPairs(bytes), allValues(bytes));
     }
 

@@ -143,7 +143,7 @@ TEST(QtUnits, TwipsAndColours)
         {96, -75000, -5000},
     };
     for (const Row &r : rows) {
-        SCOPED_TRACE(testing::Message() << r.dpi << " dpi, " << r.twips << " twips");
+        SCOPED_TRACE(::testing::Message() << r.dpi << " dpi, " << r.twips << " twips");
         EXPECT_EQ(twipsToPixels(r.twips, r.dpi), r.pixels);
     }
     EXPECT_EQ(pixelsToTwips(100, 96), 1500);
