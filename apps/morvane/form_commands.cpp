@@ -2,10 +2,8 @@
 
 #include "files/filelayer.h"
 #include "layout/dumpwriter.h"
-#include "layout/layoutreader.h"
+#include "layout/layoutcheck.h"
 #include "layout/merge.h"
-#include "layout/valuereader.h"
-#include "layout/valuetext.h"
 #include "qthost/datacontrol.h"
 #include "qthost/formloader.h"
 #include "qthost/qthostform.h"
@@ -19,12 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 using namespace morvane;
@@ -208,282 +203,6 @@ std::optional<LoadedForm> loadForm(
     return f;
 }
 
-// ---- check ------------------------------------------------------------------
-
-struct Refusal
-{
-    std::string control; // empty for the form itself
-    std::string property;
-    std::string value;
-    HostError error;
-};
-
-bool sameValue(const PropertyValue &current, const PropertyValue &wanted)
-{
-    const std::string a = current.toText();
-    const std::string b = wanted.toText();
-    if (a == b)
-        return true;
-    return wanted.defaultValue().isNumber() && numberOf(a) == numberOf(b) && !a.empty();
-}
-
-// Passes every call on and keeps each refused set, unless the property
-// already holds that value (a read-only Index or column position written by
-// the dump is no change that is lost).
-class RecordingControl final : public HostControl
-{
-public:
-    RecordingControl(HostControl &inner, std::vector<Refusal> &log)
-        : m_inner(inner)
-        , m_log(log)
-    {
-    }
-    std::string controlName() const override { return m_inner.controlName(); }
-    Result<int> controlIndex() const override { return m_inner.controlIndex(); }
-    Result<PropertyValue> getProperty(std::string_view n) const override
-    {
-        return m_inner.getProperty(n);
-    }
-    Status setProperty(std::string_view n, const PropertyValue &v) override
-    {
-        return note(
-            m_inner.setProperty(n, v), std::string(n), v, [&] { return m_inner.getProperty(n); });
-    }
-    Result<PropertyValue> getIndexed(std::string_view n, int i) const override
-    {
-        return m_inner.getIndexed(n, i);
-    }
-    Status setIndexed(std::string_view n, int i, const PropertyValue &v) override
-    {
-        return note(m_inner.setIndexed(n, i, v), std::string(n) + "(" + std::to_string(i) + ")", v,
-            [&] { return m_inner.getIndexed(n, i); });
-    }
-    Result<PropertyValue> getItemProperty(
-        std::string_view c, int i, std::string_view n) const override
-    {
-        return m_inner.getItemProperty(c, i, n);
-    }
-    Status setItemProperty(
-        std::string_view c, int i, std::string_view n, const PropertyValue &v) override
-    {
-        return note(m_inner.setItemProperty(c, i, n, v),
-            std::string(c) + "(" + std::to_string(i) + ")." + std::string(n), v,
-            [&] { return m_inner.getItemProperty(c, i, n); });
-    }
-    Status moveControl(double l, std::optional<double> t, std::optional<double> w,
-        std::optional<double> h) override
-    {
-        return m_inner.moveControl(l, t, w, h);
-    }
-    Status addItem(std::string_view text) override { return m_inner.addItem(text); }
-
-private:
-    template <typename Get>
-    Status note(Status s, std::string property, const PropertyValue &v, Get current)
-    {
-        if (!s) {
-            auto now = current();
-            if (!now || !sameValue(now.value(), v)) {
-                std::string name = m_inner.controlName();
-                if (auto i = m_inner.controlIndex())
-                    name += "(" + std::to_string(*i) + ")";
-                m_log.push_back({name, std::move(property), v.toText(), s.error()});
-            }
-        }
-        return s;
-    }
-    HostControl &m_inner;
-    std::vector<Refusal> &m_log;
-};
-
-class RecordingForm final : public HostForm
-{
-public:
-    RecordingForm(QtHostForm &inner, std::vector<Refusal> &log)
-        : m_inner(inner)
-        , m_log(log)
-    {
-    }
-    int controlCount() const override { return m_inner.controlCount(); }
-    Result<HostControl *> controlAt(int i) override
-    {
-        auto c = m_inner.controlAt(i);
-        if (!c)
-            return c.error();
-        auto &wrapper = m_wrappers[*c];
-        if (!wrapper)
-            wrapper = std::make_unique<RecordingControl>(**c, m_log);
-        return static_cast<HostControl *>(wrapper.get());
-    }
-    std::string formName() const override { return m_inner.formName(); }
-    Result<PropertyValue> getProperty(std::string_view n) const override
-    {
-        return m_inner.getProperty(n);
-    }
-    Status setProperty(std::string_view n, const PropertyValue &v) override
-    {
-        auto s = m_inner.setProperty(n, v);
-        if (!s) {
-            auto now = m_inner.getProperty(n);
-            if (!now || !sameValue(now.value(), v))
-                m_log.push_back({"", std::string(n), v.toText(), s.error()});
-        }
-        return s;
-    }
-    Status loadElement(std::string_view a, int n) override
-    {
-        auto s = m_inner.loadElement(a, n);
-        // An element that is there already takes the record: nothing is lost.
-        if (!s && s.error().number() != errors::AlreadyLoaded)
-            m_log.push_back({std::string(a), "element " + std::to_string(n), "", s.error()});
-        return s;
-    }
-    Result<int> elementCount(std::string_view a) const override { return m_inner.elementCount(a); }
-    Result<PropertyValue> callMember(std::span<const MemberCall> chain) override
-    {
-        return m_inner.callMember(chain);
-    }
-    Status showForm() override { return m_inner.showForm(); }
-    Status unloadForm() override { return m_inner.unloadForm(); }
-    Status printForm() override { return m_inner.printForm(); }
-
-private:
-    QtHostForm &m_inner;
-    std::vector<Refusal> &m_log;
-    std::unordered_map<HostControl *, std::unique_ptr<RecordingControl>> m_wrappers;
-};
-
-std::vector<std::string_view> splitLines(std::string_view bytes)
-{
-    std::vector<std::string_view> lines;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = bytes.size();
-        std::string_view line = bytes.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        pos = end + 1;
-    }
-    return lines;
-}
-
-// The label of a "value,label" line, as the reader takes them.
-std::string labelOf(std::string_view line)
-{
-    ValueReader r(line);
-    (void)r.readValue();
-    return std::string(r.readValue());
-}
-
-std::string describe(const Refusal &r)
-{
-    const std::string what = r.control.empty() ? "the form" : r.control;
-    if (r.property.starts_with("element "))
-        return "cannot create " + r.property + " of " + what + ": "
-            + std::to_string(r.error.number()) + " " + std::string(r.error.description());
-    if (r.error.number() == errors::NoSuchProperty)
-        return what + " has no property " + r.property;
-    return what + " refuses \"" + r.value + "\" for " + r.property + ": "
-        + std::to_string(r.error.number()) + " " + std::string(r.error.description());
-}
-
-// Applies the layout a line at a time through the real reader (the header,
-// then each record's opening lines with one property line), so that every
-// refusal is known with its line.
-int check(QtHostForm &host, std::string_view layout)
-{
-    std::vector<Refusal> log;
-    RecordingForm form(host, log);
-    DesignState state;
-    const auto lines = splitLines(layout);
-    std::string report;
-    auto say = [&](size_t line, const std::string &text) {
-        report += "line " + std::to_string(line + 1) + ": " + text + "\r\n";
-    };
-    auto apply = [&](const std::vector<std::string_view> &part) {
-        std::string bytes;
-        for (std::string_view l : part) {
-            bytes += l;
-            bytes += "\r\n";
-        }
-        log.clear();
-        state.lastControlIndex = host.controlCount() - 1;
-        applyLayout(form, bytes, state, helpListsFromCurrentDirectory());
-    };
-
-    if (lines.empty())
-        return 0;
-    apply({lines[0]});
-    bool stopped = false;
-    for (const Refusal &r : log) {
-        say(0, describe(r));
-        static const std::set<std::string> guarded = {"BackColor", "AutoRedraw", "DrawMode",
-            "DrawStyle", "DrawWidth", "FillColor", "FillStyle", "FontTransparent"};
-        if (guarded.count(r.property))
-            stopped = true;
-    }
-    if (stopped) {
-        say(0, "the reading stops at this header value: nothing after it applies");
-        std::cout << report;
-        return 1;
-    }
-
-    for (size_t i = 1; i < lines.size(); ++i) {
-        if (lines[i].find("BEGIN") == std::string_view::npos)
-            continue;
-        const size_t begin = i;
-        std::vector<std::string_view> prefix = {lines[0], lines[begin]};
-        size_t j = begin + 1;
-        // The name and tag lines, and the index line when there is one.
-        for (int k = 0; k < 2 && j < lines.size(); ++k)
-            prefix.push_back(lines[j++]);
-        if (j < lines.size() && labelOf(lines[j]) == "Index")
-            prefix.push_back(lines[j++]);
-        prefix.push_back("END_CONTROL");
-
-        apply(prefix);
-        const std::string name(
-            ValueReader(lines[begin + 1 < lines.size() ? begin + 1 : begin]).readValue());
-        const size_t prefixFailures = log.size();
-        for (const Refusal &r : log)
-            say(begin + 2, describe(r)); // the tag line, or the index line's creation
-        if (!host.find(name)) {
-            say(begin, name + " is not on the form");
-            i = j;
-            continue;
-        }
-        for (; j < lines.size(); ++j) {
-            const std::string_view line = lines[j];
-            if (line == "END_CONTROL" || line.find("BEGIN") != std::string_view::npos)
-                break;
-            // The reader passes over a line whose label it does not know.
-            if (const std::string label = labelOf(line); !label.empty()) {
-                if (const LabelCheck known = checkLabel(label); !known.known) {
-                    say(j,
-                        "the label \"" + label + "\" is ignored: "
-                            + (known.suggestion.empty()
-                                    ? std::string("there is no such label")
-                                    : "it is written \"" + known.suggestion + "\""));
-                    continue;
-                }
-            }
-            std::vector<std::string_view> part(prefix.begin(), prefix.end() - 1);
-            part.push_back(line);
-            part.push_back("END_CONTROL");
-            apply(part);
-            for (size_t k = prefixFailures; k < log.size(); ++k)
-                say(j, describe(log[k]));
-        }
-        i = j - (j < lines.size() && lines[j] != "END_CONTROL" ? 1 : 0);
-    }
-    std::cout << report;
-    std::cout.flush();
-    return report.empty() ? 0 : 1;
-}
-
 } // namespace
 
 bool isFormCommand(std::string_view name)
@@ -549,8 +268,12 @@ int runFormCommand(std::string_view name, int argc, char **argv)
 
     if (cmd.name == std::string_view("dump"))
         return writeOutput(cmd, args->output, fullDumpOf(host));
-    if (cmd.name == std::string_view("check"))
-        return check(host, *layout);
+    if (cmd.name == std::string_view("check")) {
+        const std::string report = checkLayout(host, *layout, helpListsFromCurrentDirectory());
+        std::cout << report;
+        std::cout.flush();
+        return report.empty() ? 0 : 1;
+    }
 
     DesignState state;
     state.lastControlIndex = host.controlCount() - 1;

@@ -275,19 +275,24 @@ const LabelRule *elementRule(std::string_view label, DesignState &state)
 class PairApplier
 {
 public:
-    explicit PairApplier(DesignState &state)
+    PairApplier(DesignState &state, LayoutObserver *observer)
         : m_state(state)
+        , m_observer(observer)
     {
         m_next.fill(nullptr);
     }
 
     void startRecord() { m_previous = RecordStart; }
 
-    void apply(HostControl &control, std::string_view value, std::string_view label)
+    // `offset` is where the pair's line starts, for the observer.
+    void apply(HostControl &control, std::string_view value, std::string_view label, size_t offset)
     {
         const LabelRule *rule = ruleFor(label);
-        if (!rule)
+        if (!rule) {
+            if (m_observer && !label.empty())
+                m_observer->labelIgnored(offset, label);
             return;
+        }
         switch (rule->apply) {
         case Apply::Number:
             assignNumber(m_value, numberOf(value));
@@ -306,21 +311,34 @@ public:
             m_value.assignText(value);
             break;
         }
-        switch (rule->target) {
-        case Target::Property:
-            (void)control.setProperty(rule->property, m_value);
-            break;
-        case Target::Indexed:
-            (void)control.setIndexed(rule->property, m_state.elementIndex, m_value);
-            break;
-        case Target::ColumnItem:
-            (void)control.setItemProperty("Columns", m_state.elementIndex, rule->property, m_value);
-            break;
-        }
+        const Status set = [&] {
+            switch (rule->target) {
+            case Target::Indexed:
+                return control.setIndexed(rule->property, m_state.elementIndex, m_value);
+            case Target::ColumnItem:
+                return control.setItemProperty(
+                    "Columns", m_state.elementIndex, rule->property, m_value);
+            case Target::Property:
+                break;
+            }
+            return control.setProperty(rule->property, m_value);
+        }();
+        if (!set && m_observer)
+            tellRefused(control, *rule, offset, set.error());
     }
 
 private:
     static constexpr size_t RecordStart = RuleCount;
+
+    void tellRefused(
+        HostControl &control, const LabelRule &rule, size_t offset, const HostError &error)
+    {
+        const auto target = rule.target == Target::Indexed ? RefusedSet::Target::Indexed
+            : rule.target == Target::ColumnItem            ? RefusedSet::Target::ColumnItem
+                                                           : RefusedSet::Target::Property;
+        m_observer->refused(
+            {offset, &control, target, rule.property, m_state.elementIndex, m_value, error});
+    }
 
     const LabelRule *ruleFor(std::string_view label)
     {
@@ -344,6 +362,7 @@ private:
     }
 
     DesignState &m_state;
+    LayoutObserver *m_observer;
     PropertyValue m_value; // the value of the line being applied, reused
     std::array<const LabelRule *, RuleCount + 1> m_next; // by the previous rule's index
     size_t m_previous = RecordStart;
@@ -504,14 +523,15 @@ std::string_view helpListName(std::string_view tag)
 class LayoutApplier
 {
 public:
-    LayoutApplier(
-        HostForm &form, std::string_view bytes, DesignState &state, const HelpListSource &helpLists)
+    LayoutApplier(HostForm &form, std::string_view bytes, DesignState &state,
+        const HelpListSource &helpLists, LayoutObserver *observer)
         : m_form(form)
         , m_reader(bytes)
         , m_state(state)
         , m_helpLists(helpLists)
         , m_controls(form)
-        , m_pairs(state)
+        , m_pairs(state, observer)
+        , m_observer(observer)
     {
     }
 
@@ -548,25 +568,38 @@ private:
         };
 
         std::string_view value;
+        size_t offset = m_reader.position();
         if (!next(value) || m_reader.atEnd())
             return false;
         for (size_t i = 0; i < std::size(detail::HeaderLine); ++i) {
             const HeaderValue &slot = detail::HeaderLine[i];
             const bool guarded = i < detail::GuardedHeaderValues;
-            if (i > 0 && !next(value)) {
-                if (guarded)
-                    return false;
-                continue;
+            if (i > 0) {
+                offset = m_reader.position();
+                if (!next(value)) {
+                    if (guarded)
+                        return false;
+                    continue;
+                }
             }
             if (slot.read == HeaderValue::Read::Ignored)
                 continue;
-            if (!m_form.setProperty(slot.name, toValue(slot, value)) && guarded)
-                return false;
+            const PropertyValue set = toValue(slot, value);
+            if (const Status s = m_form.setProperty(slot.name, set); !s) {
+                if (m_observer)
+                    m_observer->refused({offset, nullptr, RefusedSet::Target::Property, slot.name,
+                        0, set, s.error()});
+                if (guarded) {
+                    if (m_observer)
+                        m_observer->readingStopped(offset);
+                    return false;
+                }
+            }
         }
         return true;
     }
 
-    void applyTabMarker(std::string_view tag)
+    void applyTabMarker(std::string_view tag, size_t offset)
     {
         const size_t p = tag.find("Tab");
         if (p == std::string_view::npos || p < 2)
@@ -579,10 +612,19 @@ private:
             if (c != ')')
                 page[length++] = c;
         if (HostControl *tabs = m_controls.find(container, -1))
-            (void)tabs->setProperty("Tab", numberValue(numberOf(std::string_view(page, length))));
+            setOrTell(*tabs, "Tab", numberValue(numberOf(std::string_view(page, length))), offset);
     }
 
-    void createElements(std::string_view arrayName, std::string_view indexValue)
+    void setOrTell(
+        HostControl &control, std::string_view property, const PropertyValue &value, size_t offset)
+    {
+        if (const Status s = control.setProperty(property, value); !s && m_observer)
+            m_observer->refused(
+                {offset, &control, RefusedSet::Target::Property, property, 0, value, s.error()});
+    }
+
+    // `offset` is where the Tag line that asks for the elements starts.
+    void createElements(std::string_view arrayName, std::string_view indexValue, size_t offset)
     {
         if (numberOf(indexValue) == 0)
             return;
@@ -590,8 +632,12 @@ private:
         if (!n)
             return;
         for (std::string_view name : CreationTable)
-            if (arrayName.starts_with(name))
-                (void)m_form.loadElement(name, *n);
+            if (arrayName.starts_with(name)) {
+                const Status s = m_form.loadElement(name, *n);
+                // An element that is there already takes the record.
+                if (!s && m_observer && s.error().number() != errors::AlreadyLoaded)
+                    m_observer->elementRefused(offset, name, *n, s.error());
+            }
     }
 
     void fillHelpList(HostControl &control)
@@ -618,6 +664,7 @@ private:
     {
         if (m_reader.atEnd())
             return PairRead::FileEnd;
+        m_pairOffset = m_reader.position();
         if (m_reader.readSimplePair(value, label)) {
             if (value == "END_CONTROL") {
                 m_reader.rewindTo(label); // the next record starts there
@@ -641,7 +688,7 @@ private:
             columnsMade = true;
             makeSavedColumns(control, recordName, label);
         }
-        m_pairs.apply(control, value, label);
+        m_pairs.apply(control, value, label, m_pairOffset);
     }
 
     // One record; false at the end of the file.
@@ -653,6 +700,7 @@ private:
         PairRead first = PairRead::Pair;
 
         std::string_view value;
+        const size_t beginOffset = m_reader.position();
         if (!next(value) || m_reader.atEnd())
             return false;
         if (value.find("BEGIN") == std::string_view::npos)
@@ -661,10 +709,11 @@ private:
         const std::string_view recordName = nextOrEmpty();
         if (nextOrEmpty() != "Name")
             return true;
+        const size_t tagOffset = m_reader.position();
         if (const std::string_view tag = nextOrEmpty(); !tag.empty())
             tagText = tag;
         if (tagText.find("Tab") != std::string_view::npos)
-            applyTabMarker(tagText);
+            applyTabMarker(tagText, tagOffset);
         (void)nextOrEmpty(); // the word Tag
 
         bool columnsMade = false;
@@ -672,6 +721,7 @@ private:
         if (const size_t p = tagText.find("create"); p != std::string_view::npos) {
             const std::string_view arrayName
                 = p + 7 < tagText.size() ? tagText.substr(p + 7, 15) : std::string_view();
+            m_pairOffset = m_reader.position();
             const std::string_view indexValue = nextOrEmpty();
             const std::string_view label = nextOrEmpty();
             if (const auto n = elementNumberOf(indexValue))
@@ -680,7 +730,7 @@ private:
                 elementValid = false; // no element can carry that number
             pending.emplace(indexValue, label);
             if (label == "Index" && elementValid)
-                createElements(arrayName, indexValue);
+                createElements(arrayName, indexValue, tagOffset);
         } else {
             // An element of an array the form was built with: the Index line
             // the writer puts after the Tag line names it. Without one, the
@@ -700,9 +750,15 @@ private:
         }
 
         HostControl *control = elementValid ? m_controls.find(recordName, element) : nullptr;
+        if (!control && m_observer)
+            m_observer->controlMissing(beginOffset, recordName);
         if (control) {
             // Once the Tag holds the tag text, only a starred one names a list.
-            const bool tagSet = bool(control->setProperty("Tag", textValue(tagText)));
+            const PropertyValue tag = textValue(tagText);
+            const Status tagSet = control->setProperty("Tag", tag);
+            if (!tagSet && m_observer)
+                m_observer->refused({tagOffset, control, RefusedSet::Target::Property, "Tag", 0,
+                    tag, tagSet.error()});
             if (!tagSet || tagText.starts_with('*'))
                 fillHelpList(*control);
             if (pending)
@@ -771,6 +827,8 @@ private:
     const HelpListSource &m_helpLists;
     ControlIndex m_controls;
     PairApplier m_pairs;
+    LayoutObserver *m_observer;
+    size_t m_pairOffset = 0; // where the pair being applied starts
 };
 
 // Through the file layer, which reads regular files only: a name that
@@ -822,11 +880,11 @@ LabelCheck checkLabel(std::string_view label)
     return {};
 }
 
-void applyLayout(
-    HostForm &form, std::string_view bytes, DesignState &state, const HelpListSource &helpLists)
+void applyLayout(HostForm &form, std::string_view bytes, DesignState &state,
+    const HelpListSource &helpLists, LayoutObserver *observer)
 {
     form.beginApply();
-    LayoutApplier(form, bytes, state, helpLists).run();
+    LayoutApplier(form, bytes, state, helpLists, observer).run();
     (void)form.finishApply();
 }
 

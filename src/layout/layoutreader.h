@@ -19,12 +19,42 @@ using HelpListSource = std::function<std::optional<std::string>(std::string_view
 // device or a folder gives nothing, so that no name can block the reading.
 HelpListSource helpListsFromCurrentDirectory();
 
+// A set the reading made that the host refused. `offset` is where in the
+// bytes the line that asked for it starts reading.
+struct RefusedSet
+{
+    enum class Target { Property, Indexed, ColumnItem };
+    size_t offset;
+    HostControl *control; // nullptr for the form's header values
+    Target target;
+    std::string_view property; // "TabCaption" for TabCaption(2), "Width" for ColumnS(2).Width
+    int element; // of Indexed and ColumnItem
+    const PropertyValue &value;
+    const HostError &error;
+};
+
+// Told what a reading passes over, as it reads: how `morvane check` learns
+// what a layout would not apply, line by line, from the reader itself.
+class LayoutObserver
+{
+public:
+    virtual ~LayoutObserver() = default;
+    virtual void refused(const RefusedSet &set) = 0;
+    // A header value the form refused that the reading stops at.
+    virtual void readingStopped(size_t offset) = 0;
+    virtual void controlMissing(size_t offset, std::string_view name) = 0;
+    virtual void labelIgnored(size_t offset, std::string_view label) = 0;
+    virtual void elementRefused(
+        size_t offset, std::string_view array, int element, const HostError &error)
+        = 0;
+};
+
 // Applies a layout file's bytes to the form: header values, then each control
 // record, re-creating run-time controls. Tolerant: a value that cannot be
-// applied is skipped; nothing is reported. Leaves state.elementIndex at the
-// last value it set.
-void applyLayout(
-    HostForm &form, std::string_view bytes, DesignState &state, const HelpListSource &helpLists);
+// applied is skipped and told only to `observer`. Leaves state.elementIndex
+// at the last value it set.
+void applyLayout(HostForm &form, std::string_view bytes, DesignState &state,
+    const HelpListSource &helpLists, LayoutObserver *observer = nullptr);
 
 // How the reader takes the label of a record's property line: `known` when
 // it applies such a line; otherwise `suggestion` is the label it would take

@@ -1,5 +1,6 @@
 #include "layout/valuereader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -276,6 +277,22 @@ std::string_view ValueReader::readLine()
     m_pos = end;
     skipLineEnds();
     return m_bytes.substr(start, end - start);
+}
+
+size_t lineNumberAt(std::string_view bytes, size_t offset)
+{
+    size_t line = 1;
+    const size_t end = std::min(offset, bytes.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (bytes[i] == '\n') {
+            ++line;
+        } else if (bytes[i] == '\r') {
+            ++line;
+            if (i + 1 < end && bytes[i + 1] == '\n')
+                ++i;
+        }
+    }
+    return line;
 }
 
 } // namespace morvane

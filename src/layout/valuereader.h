@@ -37,6 +37,9 @@ public:
     void rewindTo(std::string_view plainValue);
     // The rest of the current line, without its line end.
     std::string_view readLine();
+    // Where the next value starts its search: the start of its line when the
+    // last value ended one.
+    size_t position() const { return m_pos; }
 
 private:
     void skipLineEnds();
@@ -60,5 +63,10 @@ private:
     std::uint64_t m_lineEndBits[2] = {0, 0};
     std::deque<std::string> m_unquoted; // values that held doubled quotes
 };
+
+// The number of the line, counted from 1, that holds byte `offset` of a
+// layout file, with lines ending as ValueReader takes them (LF, CR LF or a
+// lone CR; empty lines count).
+size_t lineNumberAt(std::string_view bytes, size_t offset);
 
 } // namespace morvane
