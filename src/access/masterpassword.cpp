@@ -2,6 +2,7 @@
 
 #include "files/filelayer.h"
 #include "settings/settings.h"
+#include "store/filesstore.h"
 
 #include <sodium.h>
 
@@ -137,19 +138,41 @@ std::filesystem::path MasterPassword::defaultPath()
     return dir.empty() ? dir : dir / "Watchdog.exe";
 }
 
+namespace {
+
+std::unique_ptr<LayoutStore> passwordFileStore(FileLayer &files, const std::filesystem::path &path)
+{
+    auto store = std::make_unique<FilesStore>(files);
+    store->setPasswordPath(path);
+    return store;
+}
+
+} // namespace
+
 MasterPassword::MasterPassword(
     FileLayer &files, std::filesystem::path path, std::string openAccessMarker)
-    : m_files(files)
+    : m_ownStore(passwordFileStore(files, path))
+    , m_store(*m_ownStore)
     , m_path(std::move(path))
     , m_marker(std::move(openAccessMarker))
 {
 }
 
+MasterPassword::MasterPassword(LayoutStore &store, std::string openAccessMarker)
+    : m_store(store)
+    , m_path(store.where(StoreKey::password()))
+    , m_marker(std::move(openAccessMarker))
+{
+}
+
+MasterPassword::~MasterPassword() = default;
+
 std::optional<SecretText> MasterPassword::readFirstLine() const
 {
-    Result<std::string> bytes = m_files.readFile(m_path);
-    if (!bytes || bytes->empty())
+    Result<StoredDocument> doc = m_store.read(StoreKey::password());
+    if (!doc || doc->bytes.empty())
         return std::nullopt;
+    std::string *bytes = &doc->bytes;
     std::string_view text = *bytes;
     std::string_view line = text.substr(0, text.find('\n'));
     if (line.ends_with('\r'))
@@ -194,7 +217,10 @@ Status MasterPassword::store(std::string_view password) const
         line = std::move(digest).value();
     }
     line += "\r\n";
-    return m_files.writeFile(m_path, line, 0600, FileLayer::Permissions::Exact);
+    Result<std::string> written = m_store.write(StoreKey::password(), line);
+    if (!written)
+        return written.error();
+    return {};
 }
 
 } // namespace morvane

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 namespace morvane {
 
 class FileLayer;
+class LayoutStore;
 
 // A text that wipes its bytes when it goes away: typed passwords and the
 // first line of the master password file live in one.
@@ -75,8 +77,14 @@ public:
     // can change (see windowsDirectory()).
     static std::filesystem::path defaultPath();
 
+    // The password kept in a file of its own at `path`.
     MasterPassword(FileLayer &files, std::filesystem::path path, std::string openAccessMarker);
+    // The password the layout store keeps for the application.
+    MasterPassword(LayoutStore &store, std::string openAccessMarker);
+    ~MasterPassword();
 
+    // Where the password is kept, for messages; empty when the store has no
+    // place for it.
     const std::filesystem::path &path() const { return m_path; }
 
     // The first line of the file, without its line end; nothing when the
@@ -94,7 +102,8 @@ public:
     Status store(std::string_view password) const;
 
 private:
-    FileLayer &m_files;
+    std::unique_ptr<LayoutStore> m_ownStore;
+    LayoutStore &m_store;
     std::filesystem::path m_path;
     std::string m_marker;
 };

@@ -5,6 +5,7 @@
 #include "prompts/prompts.h"
 #include "session/designstate.h"
 #include "settings/settings.h"
+#include "store/filesstore.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -28,14 +29,32 @@ void call(const std::function<void()> &f)
 } // namespace
 
 SaveController::SaveController(DesignState &state, Prompts &prompts, WorkIndicator &indicator,
+    PromptStrip strip, LayoutStore &store)
+    : SaveController(
+        state, prompts, indicator, std::move(strip), nullptr, &store, defaultFileLayer())
+{
+}
+
+SaveController::SaveController(DesignState &state, Prompts &prompts, WorkIndicator &indicator,
     PromptStrip strip, FileLayer &files)
+    : SaveController(state, prompts, indicator, std::move(strip),
+        std::make_unique<FilesStore>(files), nullptr, files)
+{
+}
+
+SaveController::SaveController(DesignState &state, Prompts &prompts, WorkIndicator &indicator,
+    PromptStrip strip, std::unique_ptr<LayoutStore> own, LayoutStore *store, FileLayer &files)
     : m_state(state)
     , m_prompts(prompts)
     , m_indicator(indicator)
     , m_strip(std::move(strip))
+    , m_ownStore(std::move(own))
+    , m_store(store ? *store : *m_ownStore)
     , m_files(files)
 {
 }
+
+SaveController::~SaveController() = default;
 
 SaveReport SaveController::run(std::string &entry)
 {
@@ -54,11 +73,11 @@ SaveReport SaveController::check(const SecretText &entry)
         report.error = fileError(errno, m_state.startDirectory);
         return report;
     }
-    SaveEngine engine(m_state, m_prompts, m_indicator, m_files);
+    SaveEngine engine(m_state, m_prompts, m_indicator, m_store, m_files);
     if (m_state.saveMode == BuildDefaultMode)
         return engine.buildDefaults();
 
-    MasterPassword password(m_files, MasterPassword::defaultPath(), settings().openAccessMarker);
+    MasterPassword password(m_store, settings().openAccessMarker);
     if (password.path().empty()) {
         report.error = HostError(errors::PermissionDenied,
             "No private folder for the master password file: set HOME or MORVANE_WINDOWS_DIR");

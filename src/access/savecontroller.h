@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace morvane {
@@ -31,16 +32,23 @@ public:
     // would otherwise ask forever).
     static constexpr int MaxConfirmations = 10;
 
-    // The master password file is "Watchdog.exe" in windowsDirectory(); the
+    // The master password and the layouts are kept in `store`; the
     // open-access marker and the support contact come from settings().
     SaveController(DesignState &state, Prompts &prompts, WorkIndicator &indicator,
+        PromptStrip strip, LayoutStore &store);
+    // The same over the files store on `files`: the master password file is
+    // "Watchdog.exe" in windowsDirectory().
+    SaveController(DesignState &state, Prompts &prompts, WorkIndicator &indicator,
         PromptStrip strip, FileLayer &files);
+    ~SaveController();
 
     // Runs the check with the text typed into the password box; `entry` is
     // wiped before this returns.
     SaveReport run(std::string &entry);
 
 private:
+    SaveController(DesignState &state, Prompts &prompts, WorkIndicator &indicator,
+        PromptStrip strip, std::unique_ptr<LayoutStore> own, LayoutStore *store, FileLayer &files);
     SaveReport check(const SecretText &entry);
     SaveReport firstTimeSetup(const MasterPassword &password);
     void finish();
@@ -49,7 +57,9 @@ private:
     Prompts &m_prompts;
     WorkIndicator &m_indicator;
     PromptStrip m_strip;
-    FileLayer &m_files;
+    std::unique_ptr<LayoutStore> m_ownStore;
+    LayoutStore &m_store;
+    FileLayer &m_files; // for a dump the user sends elsewhere
 };
 
 } // namespace morvane

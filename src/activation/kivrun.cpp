@@ -3,6 +3,7 @@
 #include "layout/layoutreader.h"
 #include "session/designstate.h"
 #include "settings/settings.h"
+#include "store/layoutstore.h"
 
 #include <atomic>
 #include <filesystem>
@@ -119,7 +120,9 @@ Result<std::string> KivRun::KivRead(HostForm *passForm, const PassIni &passIni)
     InLayoutDirectory inLayoutDirectory;
     if (inLayoutDirectory.failed())
         return std::string();
-    readLayoutFile(*passForm, state.baseName + ".ini", state);
+    Result<StoredDocument> layout = layoutStore().read(StoreKey::layout(state.baseName));
+    if (layout)
+        applyLayout(*passForm, layout->bytes, state, helpListsFromCurrentDirectory());
     return std::string();
 }
 

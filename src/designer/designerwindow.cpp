@@ -17,6 +17,7 @@
 #include "qthost/fileencoding.h"
 #include "qthost/qthostform.h"
 #include "session/designstate.h"
+#include "store/layoutstore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -446,9 +447,9 @@ void DesignerWindow::defaultsCheck()
         return;
     // Opened through the file layer, not read: a FIFO or a device in its
     // place is no defaults file and must not block the designer.
-    const auto defaults = SaveEngine::defaultsFileOf(*m_state.targetForm, m_state.baseName);
+    const auto defaults = SaveEngine::defaultsKeyOf(*m_state.targetForm, m_state.baseName);
     if (defaults
-        && (defaultFileLayer().checkReadable(*defaults)
+        && (layoutStore().checkReadable(*defaults)
             || SaveEngine::adoptEarlierDefaults(
                 *m_state.targetForm, m_state.baseName, defaultFileLayer())))
         return;
@@ -546,7 +547,7 @@ void DesignerWindow::passwordCheck()
         m_password->hide();
     };
     strip.closeWindow = [this] { closeWindow(QDialog::Accepted); };
-    SaveController controller(m_state, m_prompts, indicator, std::move(strip), defaultFileLayer());
+    SaveController controller(m_state, m_prompts, indicator, std::move(strip), layoutStore());
     std::string entry = toFileBytes(m_password->text());
     m_password->clear();
     HostForm *form = m_state.targetForm;

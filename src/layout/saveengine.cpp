@@ -8,6 +8,7 @@
 #include "layout/workindicator.h"
 #include "prompts/prompts.h"
 #include "session/designstate.h"
+#include "store/filesstore.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,14 +16,28 @@
 
 namespace morvane {
 
+SaveEngine::SaveEngine(DesignState &state, Prompts &prompts, WorkIndicator &indicator,
+    LayoutStore &store, FileLayer &files)
+    : m_state(state)
+    , m_prompts(prompts)
+    , m_indicator(indicator)
+    , m_store(store)
+    , m_files(files)
+{
+}
+
 SaveEngine::SaveEngine(
     DesignState &state, Prompts &prompts, WorkIndicator &indicator, FileLayer &files)
     : m_state(state)
     , m_prompts(prompts)
     , m_indicator(indicator)
+    , m_ownStore(std::make_unique<FilesStore>(files))
+    , m_store(*m_ownStore)
     , m_files(files)
 {
 }
+
+SaveEngine::~SaveEngine() = default;
 
 std::string SaveEngine::fullDump()
 {
@@ -65,11 +80,11 @@ bool keptFile(const std::filesystem::path &file, const std::filesystem::path &de
 
 } // namespace
 
-Result<FileLayer::Lock> SaveEngine::lockLayout()
+Result<StoreLock> SaveEngine::lockLayout()
 {
     // One save of a layout at a time, whatever program runs it; a save that
     // waited in vain says so, since nothing of it reaches the disk.
-    Result<FileLayer::Lock> held = m_files.lock(m_state.baseName + ".ini");
+    Result<StoreLock> held = m_store.lock(StoreKey::layout(m_state.baseName));
     if (!held)
         m_prompts.messageBox(std::string(held.error().description()));
     return held;
@@ -113,6 +128,14 @@ Result<std::string> SaveEngine::defaultsFileOf(const HostForm &form, std::string
     std::replace_if(
         keyed.begin(), keyed.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; }, '_');
     return keyed + ".def";
+}
+
+Result<StoreKey> SaveEngine::defaultsKeyOf(const HostForm &form, std::string_view baseName)
+{
+    Result<std::string> file = defaultsFileOf(form, baseName);
+    if (!file)
+        return file.error();
+    return StoreKey::defaults(file->substr(0, file->size() - std::string_view(".def").size()));
 }
 
 bool SaveEngine::adoptEarlierDefaults(HostForm &form, std::string_view baseName, FileLayer &files)
@@ -169,21 +192,47 @@ std::optional<std::string> SaveEngine::chooseDumpFile(const std::string &default
     return std::nullopt;
 }
 
-// The defaults file's name, or a message and the error when the form's name
-// cannot be one.
-Result<std::string> SaveEngine::defaultsFile()
+// The defaults of the target form, or a message and the error when the
+// form's name cannot name its file.
+Result<StoreKey> SaveEngine::defaultsKey()
 {
-    auto file = defaultsFileOf(*m_state.targetForm, m_state.baseName);
-    if (!file)
-        m_prompts.messageBox(std::string(file.error().description()) + ".");
-    return file;
+    auto key = defaultsKeyOf(*m_state.targetForm, m_state.baseName);
+    if (!key)
+        m_prompts.messageBox(std::string(key.error().description()) + ".");
+    return key;
 }
 
-Status SaveEngine::writeDefaults(const std::string &path)
+Status SaveEngine::writeDefaults(const StoreKey &key)
 {
     // The form as the host built it: the live form already carries the saved
     // layout and the designer's edits, which would then never differ.
-    return m_files.writeFile(path, fullDumpOf(m_state.targetForm->asBuilt()));
+    Result<std::string> written = m_store.write(key, fullDumpOf(m_state.targetForm->asBuilt()));
+    if (!written)
+        return written.error();
+    return {};
+}
+
+// A save that met a newer layout: the user hears who saved it and when, and
+// either saves over it or keeps theirs; our difference stays in ".opt".
+Status SaveEngine::settleConflict(const HostError &conflict, const StoreKey &layout,
+    const std::string &difference, SaveReport &report)
+{
+    const Prompts::Answer answer = m_prompts.messageBox(std::string(conflict.description())
+            + ".\n\nYes saves your changes over it; No keeps that layout, and your changes "
+              "stay in "
+            + m_store.where(layout.as(StoreKind::Merged)) + ".",
+        "Morvane", Prompts::Buttons::YesNo, Prompts::Answer::No);
+    if (answer != Prompts::Answer::Yes) {
+        report.outcome = SaveReport::Outcome::Conflict;
+        report.note(conflict);
+        return {};
+    }
+    Result<std::string> written
+        = m_store.write(layout, difference, BaseVersion::of(m_store.read(layout)));
+    if (!written)
+        return written.error();
+    report.outcome = SaveReport::Outcome::Saved;
+    return {};
 }
 
 SaveReport SaveEngine::buildDefaults()
@@ -193,14 +242,14 @@ SaveReport SaveEngine::buildDefaults()
         report.error = errors::noObject();
         return report;
     }
-    const auto defaults = defaultsFile();
+    const auto defaults = defaultsKey();
     if (!defaults) {
         report.error = defaults.error();
         report.outcome = SaveReport::Outcome::Stopped;
         return report;
     }
     m_indicator.setBusy(true);
-    Result<FileLayer::Lock> held = lockLayout();
+    Result<StoreLock> held = lockLayout();
     if (!held) {
         report.note(held.error());
         report.outcome = SaveReport::Outcome::Stopped;
@@ -220,32 +269,42 @@ SaveReport SaveEngine::save()
         report.error = errors::noObject();
         return report;
     }
-    const auto defaultsName = defaultsFile();
+    const auto defaultsName = defaultsKey();
     if (!defaultsName) {
         report.error = defaultsName.error();
         report.outcome = Outcome::Stopped;
         return report;
     }
+    const StoreKey layout = StoreKey::layout(m_state.baseName);
     const std::string properties = m_state.baseName + ".ini";
-    const std::string &defaults = *defaultsName;
-    const std::string merged = m_state.baseName + ".opt";
+    const StoreKey &defaults = *defaultsName;
 
     m_indicator.setBusy(true);
-    Result<FileLayer::Lock> held = lockLayout();
+    Result<StoreLock> held = lockLayout();
     if (!held) {
         report.note(held.error());
         report.outcome = Outcome::Stopped;
         return report;
     }
+    // The version this save started from: it replaces that one or none. A
+    // layout that cannot be read cannot be replaced knowingly.
+    const Result<StoredDocument> started = m_store.read(layout);
+    if (!started && started.error().number() != errors::FileNotFound) {
+        report.note(started.error());
+        report.outcome = Outcome::Stopped;
+        return report;
+    }
+    const BaseVersion base = BaseVersion::of(started);
 
+    // Defaults are this desk's own files, whichever store keeps the layouts.
     (void)adoptEarlierDefaults(*m_state.targetForm, m_state.baseName, m_files);
     // A missing properties file is the ordinary first save, not a failure.
-    Status saved = m_files.copyFile(properties, m_state.baseName + ".sav");
+    Status saved = m_store.copy(layout, layout.as(StoreKind::Backup));
     if (saved) {
         m_prompts.messageBox("Morvane Initialize file:" + properties + " was renamed to "
             + m_state.baseName + ".sav in case it needs restored.");
         if (m_state.restoreRequest == RestoreDefaultRequest) {
-            report.note(m_files.removeFile(properties));
+            report.note(m_store.remove(layout, base));
             report.outcome = Outcome::Restored;
             return report;
         }
@@ -254,14 +313,14 @@ SaveReport SaveEngine::save()
     }
 
     // Opened, not read: only whether it can be read decides.
-    if (!m_files.checkReadable(defaults)) {
+    if (!m_store.checkReadable(defaults)) {
         m_state.saveMode = BuildDefaultMode;
         report.note(writeDefaults(defaults));
         report.outcome = report.error ? Outcome::Stopped : Outcome::DefaultsBuilt;
         return report;
     }
 
-    std::optional<std::string> dumpFile = chooseDumpFile(defaults);
+    std::optional<std::string> dumpFile = chooseDumpFile(m_store.where(defaults));
     if (!dumpFile) {
         report.outcome = Outcome::Cancelled;
         return report;
@@ -275,33 +334,45 @@ SaveReport SaveEngine::save()
     // would have received it by the copy of the properties file.
     report.outcome = Outcome::Stopped;
     const std::string dump = fullDump();
-    const bool dumpIsProperties = sameFile(*dumpFile, properties);
+    const bool dumpIsProperties
+        = *dumpFile == properties || sameFile(*dumpFile, m_store.where(layout));
     if (!dumpIsProperties) {
         if (Status dumped = m_files.writeFile(*dumpFile, dump); !dumped) {
             report.note(dumped);
             return report;
         }
     }
-    Result<std::string> defaultsBytes = m_files.readFile(defaults);
+    Result<StoredDocument> defaultsBytes = m_store.read(defaults);
     if (!defaultsBytes) {
         report.note(defaultsBytes.error());
         return report;
     }
     std::string difference;
-    mergeLayouts(dump, *defaultsBytes, difference);
-    if (Status written = m_files.writeFile(merged, difference); !written) {
-        report.note(written);
+    mergeLayouts(dump, defaultsBytes->bytes, difference);
+    if (Result<std::string> written = m_store.write(layout.as(StoreKind::Merged), difference);
+        !written) {
+        report.note(written.error());
         return report;
     }
 
-    const std::string copy = m_state.baseName + ".in2";
-    Status copied
-        = dumpIsProperties ? m_files.writeFile(copy, dump) : m_files.copyFile(properties, copy);
+    const StoreKey copy = layout.as(StoreKind::PreviousLayout);
+    Status copied = Status();
+    if (dumpIsProperties) {
+        if (Result<std::string> w = m_store.write(copy, dump); !w)
+            copied = w.error();
+    } else {
+        copied = m_store.copy(layout, copy);
+    }
     if (!copied && copied.error().number() != errors::FileNotFound)
         report.note(copied);
-    Status replaced = m_files.writeFile(properties, difference);
-    report.note(replaced);
-    if (replaced)
+    Result<std::string> replaced = m_store.write(layout, difference, base);
+    if (!replaced && replaced.error().number() == errors::StoreConflict) {
+        report.note(settleConflict(replaced.error(), layout, difference, report));
+        return report;
+    }
+    if (!replaced)
+        report.note(replaced.error());
+    else
         report.outcome = Outcome::Saved;
     return report;
 }

@@ -2,7 +2,9 @@
 
 #include "files/filelayer.h"
 #include "hostmodel/result.h"
+#include "store/layoutstore.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,7 @@ struct SaveReport
         Saved, // the difference file became the properties file
         Stopped, // a dump, the merge or the final copy could not be written
         Refused, // nothing ran: no target form, or the access check said no
+        Conflict, // another save reached the store first; theirs is kept, ours in ".opt"
     };
     Outcome outcome = Outcome::Refused;
     // The first failure met on the way; the engine goes on past the ones it can.
@@ -41,17 +44,23 @@ struct SaveReport
     }
 };
 
-// Turns the target form's current state into files in the current directory:
-// the defaults file (see defaultsFileOf), full dumps, the merged difference
-// file (baseName + ".opt") and the copies ".sav" and ".in2". Every file is
-// replaced atomically through the file layer, and each request holds the
-// lock of the properties file from start to end, so that a second save of
+// Turns the target form's current state into the documents of a layout
+// store: the defaults (see defaultsFileOf), the merged difference
+// (baseName + ".opt"), the copies ".sav" and ".in2" and the layout itself;
+// a full dump goes to the file the user chose. With the files store every
+// file is replaced atomically through the file layer. Each request holds the
+// store's lock of the layout from start to end, so that a second save of
 // the same layout waits for the first (and stops, with a message, when it
-// waited the file layer's lockWait() in vain).
+// waited in vain), and the layout is written only over the version the save
+// started from: a newer one is a conflict, which the user settles.
 class SaveEngine
 {
 public:
+    SaveEngine(DesignState &state, Prompts &prompts, WorkIndicator &indicator, LayoutStore &store,
+        FileLayer &files);
+    // Over the files store on `files`, in the current directory.
     SaveEngine(DesignState &state, Prompts &prompts, WorkIndicator &indicator, FileLayer &files);
+    ~SaveEngine();
 
     // How many times a save shows its dialog again after a file it refused
     // or a replacement the user declined, before it counts as cancelled.
@@ -72,6 +81,8 @@ public:
     // and may be anything, so only plain names (no folder part, not "." or
     // "..") may name a file: error 52 otherwise.
     static Result<std::string> defaultsFileOf(const HostForm &form, std::string_view baseName);
+    // The same as the store's key of those defaults.
+    static Result<StoreKey> defaultsKeyOf(const HostForm &form, std::string_view baseName);
     // Makes the defaults that an earlier release wrote under the form's name
     // alone (form name + ".def") the defaults of the form attached under
     // `baseName`, when that form has none of its own yet and every record of
@@ -81,10 +92,12 @@ public:
     static bool adoptEarlierDefaults(HostForm &form, std::string_view baseName, FileLayer &files);
 
 private:
-    Result<FileLayer::Lock> lockLayout();
+    Result<StoreLock> lockLayout();
     std::string fullDump();
-    Status writeDefaults(const std::string &path);
-    Result<std::string> defaultsFile();
+    Status writeDefaults(const StoreKey &key);
+    Result<StoreKey> defaultsKey();
+    Status settleConflict(const HostError &conflict, const StoreKey &layout,
+        const std::string &difference, SaveReport &report);
     // The save dialog's answer: the proposed properties file as it is, any
     // other existing file once the user agreed to replace it, never a file the
     // library keeps for itself. Nothing when the user cancels.
@@ -93,6 +106,8 @@ private:
     DesignState &m_state;
     Prompts &m_prompts;
     WorkIndicator &m_indicator;
+    std::unique_ptr<LayoutStore> m_ownStore;
+    LayoutStore &m_store;
     FileLayer &m_files;
 };
 

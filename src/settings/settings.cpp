@@ -77,6 +77,9 @@ Settings settingsFromEnvironment()
     overrideFromEnv(layoutDir, "MORVANE_LAYOUT_DIR");
     s.layoutDirectory = layoutDir;
     overrideNumberFromEnv(s.gridSize, "MORVANE_GRID_SIZE", 0, 1000);
+    overrideFromEnv(s.layoutStore, "MORVANE_LAYOUT_STORE");
+    overrideFromEnv(s.application, "MORVANE_APPLICATION");
+    overrideFromEnv(s.userName, "MORVANE_USER");
     // Set but empty turns the shortcut off, so it is read apart from the others.
     if (const char *keys = std::getenv("MORVANE_DESIGNER_SHORTCUT"))
         s.designerShortcut = keys;

@@ -52,6 +52,17 @@ struct Settings
     // Keys that open the designer on an attached form, in Qt's portable text
     // (MORVANE_DESIGNER_SHORTCUT); empty for none.
     std::string designerShortcut = "Ctrl+Shift+D";
+    // Where layouts, their backups and the master password's hash are kept
+    // (MORVANE_LAYOUT_STORE): empty or "files" for the files in the layout
+    // directory, or "postgresql://user@host:port/dbname" for a server.
+    std::string layoutStore;
+    // The application whose layouts these are (MORVANE_APPLICATION): two
+    // applications with an "Orders" form can share one server. Empty takes
+    // the application's own name where the Qt side knows it.
+    std::string application;
+    // The user whose personal layouts are read and saved (MORVANE_USER);
+    // empty is the operating system's login name.
+    std::string userName;
 };
 
 // The process's settings, read from the environment on first use.
