@@ -1,10 +1,12 @@
 #include "files/filelayer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -228,6 +230,13 @@ Status FileLayer::checkReadable(const fs::path &path)
 
 Result<std::string> FileLayer::readFile(const fs::path &path)
 {
+    return readFile(path, std::numeric_limits<std::size_t>::max(), nullptr);
+}
+
+Result<std::string> FileLayer::readFile(const fs::path &path, std::size_t limit, bool *cut)
+{
+    if (cut)
+        *cut = false;
     off_t size = 0;
     Result<int> opened = openRegular(path, &size);
     if (!opened)
@@ -235,10 +244,14 @@ Result<std::string> FileLayer::readFile(const fs::path &path)
     const int fd = *opened;
     std::string bytes;
     if (size > 0)
-        bytes.reserve(size_t(size));
+        bytes.reserve(std::min(size_t(size), limit));
     char buffer[65536];
     for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        // One byte past the limit tells whether there is more.
+        if (bytes.size() > limit)
+            break;
+        const size_t room = std::max<size_t>(limit - bytes.size(), 1);
+        ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, room));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -251,6 +264,11 @@ Result<std::string> FileLayer::readFile(const fs::path &path)
         bytes.append(buffer, size_t(got));
     }
     sysClose(fd);
+    if (bytes.size() > limit) {
+        bytes.resize(limit);
+        if (cut)
+            *cut = true;
+    }
     return bytes;
 }
 

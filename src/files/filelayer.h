@@ -61,6 +61,9 @@ public:
     // a socket) is refused with 75 "Not a regular file: " and the path,
     // without waiting on it; a folder with 75 "Path/File access error".
     Result<std::string> readFile(const std::filesystem::path &path);
+    // As readFile, but at most `limit` bytes; `cut` tells whether the file
+    // holds more. A huge file is never read whole.
+    Result<std::string> readFile(const std::filesystem::path &path, std::size_t limit, bool *cut);
     // Whether readFile could open the file, without reading it.
     Status checkReadable(const std::filesystem::path &path);
     // How a written file's permissions are chosen.

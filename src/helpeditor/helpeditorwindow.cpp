@@ -5,13 +5,19 @@
 #include "qthost/fileencoding.h"
 #include "qthost/qtunits.h"
 #include "session/designstate.h"
+#include "settings/settings.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+
+#include <functional>
 
 namespace morvane {
 
@@ -34,6 +40,39 @@ QFont sansSerif(double points, bool bold = true)
     font.setBold(bold);
     return font;
 }
+
+constexpr const char *Title = "Kiv Combo Help File Edit";
+
+// The list area: typing, input methods and pasting go through `accept`,
+// which may refuse the text.
+class HelpListEdit : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    std::function<bool(const QString &)> accept;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!event->text().isEmpty() && event->text().front().isPrint() && accept
+            && !accept(event->text()))
+            return;
+        QPlainTextEdit::keyPressEvent(event);
+    }
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        if (!event->commitString().isEmpty() && accept && !accept(event->commitString())) {
+            event->setCommitString(QString());
+        }
+        QPlainTextEdit::inputMethodEvent(event);
+    }
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (source->hasText() && accept && !accept(source->text()))
+            return;
+        QPlainTextEdit::insertFromMimeData(source);
+    }
+};
 
 QString unsavedQuestion(const QString &name)
 {
@@ -69,7 +108,9 @@ void HelpEditorWindow::buildWindow()
     m_nameBox = new QLineEdit(QStringLiteral("Text2"), this);
     m_nameBox->setObjectName(QStringLiteral("Text2"));
     m_nameBox->setFont(sansSerif(8.25));
-    m_text = new QPlainTextEdit(this);
+    auto *text = new HelpListEdit(this);
+    text->accept = [this](const QString &typed) { return encodable(typed); };
+    m_text = text;
     m_text->setObjectName(QStringLiteral("Text1"));
     m_text->setFont(sansSerif(12));
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -150,15 +191,91 @@ void HelpEditorWindow::load()
 
 void HelpEditorWindow::loadFile(const QString &name)
 {
-    // A missing, unreadable or empty file leaves the text area, and whatever
-    // edits it holds, as it is.
-    std::optional<std::string> text
-        = loadHelpList(std::filesystem::path(toFileBytes(name)), defaultFileLayer());
-    if (!text)
+    // A missing file leaves the text area, and whatever edits it holds, as
+    // it is: Save then creates the file.
+    Result<OpenedHelpList> list
+        = openHelpList(std::filesystem::path(toFileBytes(name)), defaultFileLayer());
+    if (!list && list.error().number() == errors::FileNotFound)
         return;
-    m_text->setPlainText(
-        fromFileBytes(*text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    if (!list) {
+        // Shown as empty, a list that is there but cannot be read would be
+        // replaced by the next Save.
+        m_protected = name;
+        m_prompts.messageBox("The help list cannot be read, so it is not shown and Save will not "
+                             "write over it: "
+                + std::string(list.error().description()),
+            Title);
+        return;
+    }
+    if (list->lines.empty())
+        return;
+    m_loadedLines.clear();
+    QStringList lines;
+    bool exact = true;
+    for (const std::string &bytes : list->lines) {
+        const QString line = fromFileBytes(bytes);
+        exact = exact && toFileBytes(line) == bytes;
+        m_loadedLines[line].append(bytes);
+        lines << line;
+    }
+    m_text->setPlainText(lines.join(u'\n'));
     m_baseline = m_text->toPlainText();
+    if (list->cut) {
+        m_protected = name;
+        m_prompts.messageBox(toFileBytes(QStringLiteral(
+                                 "The help list %1 is longer than the editor takes (%2 lines, %3 "
+                                 "bytes): only its first lines are shown, and Save will not write "
+                                 "over the whole list with them.")
+                                             .arg(name)
+                                             .arg(settings().helpListMaxLines)
+                                             .arg(settings().helpListMaxBytes)),
+            Title);
+    }
+    if (!exact)
+        m_prompts.messageBox(
+            toFileBytes(
+                QStringLiteral("The help list %1 holds text that is not in the file encoding "
+                               "(%2): the lines you leave alone are written back as they are.")
+                    .arg(name, QString::fromStdString(settings().fileEncoding))),
+            Title);
+}
+
+bool HelpEditorWindow::encodable(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString c = text.mid(i, length);
+        i += length - 1;
+        if (c == u"\n" || c == u"\r" || fromFileBytes(toFileBytes(c)) == c)
+            continue;
+        const QString code = QString::number(c.toUcs4().value(0), 16).toUpper();
+        m_prompts.messageBox(toFileBytes(QStringLiteral("The character '%1' (U+%2) cannot be "
+                                                        "written in the file encoding (%3), so "
+                                                        "it is not taken.")
+                                             .arg(c, code.rightJustified(4, u'0'),
+                                                 QString::fromStdString(settings().fileEncoding))),
+            Title);
+        return false;
+    }
+    return true;
+}
+
+std::string HelpEditorWindow::fileBytes(const QString &text) const
+{
+    QHash<QString, QList<std::string>> unused = m_loadedLines;
+    std::string bytes;
+    bool first = true;
+    for (const QString &line : text.split(u'\n')) {
+        if (!first)
+            bytes += "\r\n";
+        first = false;
+        auto same = unused.find(line);
+        if (same != unused.end() && !same->isEmpty())
+            bytes += same->takeFirst();
+        else
+            bytes += toFileBytes(line);
+    }
+    return bytes;
 }
 
 void HelpEditorWindow::nameBoxLeft()
@@ -169,8 +286,8 @@ void HelpEditorWindow::nameBoxLeft()
     if (m_text->toPlainText() != m_baseline) {
         // The question takes the focus from the window; answering gives it back.
         m_asking = true;
-        const Prompts::Answer keep = m_prompts.messageBox(toFileBytes(unsavedQuestion(name)),
-            "Kiv Combo Help File Edit", Prompts::Buttons::YesNo, Prompts::Answer::Yes);
+        const Prompts::Answer keep = m_prompts.messageBox(toFileBytes(unsavedQuestion(name)), Title,
+            Prompts::Buttons::YesNo, Prompts::Answer::Yes);
         m_asking = false;
         m_name = name;
         if (keep == Prompts::Answer::Yes)
@@ -184,16 +301,42 @@ void HelpEditorWindow::save()
 {
     // A name typed but not yet left is taken as leaving the box would.
     nameBoxLeft();
-    Status saved = m_control ? saveHelpListFor(*m_control, toFileBytes(m_nameBox->text()),
-                       toFileBytes(m_text->toPlainText()), defaultFileLayer())
+    const QString name = m_nameBox->text();
+    if (!m_protected.isEmpty() && name == m_protected) {
+        m_prompts.messageBox(toFileBytes(QStringLiteral("The help list %1 was not read whole, so "
+                                                        "Save does not write over it; save the "
+                                                        "list under another name.")
+                                             .arg(name)),
+            Title);
+        return;
+    }
+    // Lines as loaded keep their bytes; any other must be written exactly.
+    for (const QString &line : m_text->toPlainText().split(u'\n'))
+        if (!m_loadedLines.contains(line) && !encodable(line))
+            return;
+    Status saved = m_control ? saveHelpListFor(*m_control, toFileBytes(name),
+                       fileBytes(m_text->toPlainText()), defaultFileLayer())
                              : Status(errors::noObject());
     if (!saved) {
         m_prompts.messageBox(
-            "The help list could not be saved: " + std::string(saved.error().description()),
-            "Kiv Combo Help File Edit");
+            "The help list could not be saved: " + std::string(saved.error().description()), Title);
         return;
     }
     accept();
+}
+
+void HelpEditorWindow::reject()
+{
+    if (m_text->toPlainText() != m_baseline && !m_asking) {
+        m_asking = true;
+        const Prompts::Answer close = m_prompts.messageBox(
+            "The list holds changes that are not saved.\n\nClose the editor and lose them?", Title,
+            Prompts::Buttons::YesNo, Prompts::Answer::No);
+        m_asking = false;
+        if (close != Prompts::Answer::Yes)
+            return;
+    }
+    QDialog::reject();
 }
 
 void runHelpEditor(DesignState &state, Prompts &prompts, QWidget *parent)

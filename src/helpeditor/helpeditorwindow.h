@@ -3,7 +3,11 @@
 #include "helpeditor/helplistfile.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QList>
 #include <QString>
+
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -31,6 +35,9 @@ public:
     // Derives the file name from the control's Tag and loads the file. Run
     // once before the window is shown.
     void load();
+    // Cancel, Escape and closing the window: edits not saved are given up
+    // only when the user says so.
+    void reject() override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -41,6 +48,12 @@ private:
     void nameBoxLeft();
     void loadFile(const QString &name);
     void save();
+    // Whether text can be written in the file encoding; otherwise tells the
+    // user which character cannot, and gives false.
+    bool encodable(const QString &text);
+    // The bytes Save writes: the text's lines, each line as it was loaded
+    // when it is still there unchanged, CR LF after each.
+    std::string fileBytes(const QString &text) const;
 
     DesignState &m_state;
     Prompts &m_prompts;
@@ -50,6 +63,11 @@ private:
     QString m_name;
     QString m_baseline;
     bool m_asking = false;
+    // The loaded lines' bytes by their text, in file order.
+    QHash<QString, QList<std::string>> m_loadedLines;
+    // A name whose file was cut to the bounds or could not be read: Save
+    // never writes over it.
+    QString m_protected;
 
     QLabel *m_label = nullptr;
     QLineEdit *m_nameBox = nullptr;

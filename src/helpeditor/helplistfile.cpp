@@ -1,6 +1,7 @@
 #include "helpeditor/helplistfile.h"
 
 #include "files/filelayer.h"
+#include "layout/helplist.h"
 #include "layout/textlines.h"
 
 namespace morvane {
@@ -24,18 +25,28 @@ std::string helpListTag(std::string_view oldTag, std::string_view fileName)
     return tag;
 }
 
+Result<OpenedHelpList> openHelpList(const std::filesystem::path &file, FileLayer &files)
+{
+    Result<HelpListBytes> content = readHelpListFile(file, files);
+    if (!content)
+        return content.error();
+    OpenedHelpList list;
+    list.cut = content->cut;
+    for (std::string_view line : textLines(content->bytes))
+        list.lines.emplace_back(line);
+    return list;
+}
+
 std::optional<std::string> loadHelpList(const std::filesystem::path &file, FileLayer &files)
 {
-    Result<std::string> content = files.readFile(file);
-    if (!content || content->empty())
+    Result<OpenedHelpList> list = openHelpList(file, files);
+    if (!list || list->lines.empty())
         return std::nullopt;
     std::string text;
-    text.reserve(content->size());
-    const std::vector<std::string_view> lines = textLines(*content);
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < list->lines.size(); ++i) {
         if (i > 0)
             text += "\r\n";
-        text += lines[i];
+        text += list->lines[i];
     }
     return text;
 }

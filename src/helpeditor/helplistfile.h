@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -22,6 +23,18 @@ std::string helpListFileName(std::string_view tag, std::string_view controlName)
 // The Tag that names `fileName` after a save: "*" and the name, followed by
 // the old Tag's part from its first "," on (its other markers), if any.
 std::string helpListTag(std::string_view oldTag, std::string_view fileName);
+
+// A help list as the editor opens it: its lines, each as its bytes stand in
+// the file (so that the lines a user leaves alone are written back byte for
+// byte), within the settings' bounds; `cut` tells that the file holds more.
+struct OpenedHelpList
+{
+    std::vector<std::string> lines;
+    bool cut = false;
+};
+// Fails with the file layer's error: 53 "File not found" for a missing file,
+// another number for one that is there but cannot be read.
+Result<OpenedHelpList> openHelpList(const std::filesystem::path &file, FileLayer &files);
 
 // The file's lines joined by CR LF, without a break after the last line;
 // nothing for a missing, unreadable or empty file.

@@ -2,10 +2,12 @@
 
 #include "files/filelayer.h"
 #include "layout/headerline_p.h"
+#include "layout/helplist.h"
 #include "layout/textlines.h"
 #include "layout/valuereader.h"
 #include "layout/valuetext.h"
 #include "session/designstate.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <array>
@@ -497,11 +499,12 @@ private:
 };
 
 // Appends each line of a help list to the control; a last line without its
-// line end counts, a final line end adds no empty line.
+// line end counts, a final line end adds no empty line. No more lines than
+// the settings' bound are added, whatever the source gave.
 void fillFromHelpList(HostControl &control, std::string_view bytes)
 {
     size_t pos = 0;
-    while (pos < bytes.size()) {
+    for (int lines = 0; pos < bytes.size() && lines < settings().helpListMaxLines; ++lines) {
         size_t end = pos;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
             ++end;
@@ -848,7 +851,12 @@ HelpListSource helpListsFromCurrentDirectory()
     return [](std::string_view name) -> std::optional<std::string> {
         if (name.empty() || name.find('\0') != std::string_view::npos)
             return std::nullopt;
-        return readRegularFile(std::filesystem::path(std::string(name)));
+        // Within the bounds: a huge list must not exhaust the host.
+        Result<HelpListBytes> list
+            = readHelpListFile(std::filesystem::path(std::string(name)), defaultFileLayer());
+        if (!list)
+            return std::nullopt;
+        return std::move(list->bytes);
     };
 }
 

@@ -3,10 +3,12 @@
 
 #include "prompts/scriptedprompts.h"
 #include "session/designstate.h"
+#include "settings/settings.h"
 #include "support/filetesting.h"
 #include "support/memoryhost.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <memory>
 
 namespace morvane {
@@ -212,8 +217,11 @@ TEST_F(HelpEditor, CancelLeavesTagAndFileAlone)
     open();
     edit("South");
     typeName("other.txt");
-    prompts.answer(Prompts::Answer::Yes);
+    prompts.answer(Prompts::Answer::Yes)
+        .answer(Prompts::Answer::Yes); // keep the edits, then lose them
     click("Command2");
+    EXPECT_EQ(prompts.shown().size(), 2u) << "closing with edits asks";
+    EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
     EXPECT_EQ(tag(), "");
     EXPECT_EQ(readBytes(dir / "Combo4.TXT"), "North\r\n");
@@ -235,8 +243,8 @@ TEST_F(HelpEditor, UnreadableTagShowsTheDesignTexts)
 
 TEST_F(HelpEditor, AFailedSaveSaysSoAndKeepsTheWindowAndTheEdits)
 {
-    std::filesystem::create_directory(dir / "Combo4.TXT");
     open();
+    std::filesystem::create_directory(dir / "Combo4.TXT");
     edit("North");
     click("Command1");
     EXPECT_EQ(prompts.messages(),
@@ -245,6 +253,169 @@ TEST_F(HelpEditor, AFailedSaveSaysSoAndKeepsTheWindowAndTheEdits)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(text()->toPlainText(), "North");
     EXPECT_EQ(tag(), "");
+}
+
+// Sets the file encoding and the help-list bounds for one test.
+struct ScopedSettings
+{
+    Settings old = settings();
+    ~ScopedSettings() { settings() = old; }
+};
+
+// Lines the user did not touch keep their bytes, whatever the encoding makes
+// of them; a changed or new line is written in the encoding.
+TEST_F(HelpEditor, UntouchedLinesAreWrittenBackByteForByte)
+{
+    ScopedSettings restore;
+    const std::string latin = "caf\xe9\r\nna\xefve\r\nNorth\r\n";
+    struct Case
+    {
+        const char *encoding;
+        QString shown; // the list as the editor shows it
+        QString edited; // the list as the user leaves it
+        std::string saved;
+        size_t messages; // at opening: a list not in the encoding says so
+    } cases[] = {
+        {"Windows-1252", u"café\nnaïve\nNorth"_qs, u"café\nnaïve\nNorth"_qs, latin, 0},
+        {"Windows-1252", u"café\nnaïve\nNorth"_qs, u"naïve\nSouth é\ncafé"_qs,
+            "na\xefve\r\nSouth \xe9\r\ncaf\xe9\r\n", 0},
+        {"UTF-8", u"caf\uFFFD\nna\uFFFDve\nNorth"_qs, u"caf\uFFFD\nna\uFFFDve\nNorth"_qs, latin, 1},
+        {"UTF-8", u"caf\uFFFD\nna\uFFFDve\nNorth"_qs, u"caf\uFFFD\nnaïve\nNorth!"_qs,
+            "caf\xe9\r\nna\xc3\xafve\r\nNorth!\r\n", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.encoding) + " " + c.edited.toStdString());
+        settings().fileEncoding = c.encoding;
+        writeBytes(dir / "Combo4.TXT", latin);
+        prompts.clear();
+        open();
+        EXPECT_EQ(text()->toPlainText(), c.shown);
+        EXPECT_EQ(prompts.shown().size(), c.messages);
+        edit(c.edited);
+        click("Command1");
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(readBytes(dir / "Combo4.TXT"), c.saved);
+    }
+}
+
+TEST_F(HelpEditor, ACharacterTheEncodingCannotHoldIsRefused)
+{
+    ScopedSettings restore;
+    settings().fileEncoding = "Windows-1252";
+    open();
+    text()->setFocus();
+    // Key presses with their text, as a keyboard of any layout sends them.
+    for (QChar c : u"é€Ωx"_qs) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(text(), &press);
+    }
+    EXPECT_EQ(text()->toPlainText(), u"é€x"_qs);
+    EXPECT_EQ(prompts.messages(),
+        std::vector<std::string> {"The character '?' (U+03A9) cannot be written in the file "
+                                  "encoding (Windows-1252), so it is not taken."});
+    // Text that reached the list another way is refused at Save, not replaced.
+    prompts.clear();
+    edit(u"North\nΩmega"_qs);
+    click("Command1");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Combo4.TXT"));
+}
+
+// A list that is there but cannot be read opens empty with a message, and
+// Save never writes over it; the same for a list cut to the bounds.
+TEST_F(HelpEditor, AListNotReadWholeIsNeverWrittenOver)
+{
+    ScopedSettings restore;
+    settings().helpListMaxLines = 2;
+    struct Case
+    {
+        const char *name;
+        std::function<void()> make;
+        QString shown;
+        const char *opening; // the start of the message at opening
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(mkfifo((dir / "Combo4.TXT").c_str(), 0600), 0); }, "",
+            "The help list cannot be read, so it is not shown and Save will not write over it: "
+            "Not a regular file: Combo4.TXT"},
+        {"a folder", [&] { std::filesystem::create_directory(dir / "Combo4.TXT"); }, "",
+            "The help list cannot be read, so it is not shown and Save will not write over it: "
+            "Path/File access error: Combo4.TXT"},
+        {"longer than the bound", [&] { writeBytes(dir / "Combo4.TXT", "a\r\nb\r\nc\r\n"); },
+            "a\nb",
+            "The help list Combo4.TXT is longer than the editor takes (2 lines, 1048576 bytes): "
+            "only its first lines are shown, and Save will not write over the whole list with "
+            "them."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "Combo4.TXT");
+        std::filesystem::remove_all(dir / "copy.txt");
+        c.make();
+        const std::string before = std::filesystem::is_regular_file(dir / "Combo4.TXT")
+            ? readBytes(dir / "Combo4.TXT")
+            : std::string();
+        prompts.clear();
+        open();
+        EXPECT_EQ(text()->toPlainText(), c.shown);
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.messages()[0], c.opening);
+        edit("x\ny");
+        click("Command1");
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_EQ(prompts.messages().size(), 2u);
+        EXPECT_EQ(prompts.messages()[1],
+            "The help list Combo4.TXT was not read whole, so Save does not write over it; save "
+            "the list under another name.");
+        if (std::filesystem::is_regular_file(dir / "Combo4.TXT"))
+            EXPECT_EQ(readBytes(dir / "Combo4.TXT"), before);
+        EXPECT_EQ(tag(), "");
+        // Under another name it saves.
+        prompts.answer(Prompts::Answer::Yes); // keep the edits
+        typeName("copy.txt");
+        click("Command1");
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(readBytes(dir / "copy.txt"), "x\r\ny\r\n");
+        ASSERT_TRUE(form.control(1).setProperty("Tag", P::text("")));
+    }
+}
+
+// Cancel, Escape and closing the window ask before edits are lost; without
+// edits they ask nothing.
+TEST_F(HelpEditor, ClosingWithUnsavedEditsAsks)
+{
+    writeBytes(dir / "Combo4.TXT", "North\r\n");
+    struct Case
+    {
+        const char *name;
+        std::function<void(HelpEditor &)> close;
+    } ways[] = {
+        {"Cancel", [](HelpEditor &t) { t.click("Command2"); }},
+        {"Escape", [](HelpEditor &t) { QTest::keyClick(t.text(), Qt::Key_Escape); }},
+        {"the window's close", [](HelpEditor &t) { t.window->close(); }},
+    };
+    for (const Case &way : ways) {
+        SCOPED_TRACE(way.name);
+        for (Prompts::Answer answer : {Prompts::Answer::No, Prompts::Answer::Yes}) {
+            prompts.clear();
+            prompts.answer(answer);
+            open();
+            edit("South");
+            way.close(*this);
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_EQ(prompts.shown()[0].text,
+                "The list holds changes that are not saved.\n\nClose the editor and lose them?");
+            EXPECT_EQ(prompts.shown()[0].defaultButton, Prompts::Answer::No);
+            EXPECT_EQ(window->isVisible(), answer == Prompts::Answer::No);
+            EXPECT_EQ(text()->toPlainText(), "South");
+        }
+        prompts.clear();
+        open();
+        way.close(*this);
+        EXPECT_TRUE(prompts.shown().empty());
+        EXPECT_FALSE(window->isVisible());
+    }
+    EXPECT_EQ(readBytes(dir / "Combo4.TXT"), "North\r\n");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "layout/dumpwriter.h"
 #include "session/designstate.h"
+#include "settings/settings.h"
 #include "support/golden.h"
 #include "support/layoutfuzz.h"
 #include "support/memoryhost.h"
@@ -155,6 +156,9 @@ TEST(BadInput, HelpListFilesAddTheirLinesWhateverTheyHold)
     ASSERT_EQ(mkfifo("pipe.txt", 0600), 0) << "a pipe must not block the reading";
     fs::create_directory("folder.txt");
     const auto before = treeSnapshot(dir.path());
+    // The bounds are tested apart; here every line of these files is taken.
+    const size_t oldBound = settings().helpListMaxBytes;
+    settings().helpListMaxBytes = size_t(1) << 30;
 
     auto applyTag = [](const std::string &tag) {
         auto form = testing::makeSampleForm();
@@ -188,6 +192,7 @@ TEST(BadInput, HelpListFilesAddTheirLinesWhateverTheyHold)
         SCOPED_TRACE(tag);
         EXPECT_TRUE(applyTag(tag).empty());
     }
+    settings().helpListMaxBytes = oldBound;
     EXPECT_EQ(treeSnapshot(dir.path()), before);
 }
 

@@ -3,6 +3,8 @@
 #include "layout/dumpwriter.h"
 #include "layout/merge.h"
 #include "session/designstate.h"
+#include "settings/settings.h"
+#include "support/filetesting.h"
 #include "support/layoutfuzz.h"
 #include "support/memoryhost.h"
 #include "support/printers.h"
@@ -404,6 +406,29 @@ TEST_F(LayoutReader, HelpListsFillTheList)
         EXPECT_TRUE(control("Combo1").items().empty());
         EXPECT_EQ(control("Combo1").value("Text"), P::text("typed")) << "reading goes on";
     }
+}
+
+// A list longer than the bound fills the control with its first lines only,
+// from a file (read no further than the bound) as from any other source.
+TEST_F(LayoutReader, HelpListsStopAtTheLineBound)
+{
+    const int oldLines = settings().helpListMaxLines;
+    settings().helpListMaxLines = 3;
+    const std::string record = Header
+        + "BEGIN Combo1\r\nCombo1,Name\r\n\"*long.txt\",Tag\r\n\"*typed\",Text\r\nEND_CONTROL\r\n";
+    helpLists["long.txt"] = "a\r\nb\r\nc\r\nd\r\ne\r\n";
+    apply(record);
+    EXPECT_EQ(control("Combo1").items(), (std::vector<std::string> {"a", "b", "c"}));
+    EXPECT_EQ(control("Combo1").value("Text"), P::text("typed")) << "reading goes on";
+
+    testing::TempDir dir;
+    testing::CurrentDirectory current(dir.path());
+    testing::writeBytes(dir / "long.txt", std::string(5'000'000, '\n'));
+    SetUp();
+    state.lastControlIndex = form->controlCount() - 1;
+    applyLayout(*form, record, state, helpListsFromCurrentDirectory());
+    EXPECT_EQ(control("Combo1").items(), std::vector<std::string>(3, ""));
+    settings().helpListMaxLines = oldLines;
 }
 
 // A layout written from a changed form and applied to a fresh one gives it

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "hostmodel/result.h"
+
+#include <filesystem>
+#include <string>
+
+namespace morvane {
+
+class FileLayer;
+
+// A help list file as the library takes it in: whole lines only, at most
+// settings().helpListMaxLines lines and settings().helpListMaxBytes bytes, so
+// that no list can exhaust the host. `cut` tells that the file holds more.
+struct HelpListBytes
+{
+    std::string bytes;
+    bool cut = false;
+};
+
+// Reads the help list `path` (a regular file only, as FileLayer::readFile)
+// within the bounds; a huge file is never read whole.
+Result<HelpListBytes> readHelpListFile(const std::filesystem::path &path, FileLayer &files);
+
+// Cuts `list` to the bounds, after its last whole line that fits; sets
+// list.cut when anything was cut. `moreFollows` tells that the bytes are
+// only the start of the file.
+void boundHelpList(HelpListBytes &list, bool moreFollows);
+
+} // namespace morvane
