@@ -220,8 +220,12 @@ void writeDifference(DumpRecord &record, LineCursor defaults, std::string &out)
         }
         if (!recordStarted) {
             recordStarted = true;
-            for (size_t before = 0; before < n && before < 4; ++before)
-                writeLine(out, record.line(before));
+            // The fourth line is context only when it is the index line; any
+            // other line there is a default value, which the file must not pin.
+            for (size_t before = 0; before < n && before < 4; ++before) {
+                if (before < 3 || record.line(before).ends_with(",Index"))
+                    writeLine(out, record.line(before));
+            }
         }
         writeLine(out, l);
     }

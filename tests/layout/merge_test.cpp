@@ -82,8 +82,7 @@ TEST(Merge, DumpEndingInsideARecordStopsThere)
     mergeLayouts(dump, defaults, out);
     EXPECT_EQ(out,
         defaults.substr(0, defaults.find('\n') + 1)
-            + "BEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\n\" 0 \",Alignment\r\n"
-              "\" 999 \",Left\r\n");
+            + "BEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\n\" 999 \",Left\r\n");
 }
 
 TEST(Merge, FuzzFindingsStayFixed)
