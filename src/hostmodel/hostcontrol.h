@@ -43,6 +43,13 @@ public:
                                std::optional<double> height = {}) = 0;
     // Appends one line to a list or combo box.
     virtual Status addItem(std::string_view text) = 0;
+
+    // The control's class as the host names it, and the name of the control
+    // that holds it (empty when the form itself does). A host that does not
+    // tell answers empty: a new version of its form is then recognised by
+    // names alone.
+    virtual std::string controlClass() const { return {}; }
+    virtual std::string containerName() const { return {}; }
 };
 
 } // namespace morvane

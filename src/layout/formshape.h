@@ -1,0 +1,53 @@
+#pragma once
+
+#include "hostmodel/hostform.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+// Where one control of a form stands: its class, the control that holds it
+// (empty for the form itself) and its place and size in twips, the place
+// counted from the form's top left corner.
+struct ControlShape
+{
+    std::string name;
+    int index = -1; // the element number, -1 for a control that is no array element
+    std::string className;
+    std::string container;
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// The structure of a form as the host built it, recorded beside its defaults
+// so that a later version of the form is recognised.
+struct FormShape
+{
+    std::vector<ControlShape> controls;
+
+    const ControlShape *find(std::string_view name, int index) const;
+    // True when both hold the same controls (name, element, class and
+    // container), in any order; places and sizes are not compared.
+    bool sameStructure(const FormShape &other) const;
+};
+
+// The shape of every control of the form, in control order. Controls created
+// at run time (a creation marker in their Tag) are left out: they are the
+// user's, not the form's.
+FormShape formShapeOf(HostForm &form);
+
+// The shape as a text file of CR LF lines, and read back. Reading fails
+// (nullopt) on a file that is not such a text; unknown lines are passed over.
+std::string writeFormShape(const FormShape &shape);
+std::optional<FormShape> readFormShape(std::string_view bytes);
+
+// The file that keeps the shape recorded with a defaults file: beside it,
+// with ".shape" added to its name.
+std::string formShapeFileOf(std::string_view defaultsFile);
+
+} // namespace morvane

@@ -1,0 +1,422 @@
+#include "layout/rebase.h"
+
+#include "layout/merge.h"
+#include "layout/valuetext.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace morvane {
+
+namespace {
+
+constexpr std::string_view ClosingLine = "END_CONTROL";
+constexpr size_t npos = std::string_view::npos;
+
+struct Line
+{
+    std::string text;
+    int number = 0; // in its file, from 1
+};
+
+// One control record: its lines from the opening to the closing line.
+struct Record
+{
+    std::vector<Line> lines;
+
+    std::string_view opening() const { return lines[0].text; }
+    std::string_view name() const
+    {
+        std::string_view o = opening();
+        o.remove_prefix(std::min<size_t>(o.size(), 6)); // "BEGIN "
+        return o;
+    }
+    std::string_view indexLine() const
+    {
+        return lines.size() > 3 && lines[3].text.ends_with(",Index") ? lines[3].text
+                                                                     : std::string_view();
+    }
+    int index() const
+    {
+        const std::string_view i = indexLine();
+        return i.empty() ? -1 : static_cast<int>(numberOf(i.substr(0, i.rfind(','))));
+    }
+    std::string key() const { return std::string(opening()) + '\n' + std::string(indexLine()); }
+    bool created() const
+    {
+        return lines.size() > 2 && lines[2].text.find(",create.") != std::string::npos;
+    }
+};
+
+struct ParsedFile
+{
+    std::optional<Line> header;
+    std::vector<Record> records;
+};
+
+ParsedFile parse(std::string_view bytes)
+{
+    ParsedFile file;
+    int number = 0;
+    Record *open = nullptr;
+    while (!bytes.empty()) {
+        const size_t end = bytes.find('\n');
+        std::string_view text = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (text.ends_with('\r'))
+            text.remove_suffix(1);
+        ++number;
+        if (open) {
+            open->lines.push_back({std::string(text), number});
+            if (text == ClosingLine)
+                open = nullptr;
+        } else if (text.starts_with("BEGIN")) {
+            file.records.push_back({{{std::string(text), number}}});
+            open = &file.records.back();
+        } else if (number == 1) {
+            file.header = Line {std::string(text), number};
+        }
+    }
+    return file;
+}
+
+std::string_view labelOf(std::string_view line)
+{
+    const size_t comma = line.rfind(',');
+    return comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
+}
+
+std::string_view valueOf(std::string_view line)
+{
+    const size_t comma = line.rfind(',');
+    std::string_view v = comma == std::string_view::npos ? line : line.substr(0, comma);
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+// The property lines of a record by label; a label written twice (a second
+// DataSource line) keeps its lines in order.
+class Properties
+{
+public:
+    explicit Properties(const Record &record)
+    {
+        for (size_t i = 2; i < record.lines.size(); ++i) {
+            const std::string_view label = labelOf(record.lines[i].text);
+            if (!label.empty())
+                m_lines[std::string(label)].push_back(i);
+        }
+    }
+    // The line's position in its record; npos when it has none.
+    size_t find(std::string_view label, size_t occurrence) const
+    {
+        auto it = m_lines.find(std::string(label));
+        if (it == m_lines.end() || occurrence >= it->second.size())
+            return std::string_view::npos;
+        return it->second[occurrence];
+    }
+
+private:
+    std::unordered_map<std::string, std::vector<size_t>> m_lines;
+};
+
+// The labels a record reports, which tell its control's kind when the
+// shapes do not.
+std::string labelSignature(const Record &record)
+{
+    std::string s;
+    for (size_t i = 2; i < record.lines.size(); ++i) {
+        s += labelOf(record.lines[i].text);
+        s += ',';
+    }
+    return s;
+}
+
+// The raw fields of a header line, quotes kept, so that a kept field is
+// written back exactly as it stood.
+std::vector<std::string_view> headerFields(std::string_view line)
+{
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    bool quoted = false;
+    for (size_t i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] == '"')
+            quoted = !quoted;
+        else if (i == line.size() || (line[i] == ',' && !quoted)) {
+            out.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+std::string describe(const Record &r)
+{
+    const int index = r.index();
+    std::string name(r.name());
+    return index < 0 ? name : name + "(" + std::to_string(index) + ")";
+}
+
+class Rebase
+{
+public:
+    explicit Rebase(const RebaseInput &input)
+        : m_in(input)
+        , m_old(parse(input.oldDefaults))
+        , m_new(parse(input.newDefaults))
+        , m_layout(parse(input.layout))
+    {
+        for (size_t i = 0; i < m_old.records.size(); ++i)
+            m_oldByKey.emplace(m_old.records[i].key(), i);
+        for (size_t i = 0; i < m_new.records.size(); ++i)
+            m_newByKey.emplace(m_new.records[i].key(), i);
+    }
+
+    RebaseResult run()
+    {
+        std::string dump;
+        readFormSize();
+        rebaseHeader(dump);
+        std::vector<const Record *> created;
+        for (const Record &record : m_layout.records) {
+            if (record.created())
+                created.push_back(&record);
+            else
+                rebaseRecord(record);
+        }
+        for (const Record &record : m_new.records)
+            appendRecord(dump, record);
+        for (const Record *record : created)
+            appendRecord(dump, *record);
+        RebaseResult result;
+        mergeLayouts(dump, m_in.newDefaults, result.layout);
+        std::stable_sort(m_notes.begin(), m_notes.end(),
+            [](const RebaseNote &a, const RebaseNote &b) { return a.line < b.line; });
+        result.notes = std::move(m_notes);
+        return result;
+    }
+
+private:
+    static void appendRecord(std::string &dump, const Record &record)
+    {
+        for (const Line &line : record.lines) {
+            dump += line.text;
+            dump += "\r\n";
+        }
+    }
+
+    void note(int line, std::string text) { m_notes.push_back({line, std::move(text)}); }
+
+    void rebaseHeader(std::string &dump)
+    {
+        if (!m_new.header)
+            return;
+        if (!m_layout.header || !m_old.header) {
+            dump += m_new.header->text + "\r\n";
+            return;
+        }
+        const auto mine = headerFields(m_layout.header->text);
+        const auto old = headerFields(m_old.header->text);
+        const auto now = headerFields(m_new.header->text);
+        std::string line;
+        for (size_t i = 0; i < now.size(); ++i) {
+            std::string_view field = now[i];
+            if (i < mine.size() && i < old.size() && mine[i] != old[i] && mine[i] != now[i]) {
+                if (old[i] != now[i])
+                    note(m_layout.header->number,
+                        "The form's value " + std::to_string(i + 1)
+                            + " was changed in the new version of the form too; yours is kept");
+                field = mine[i];
+            }
+            if (i)
+                line += ',';
+            line += field;
+        }
+        dump += line + "\r\n";
+    }
+
+    void readFormSize()
+    {
+        if (!m_new.header)
+            return;
+        const auto fields = headerFields(m_new.header->text);
+        if (fields.size() > 11) {
+            m_formHeight = numberOf(fields[10]);
+            m_formWidth = numberOf(fields[11]);
+        }
+    }
+
+    const Record *oldRecord(const Record &r) const
+    {
+        auto it = m_oldByKey.find(r.key());
+        return it == m_oldByKey.end() ? nullptr : &m_old.records[it->second];
+    }
+
+    Record *newRecord(const Record &r)
+    {
+        auto it = m_newByKey.find(r.key());
+        return it == m_newByKey.end() ? nullptr : &m_new.records[it->second];
+    }
+
+    const ControlShape *shapeOf(const FormShape *shape, const Record &r) const
+    {
+        return shape ? shape->find(r.name(), r.index()) : nullptr;
+    }
+
+    bool sameKind(const Record &before, const Record &after) const
+    {
+        const ControlShape *a = shapeOf(m_in.oldShape, before);
+        const ControlShape *b = shapeOf(m_in.newShape, after);
+        if (a && b && !a->className.empty() && !b->className.empty())
+            return a->className == b->className && a->container == b->container;
+        return labelSignature(before) == labelSignature(after);
+    }
+
+    // The one control of the new form that took the vanished one's place:
+    // new in this version, of its kind, in its container, and (when several
+    // are) at its place.
+    Record *renamedTo(const Record &vanished)
+    {
+        std::vector<Record *> candidates;
+        for (Record &r : m_new.records) {
+            if (!m_oldByKey.contains(r.key()) && !m_takenAsRenamed.contains(r.key())
+                && sameKind(vanished, r))
+                candidates.push_back(&r);
+        }
+        if (candidates.size() > 1) {
+            const Properties before(vanished);
+            std::erase_if(candidates, [&](Record *r) {
+                const Properties after(*r);
+                for (std::string_view label : {"Left", "Top"}) {
+                    const size_t a = before.find(label, 0);
+                    const size_t b = after.find(label, 0);
+                    if (a == npos || b == npos || vanished.lines[a].text != r->lines[b].text)
+                        return true;
+                }
+                return false;
+            });
+        }
+        if (candidates.size() != 1)
+            return nullptr;
+        m_takenAsRenamed.insert(candidates.front()->key());
+        return candidates.front();
+    }
+
+    // A place counted from the control's old container, counted from its new
+    // one; none when it would not lie inside it.
+    std::optional<double> translated(
+        const Record &old, const Record &now, std::string_view label, std::string_view value)
+    {
+        const ControlShape *before = shapeOf(m_in.oldShape, old);
+        const ControlShape *after = shapeOf(m_in.newShape, now);
+        const bool horizontal = label == "Left";
+        auto corner = [&](const FormShape *shape, const std::string &name) -> double {
+            const ControlShape *c = shape && !name.empty() ? shape->find(name, -1) : nullptr;
+            return c ? (horizontal ? c->left : c->top) : 0;
+        };
+        const double place = numberOf(value) + corner(m_in.oldShape, before->container)
+            - corner(m_in.newShape, after->container);
+        const ControlShape *box
+            = after->container.empty() ? nullptr : m_in.newShape->find(after->container, -1);
+        const double extent = horizontal ? after->width : after->height;
+        const double room = box ? (horizontal ? box->width : box->height)
+                                : (horizontal ? m_formWidth : m_formHeight);
+        if (place < 0 || (room > 0 && place + extent > room))
+            return std::nullopt;
+        return place;
+    }
+
+    bool containerChanged(const Record &before, const Record &after) const
+    {
+        const ControlShape *a = shapeOf(m_in.oldShape, before);
+        const ControlShape *b = shapeOf(m_in.newShape, after);
+        return a && b && a->container != b->container;
+    }
+
+    void rebaseRecord(const Record &mine)
+    {
+        const Record *old = oldRecord(mine);
+        Record *now = newRecord(mine);
+        const std::string who = describe(mine);
+        if (!now && old) {
+            now = renamedTo(*old);
+            if (now)
+                note(mine.lines[0].number,
+                    who + " is taken as renamed to " + describe(*now) + "; its changes follow it");
+        }
+        const std::optional<Properties> before
+            = old ? std::optional<Properties>(*old) : std::nullopt;
+        const std::optional<Properties> after
+            = now ? std::optional<Properties>(*now) : std::nullopt;
+        const bool moved = old && now && containerChanged(*old, *now);
+        std::unordered_map<std::string, size_t> seen;
+        for (size_t i = 2; i < mine.lines.size(); ++i) {
+            const Line &line = mine.lines[i];
+            const std::string_view label = labelOf(line.text);
+            if (line.text == ClosingLine || label.empty() || label == "Index")
+                continue;
+            const size_t occurrence = seen[std::string(label)]++;
+            const size_t o = before ? before->find(label, occurrence) : npos;
+            if (o != npos && old->lines[o].text == line.text)
+                continue; // not the user's: the form's own value of the old version
+            if (!now) {
+                note(line.number,
+                    who + " is no longer on the form: " + std::string(label) + " is not applied");
+                continue;
+            }
+            const size_t n = after->find(label, occurrence);
+            if (n == npos) {
+                note(line.number, who + " has no " + std::string(label) + " any more: not applied");
+                continue;
+            }
+            std::string value = line.text;
+            bool noted = false;
+            if (moved && (label == "Left" || label == "Top")) {
+                const auto place = translated(*old, *now, label, valueOf(line.text));
+                if (!place) {
+                    note(line.number,
+                        who + " now sits in another container, where its " + std::string(label)
+                            + " lies outside: not applied");
+                    continue;
+                }
+                value = "\"" + valueText(PropertyValue::integer(static_cast<long long>(*place)))
+                    + "\"," + std::string(label);
+                note(line.number,
+                    who + " now sits in another container: its " + std::string(label)
+                        + " is counted from there");
+                noted = true;
+            }
+            std::string &target = now->lines[n].text;
+            if (value == target)
+                continue; // the new version took the user's value as its own
+            if (!noted && o != npos && old->lines[o].text != target)
+                note(line.number,
+                    std::string(label) + " of " + who
+                        + " was changed in the new version of the form too; yours is kept");
+            target = value;
+        }
+    }
+
+    const RebaseInput &m_in;
+    ParsedFile m_old;
+    ParsedFile m_new;
+    ParsedFile m_layout;
+    std::unordered_map<std::string, size_t> m_oldByKey;
+    std::unordered_map<std::string, size_t> m_newByKey;
+    std::unordered_set<std::string> m_takenAsRenamed;
+    std::vector<RebaseNote> m_notes;
+    double m_formWidth = 0;
+    double m_formHeight = 0;
+};
+
+} // namespace
+
+RebaseResult rebaseLayout(const RebaseInput &input)
+{
+    return Rebase(input).run();
+}
+
+} // namespace morvane
