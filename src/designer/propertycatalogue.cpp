@@ -428,7 +428,9 @@ Status writeEntry(HostForm &form, std::string_view name, const PropertyValue &va
 
 Result<std::string> gridValueText(const CatalogueEntry &entry, const PropertyValue &value)
 {
-    if ((entry.type == "Boolean" && entry.name != "UseMnemonic") || entry.name == "Value") {
+    // Value is shown as the control holds it: a number, a check box's state
+    // (0, 1 or 2) or an option button's True or False.
+    if (entry.type == "Boolean" && entry.name != "UseMnemonic") {
         Result<bool> truth = truthValue(value);
         if (!truth)
             return truth.error();

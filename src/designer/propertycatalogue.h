@@ -65,8 +65,9 @@ Status writeEntry(HostForm &form, std::string_view entryName, const PropertyValu
 // case and numeric text; other text fails with a type mismatch.
 Result<bool> truthValue(const PropertyValue &value);
 
-// The value as the grid shows it: Boolean entries (not UseMnemonic) and Value
-// become "True"/"False"; fails for a value that is no truth value.
+// The value as the grid shows it: Boolean entries (not UseMnemonic) become
+// "True"/"False", failing for a value that is no truth value; every other
+// entry (Value included: a number, 0/1/2 or True/False) shows its own text.
 Result<std::string> gridValueText(const CatalogueEntry &entry, const PropertyValue &value);
 
 // The fixed items of an entry's value list, in insertion order; empty when the

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -94,6 +95,7 @@ WidgetKind computeKind(const QMetaObject *meta)
         {&QScrollBar::staticMetaObject, K::ScrollBar},
         {&QAbstractSlider::staticMetaObject, K::Slider},
         {&QAbstractSpinBox::staticMetaObject, K::SpinBox},
+        {&QProgressBar::staticMetaObject, K::ProgressBar},
         {&QTabWidget::staticMetaObject, K::TabStrip},
         {&QTableWidget::staticMetaObject, K::Grid},
         {&QFrame::staticMetaObject, K::Frame},
@@ -146,8 +148,9 @@ const PropertyEntry propertyTable[] = {
     {"MaxLength", bit(K::LineEdit), getMaxLength, setMaxLength},
     {"PasswordChar", bit(K::LineEdit), getPasswordChar, setPasswordChar},
     {"WordWrap", bit(K::Label), getWordWrap, setWordWrap},
-    {"Value", kinds(K::CheckBox, K::OptionButton, K::ScrollBar, K::Slider, K::SpinBox), getValue,
-        setValue},
+    {"Value",
+        kinds(K::CheckBox, K::OptionButton, K::ScrollBar, K::Slider, K::SpinBox, K::ProgressBar),
+        getValue, setValue},
     {"Style", bit(K::ComboBox), getStyle, setStyle},
     {"Sorted", kinds(K::ComboBox, K::ListBox), getSorted, setSorted},
     {"ListCount", kinds(K::ComboBox, K::ListBox), getListCount, nullptr},

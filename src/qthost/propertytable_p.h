@@ -39,6 +39,7 @@ enum class WidgetKind : std::uint8_t {
     ScrollBar,
     Slider,
     SpinBox,
+    ProgressBar,
     TabStrip,
     Grid,
     Data,

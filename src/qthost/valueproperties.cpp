@@ -1,5 +1,5 @@
-// The Value of check boxes, option buttons, scroll bars, sliders and spin
-// boxes.
+// The Value of check boxes, option buttons, scroll bars, sliders, spin
+// boxes and progress bars.
 
 #include "qthost/valueproperties_p.h"
 
@@ -8,6 +8,7 @@
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -32,6 +33,8 @@ Result<P> getValue(const Access &a)
     case K::ScrollBar:
     case K::Slider:
         return integer(static_cast<QAbstractSlider *>(w)->value());
+    case K::ProgressBar:
+        return integer(static_cast<QProgressBar *>(w)->value());
     default:
         break;
     }
@@ -41,6 +44,22 @@ Result<P> getValue(const Access &a)
         return integer(s->value());
     return errors::noSuchProperty();
 }
+
+namespace {
+
+// A whole number the widget's range holds.
+template <typename W> Status setWithinRange(W *w, const P &v)
+{
+    auto n = intFrom(v);
+    if (!n)
+        return n.error();
+    if (*n < w->minimum() || *n > w->maximum())
+        return errors::invalidValue();
+    w->setValue(*n);
+    return {};
+}
+
+} // namespace
 
 Status setValue(const Access &a, const P &v)
 {
@@ -66,16 +85,10 @@ Status setValue(const Access &a, const P &v)
         return {};
     }
     case K::ScrollBar:
-    case K::Slider: {
-        auto n = intFrom(v);
-        if (!n)
-            return n.error();
-        auto *s = static_cast<QAbstractSlider *>(w);
-        if (*n < s->minimum() || *n > s->maximum())
-            return errors::invalidValue();
-        s->setValue(*n);
-        return {};
-    }
+    case K::Slider:
+        return setWithinRange(static_cast<QAbstractSlider *>(w), v);
+    case K::ProgressBar:
+        return setWithinRange(static_cast<QProgressBar *>(w), v);
     default:
         break;
     }
