@@ -339,8 +339,27 @@ void HelpEditorWindow::reject()
     QDialog::reject();
 }
 
+bool listFilledByApplication(HostForm &form, int position)
+{
+    // A drop-down list (Style 2) that held items as the host built it.
+    Result<HostControl *> built = form.asBuilt().controlAt(position);
+    if (!built)
+        return false;
+    const Result<PropertyValue> style = (*built)->getProperty("Style");
+    const Result<PropertyValue> count = (*built)->getProperty("ListCount");
+    return style && count && style->defaultValue().toText() == "2"
+        && count->defaultValue().toText() != "0";
+}
+
 void runHelpEditor(DesignState &state, Prompts &prompts, QWidget *parent)
 {
+    // Lines of a help list would land among the application's own choices,
+    // whose positions it stores: such a list is left as it is.
+    if (state.targetForm
+        && listFilledByApplication(*state.targetForm, state.selectedControlIndex)) {
+        prompts.messageBox(ApplicationFillsListMessage);
+        return;
+    }
     HelpEditorWindow editor(state, prompts, parent);
     editor.load();
     editor.exec();

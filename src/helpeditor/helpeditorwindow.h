@@ -77,7 +77,15 @@ private:
 };
 
 // Creates the editor on the design state's chosen control, runs it modally
-// and releases it ("Edit Help").
+// and releases it ("Edit Help"). A list the application fills (see below)
+// gets ApplicationFillsListMessage instead, and nothing changes.
 void runHelpEditor(DesignState &state, Prompts &prompts, QWidget *parent);
+
+// True for a control at `position` that is a drop-down list (not editable)
+// and held items as the host built it: the application fills it itself.
+bool listFilledByApplication(HostForm &form, int position);
+
+inline constexpr const char *ApplicationFillsListMessage
+    = "The application fills this list itself; Morvane leaves its items as they are.";
 
 } // namespace morvane

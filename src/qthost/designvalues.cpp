@@ -91,7 +91,7 @@ void restoreDesignValues(QtHostControl::Private &c)
         return;
     const DesignSnapshot &design = *c.design;
     Access access = c.access();
-    if (design.items) {
+    if (design.items && design.itemsAdded) {
         if (auto *combo = qobject_cast<QComboBox *>(c.widget)) {
             combo->clear();
             combo->addItems(*design.items);

@@ -39,6 +39,9 @@ struct DesignSnapshot
     std::vector<Element> columns;
     std::vector<std::pair<std::string, PropertyValue>> qtProperties;
     std::optional<QStringList> items;
+    // Lines were added to the list through the adapter (a help list): only
+    // then are the items put back; a list the application fills stays its own.
+    bool itemsAdded = false;
 };
 
 // Keeps what the host built before a change: this control's values, and

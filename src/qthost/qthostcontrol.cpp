@@ -222,6 +222,12 @@ Status QtHostControl::addItem(std::string_view text)
     const QString item = fromFileBytes(text);
     if (auto *combo = qobject_cast<QComboBox *>(w)) {
         detail::keepDesignValues(*d);
+        // A drop-down list that the host filled holds the application's own
+        // choices, whose positions it stores: no line is added to them.
+        if (!combo->isEditable() && d->design && d->design->items && !d->design->items->isEmpty())
+            return errors::readOnly();
+        if (d->design)
+            d->design->itemsAdded = true;
         if (combo->property("Sorted").toBool()) {
             int at = 0;
             while (at < combo->count() && combo->itemText(at).compare(item) <= 0)
@@ -234,6 +240,8 @@ Status QtHostControl::addItem(std::string_view text)
     }
     if (auto *list = qobject_cast<QListWidget *>(w)) {
         detail::keepDesignValues(*d);
+        if (d->design)
+            d->design->itemsAdded = true;
         list->addItem(item);
         return {};
     }
