@@ -149,16 +149,24 @@ constexpr std::string_view LineEnd = "\r\n";
 constexpr double HiddenTabShift = 75000;
 
 // A value between quotes: a quote inside it is written as two, which the
-// reader takes as one.
+// reader takes as one, and every line break inside it (LF, CR LF or a lone
+// CR) as CR LF, so that each line of the file ends as every other does.
 void appendQuoted(std::string &out, const PropertyValue &value)
 {
     out += '"';
     const size_t start = out.size();
     appendValueText(out, value);
-    if (out.find('"', start) != std::string::npos) {
+    if (out.find_first_of("\"\r\n", start) != std::string::npos) {
         std::string text = out.substr(start);
         out.resize(start);
-        for (char c : text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '\r' || c == '\n') {
+                out += LineEnd;
+                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                    ++i;
+                continue;
+            }
             out += c;
             if (c == '"')
                 out += '"';

@@ -31,7 +31,8 @@ enum class Apply : std::uint8_t {
     Number, // the number of the value
     Text, // the value as text
     StarText, // Text: only a value beginning with "*", set without it
-    ColumnStarText // ColumnS().Text: only a value beginning with "*", set whole
+    ColumnStarText, // ColumnS().Text: only a value beginning with "*", set whole
+    Nothing // written by every dump, read as known, applied to nothing
 };
 
 // What a label names once its element number is taken out.
@@ -45,26 +46,31 @@ enum class Target : std::uint8_t {
 // to the value as text. Font, HeadFont, DataSource and LinkTopic are among the
 // texts: the writer gives them as names (a font's, a data control's, a DDE
 // "application|topic"), which set as a number would turn into "0".
-constexpr std::string_view NumberLabels[]
-    = {"Action", "Alignment", "AllowSizing()", "BackColor", "BOFAction", "BorderStyle", "Col",
-        "Cols", "Columns()", "ColumnS().Alignment", "ColumnS().ColIndex", "ColumnS().DividerStyle",
-        "ColumnS().Left", "ColumnS().Top", "ColumnS().Width", "CopiesToPrinter", "DataField()",
-        "DataFiles", "DataMode", "DefaultValue()", "Destination", "DividerStyle()", "EOFAction",
-        "Font3D", "FontSize", "ForeColor", "Formulas", "GroupSortFields", "HeadLines", "Height",
-        "HelpContextID", "Interval", "Index", "LastErrorNumber", "Left", "LeftCol", "LinkMode",
-        "LinkTimeout", "MaxLength", "MouseIcon", "MousePointer", "Picture", "PrintFileType",
-        "RecordsetType", "ReportSource", "Row", "RowDividerStyle", "RowHeight", "Rows",
-        "ScrollBars", "SelBookmarks()", "SelEndCol", "SelStartCol", "SessionHandle", "SortFields",
-        "Style", "Tab", "TabHeight", "TabIndex", "TabMaxWidth", "TabOrientation", "TabPicture()",
-        "Tabs", "TabsPerRow", "Top", "VisibleCols", "VisibleRows", "Width", "WindowBorderStyle",
-        "WindowHeight", "WindowLeft", "WindowParentHandle", "WindowTop", "WindowWidth"};
+constexpr std::string_view NumberLabels[] = {"Action", "Alignment", "AllowSizing()", "BackColor",
+    "BOFAction", "BorderStyle", "Col", "Cols", "ColumnS().Alignment", "ColumnS().ColIndex",
+    "ColumnS().DividerStyle", "ColumnS().Left", "ColumnS().Top", "ColumnS().Width",
+    "CopiesToPrinter", "DataField()", "DataFiles", "DataMode", "DefaultValue()", "Destination",
+    "DividerStyle()", "EOFAction", "Font3D", "FontSize", "ForeColor", "Formulas", "GroupSortFields",
+    "HeadLines", "Height", "HelpContextID", "Interval", "Index", "LastErrorNumber", "Left",
+    "LeftCol", "LinkMode", "LinkTimeout", "MaxLength", "MouseIcon", "MousePointer", "Picture",
+    "PrintFileType", "RecordsetType", "ReportSource", "Row", "RowDividerStyle", "RowHeight", "Rows",
+    "ScrollBars", "SelBookmarks()", "SelEndCol", "SelStartCol", "SessionHandle", "SortFields",
+    "Style", "Tab", "TabHeight", "TabIndex", "TabMaxWidth", "TabOrientation", "TabPicture()",
+    "Tabs", "TabsPerRow", "Top", "VisibleCols", "VisibleRows", "Width", "WindowBorderStyle",
+    "WindowHeight", "WindowLeft", "WindowParentHandle", "WindowTop", "WindowWidth"};
+
+// A grid's cells are data, never layout: the current row's value of a column
+// is still written, so that files stay as they are, but setting it back would
+// write the saved row's values into whatever row is current (on a data grid,
+// into the database).
+constexpr std::string_view CellLabels[] = {"Columns()", "ColumnS().Value"};
 
 constexpr std::string_view TextLabels[] = {"AllowAddNew", "AllowDelete", "AllowRowSizing",
     "AllowUpdate", "Bookmark", "BoundReportFooter", "BoundReportHeading", "Caption",
     "ColumnHeaders", "ColumnS().AllowSizing", "ColumnS().Caption", "ColumnS().DataField",
-    "ColumnS().DefaultValue", "ColumnS().Locked", "ColumnS().NumberFormat", "ColumnS().Value",
-    "Connect", "DatabaseName", "DataField", "DataSource", "DragIcon", "Exclusive", "FirstRow",
-    "Font", "FontBold", "FontItalic", "FontName", "FontStrikethru", "FontUnderline",
+    "ColumnS().DefaultValue", "ColumnS().Locked", "ColumnS().NumberFormat", "Connect",
+    "DatabaseName", "DataField", "DataSource", "DragIcon", "Exclusive", "FirstRow", "Font",
+    "FontBold", "FontItalic", "FontName", "FontStrikethru", "FontUnderline",
     "GroupSelectionFormula", "HeadFont", "LastErrorString", "LinkTopic", "Locked", "Password",
     "PasswordChar", "PrintFileName", "ReadOnly", "RecordSelectors", "RecordSource",
     "ReportFileName", "SelectionFormula", "ShowFocusRect", "Sorted", "Stretch", "TabCaption()",
@@ -139,7 +145,8 @@ bool sameLabel(std::string_view a, std::string_view b)
     return x == y;
 }
 
-constexpr size_t RuleCount = std::size(NumberLabels) + std::size(TextLabels) + 2;
+constexpr size_t RuleCount
+    = std::size(NumberLabels) + std::size(TextLabels) + std::size(CellLabels) + 2;
 
 // The label table as an open-addressing hash table, built once: one hash
 // and usually one comparison per property line.
@@ -154,6 +161,8 @@ public:
             insert(makeRule(label, Apply::Text));
         insert(makeRule("Text", Apply::StarText));
         insert(makeRule("ColumnS().Text", Apply::ColumnStarText));
+        for (std::string_view label : CellLabels)
+            insert(makeRule(label, Apply::Nothing));
     }
 
     const LabelRule *find(std::string_view label) const
@@ -312,6 +321,8 @@ public:
                 return;
             m_value.assignText(value);
             break;
+        case Apply::Nothing:
+            return;
         }
         const Status set = [&] {
             switch (rule->target) {
@@ -881,7 +892,8 @@ LabelCheck checkLabel(std::string_view label)
     };
     constexpr std::string_view StarLabels[] = {"Text", "ColumnS().Text"};
     using Labels = std::span<const std::string_view>;
-    for (Labels labels : {Labels(NumberLabels), Labels(TextLabels), Labels(StarLabels)})
+    for (Labels labels :
+        {Labels(NumberLabels), Labels(TextLabels), Labels(CellLabels), Labels(StarLabels)})
         for (std::string_view known : labels)
             if (auto candidate = suggest(known))
                 return {false, std::move(*candidate)};

@@ -1,5 +1,7 @@
 #include "layout/merge.h"
 
+#include "layout/valuereader.h"
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -12,8 +14,10 @@ namespace {
 
 constexpr std::string_view ClosingLine = "END_CONTROL";
 
-// One file read forward a line at a time. Reading past the end yields an
-// empty line, so a truncated file never stops the merge.
+// One file read forward a line at a time, a quoted value with line breaks
+// and the lines it runs over counting as one, so that a value is kept whole
+// or not at all. Reading past the end yields an empty line, so a truncated
+// file never stops the merge.
 class LineCursor
 {
 public:
@@ -33,6 +37,15 @@ public:
         if (end == std::string_view::npos)
             end = m_bytes.size();
         std::string_view line = m_bytes.substr(m_pos, end - m_pos);
+        if (line.find('"') != std::string_view::npos) {
+            // Only a quoted value runs over a line end: as the reader takes it.
+            ValueReader reader(m_bytes.substr(m_pos));
+            const std::string_view entry = reader.readEntry();
+            if (entry.size() > line.size()) {
+                m_pos += reader.position();
+                return entry;
+            }
+        }
         m_pos = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
@@ -43,6 +56,35 @@ private:
     std::string_view m_bytes;
     size_t m_pos = 0;
 };
+
+// Lines compared as the reader reads them: the line breaks inside a value
+// are alike whether a file ends them with CR LF, LF or CR.
+bool sameEntry(std::string_view a, std::string_view b)
+{
+    if (a == b)
+        return true;
+    size_t i = 0;
+    size_t j = 0;
+    auto pastBreak = [](std::string_view s, size_t &k) {
+        if (s[k] != '\r' && s[k] != '\n')
+            return false;
+        k += s[k] == '\r' && k + 1 < s.size() && s[k + 1] == '\n' ? 2 : 1;
+        return true;
+    };
+    while (i < a.size() && j < b.size()) {
+        const bool breakA = pastBreak(a, i);
+        const bool breakB = pastBreak(b, j);
+        if (breakA != breakB)
+            return false;
+        if (!breakA) {
+            if (a[i] != b[j])
+                return false;
+            ++i;
+            ++j;
+        }
+    }
+    return i == a.size() && j == b.size();
+}
 
 void writeLine(std::string &out, std::string_view line)
 {
@@ -211,7 +253,7 @@ void writeDifference(DumpRecord &record, LineCursor defaults, std::string &out)
                 writeLine(out, l);
             return;
         }
-        if (l == e) {
+        if (sameEntry(l, e)) {
             // A record started at its tag line keeps the Index line after
             // it: the reader finds an array element by that line.
             if (recordStarted && n == 3 && l.ends_with(",Index"))

@@ -11,8 +11,11 @@ namespace morvane {
 // before the first difference, the differing lines, the closing line).
 // Records are matched by control (opening line and, for an array element,
 // index line), so a control the defaults do not hold keeps its whole record
-// and the records after it are compared with their own defaults as usual. Lines end at LF (a CR
-// before it is dropped); output lines end with CR LF and are appended to `out`.
+// and the records after it are compared with their own defaults as usual.
+// Lines end at LF (a CR before it is dropped); a quoted value with line
+// breaks is one line, kept whole or not at all, and its breaks compare alike
+// whichever line ends a file uses. Output lines end with CR LF and are
+// appended to `out`.
 void mergeLayouts(std::string_view dump, std::string_view defaults, std::string &out);
 
 } // namespace morvane

@@ -137,14 +137,23 @@ ValueReader::Quote ValueReader::findClosingQuote(size_t from) const
 }
 
 // Inside a quoted value every quote is one of a pair: each pair becomes one
-// quote, in storage of the reader's own so that the caller's bytes stay as they are.
+// quote, and each line end the value runs over (CR LF, LF or a lone CR) one
+// LF, the line break of the control's own text. The result lies in storage of
+// the reader's own, so that the caller's bytes stay as they are.
 std::string_view ValueReader::unquoted(std::string_view value)
 {
     std::string &text = m_unquoted.emplace_back();
     text.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
-        text += value[i];
-        if (value[i] == '"')
+        const char c = value[i];
+        if (c == '\r') {
+            text += '\n';
+            if (i + 1 < value.size() && value[i + 1] == '\n')
+                ++i;
+            continue;
+        }
+        text += c;
+        if (c == '"')
             ++i;
     }
     return text;
@@ -169,7 +178,11 @@ std::string_view ValueReader::readValue()
                 ++m_pos;
             else
                 m_pos = pastLineEnds(data, m_pos, size);
-            return quote.doubledOnLine || quote.doubledLater ? unquoted(value) : value;
+            // Over a line end, a value is taken apart to read its line breaks
+            // as LF; a file written with bare LF there reads as it always did.
+            const bool crInside = quote.close > quote.lineEnd
+                && value.find('\r', quote.lineEnd - start - 1) != std::string_view::npos;
+            return quote.doubledOnLine || quote.doubledLater || crInside ? unquoted(value) : value;
         }
         // Never closed: the value is the rest of its line, so that one stray
         // quote does not swallow the records after it.
@@ -263,6 +276,28 @@ bool ValueReader::readSimplePair(std::string_view &first, std::string_view &seco
     (void)second;
     return false;
 #endif
+}
+
+std::string_view ValueReader::readEntry()
+{
+    const char *data = m_bytes.data();
+    const size_t size = m_bytes.size();
+    const size_t start = m_pos;
+    // A line without a quote is one entry; only a quoted value runs over a line end.
+    const size_t stop = findStop(data, start, size, '"');
+    if (stop == size || data[stop] != '"') {
+        m_pos = pastLineEnds(data, stop, size);
+        return m_bytes.substr(start, stop - start);
+    }
+    while (m_pos < size) {
+        (void)readValue();
+        if (m_pos >= size || isLineEnd(data[m_pos - 1]))
+            break;
+    }
+    size_t end = m_pos;
+    while (end > start && isLineEnd(data[end - 1]))
+        --end;
+    return m_bytes.substr(start, end - start);
 }
 
 void ValueReader::rewindTo(std::string_view plainValue)

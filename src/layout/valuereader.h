@@ -21,10 +21,11 @@ public:
     // The next value: a quoted value runs to the next double quote that is
     // not one of two in a row (quotes dropped, two in a row read as one,
     // blanks and one comma or line end after it skipped), across line ends
-    // only to a quote that ends the value; a quote that is never closed ends
-    // at its line end. Any other value runs to the next comma or line end,
-    // trimmed of blanks. At the end: empty. A value that held two quotes in a
-    // row lies in the reader's own storage, valid as long as the reader.
+    // only to a quote that ends the value, each line end inside read as LF; a
+    // quote that is never closed ends at its line end. Any other value runs to
+    // the next comma or line end, trimmed of blanks. At the end: empty. A
+    // value that held two quotes in a row or a CR lies in the reader's own
+    // storage, valid as long as the reader.
     std::string_view readValue();
     // The two values of a line "first,second" in their plainest form: the
     // first quoted or plain, the second plain, no blank around either, the
@@ -37,6 +38,10 @@ public:
     void rewindTo(std::string_view plainValue);
     // The rest of the current line, without its line end.
     std::string_view readLine();
+    // The rest of the current line and of the lines a quoted value on it runs
+    // over, as readValue() reads them, without the last line end: one
+    // "value,label" entry of a record, also when its value holds line breaks.
+    std::string_view readEntry();
     // Where the next value starts its search: the start of its line when the
     // last value ended one.
     size_t position() const { return m_pos; }

@@ -190,6 +190,41 @@ TEST_F(LayoutReader, SavedColumnsBeyondTheGridsOwnAreAddedFirst)
     }
 }
 
+// A grid's cells are data: the current row's values a dump writes for it
+// change no cell when the file is read back, whatever they hold; a column
+// text the designer marked with "*" still applies.
+TEST_F(LayoutReader, GridCellsAreNeverSetFromAFile)
+{
+    struct Case
+    {
+        const char *line;
+        const char *cell; // column 0's Value afterwards
+    };
+    const Case cases[] = {
+        {"\"Codec\",Columns(Cycle)", "Codec"},
+        {"\" 0 \",Columns(Cycle)", "Codec"},
+        {"\"Widget\",ColumnS( 0 ).Value", "Codec"},
+        {"\"\",ColumnS( 0 ).Value", "Codec"},
+        {"\"*typed\",ColumnS( 0 ).Text", "*typed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        MemoryControl &grid = control("DBGrid1", 0);
+        grid.declareColumns({{{"Value", {P::text("Codec")}}, {"Text", {P::text("Codec")}}}});
+        grid.declareIndexed("Columns", {P::text("Codec")});
+        apply(Header + "BEGIN DBGrid1\r\nDBGrid1,Name\r\n\"\",Tag\r\n" + c.line
+            + "\r\nEND_CONTROL\r\n");
+        EXPECT_EQ(grid.indexed("Columns")[0], P::text("Codec"));
+        const std::string_view property
+            = std::string_view(c.line).find(".Text") != std::string_view::npos ? "Text" : "Value";
+        EXPECT_EQ(grid.columns()[0][std::string(property)].value, P::text(c.cell));
+        const size_t comma = std::string_view(c.line).rfind(',');
+        EXPECT_TRUE(checkLabel(std::string_view(c.line).substr(comma + 1)).known)
+            << "a label every dump writes is known";
+    }
+}
+
 TEST_F(LayoutReader, ElementLabelsReachColumnsAndTabPages)
 {
     control("DBGrid1", 0).declare("Alignment", P::integer(1));
@@ -214,7 +249,7 @@ TEST_F(LayoutReader, ElementLabelsReachColumnsAndTabPages)
     EXPECT_EQ(grid.columns()[0]["Text"].value, P::text("*typed")) << "kept whole, asterisk too";
     EXPECT_EQ(grid.columns()[1]["Text"].value, P::text(""));
     EXPECT_EQ(grid.value("Alignment"), P::integer(1)) << "Alignment(Cycle) is no label";
-    EXPECT_EQ(grid.indexed("Columns")[0], P::integer(5)) << "Columns(Cycle) is element 0, a number";
+    EXPECT_EQ(grid.indexed("Columns")[0], P::integer(0)) << "Columns(Cycle) is a cell: never set";
     MemoryControl &tabs = control("SSTab1");
     EXPECT_EQ(tabs.indexed("TabCaption")[1], P::text("Second"));
     EXPECT_EQ(tabs.indexed("TabEnabled")[2], P::boolean(false));
@@ -478,7 +513,84 @@ TEST_F(LayoutReader, FullDumpReadsBack)
     EXPECT_EQ(form->value("Caption"), P::text("Orders \"2026\""));
     EXPECT_EQ(
         control("Label2").value("Caption"), P::text("Use separate \"Tracker status\" filter"));
-    EXPECT_EQ(control("Label2").value("Tag"), P::text("<a href=\"x\">\r\n\"two lines\""));
+    // A line break inside a value reads back as LF, the break of a control's text.
+    EXPECT_EQ(control("Label2").value("Tag"), P::text("<a href=\"x\">\n\"two lines\""));
+}
+
+// Line breaks inside a value: each is written as CR LF, so that every line of
+// the file ends alike, and the value reads back whole and unchanged from the
+// file as written, from a copy whose line ends a tool made LF, and from one
+// made CR LF again. The header's caption, a rich-text caption and a value
+// ending in a break alike.
+TEST_F(LayoutReader, ValuesWithLineBreaksReadBackWhole)
+{
+    const std::string captions[] = {
+        "First line\nsecond, with a comma",
+        "<html><head/><body><p align=\"center\">Big</p>\n<p>\"quoted\", small</p></body></html>",
+        "ends in a break\n",
+        "\nstarts with one, then an empty line\n\nthere",
+        "END_CONTROL\nBEGIN Label2\nLabel2,Name",
+    };
+    for (const std::string &caption : captions) {
+        SCOPED_TRACE(caption);
+        SetUp();
+        form->declare("Caption", P::text(caption));
+        control("Label1", 0).declare("Caption", P::text(caption));
+        state.lastControlIndex = form->controlCount() - 1;
+        std::string written;
+        writeFullDump(*form, state, written);
+        for (size_t lf = written.find('\n'); lf != std::string::npos;
+             lf = written.find('\n', lf + 1))
+            ASSERT_TRUE(lf > 0 && written[lf - 1] == '\r') << "every line ends with CR LF";
+        ASSERT_EQ(written.find('\r'), written.find("\r\n"));
+
+        std::string lfOnly = written;
+        std::erase(lfOnly, '\r');
+        std::string crlfAgain;
+        for (char c : lfOnly)
+            crlfAgain += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        for (const std::string &file : {written, lfOnly, crlfAgain}) {
+            SetUp();
+            apply(file);
+            EXPECT_EQ(form->value("Caption"), P::text(caption));
+            EXPECT_EQ(control("Label1", 0).value("Caption"), P::text(caption));
+            EXPECT_EQ(control("Label2").value("Caption"), P::text("Plain")) << "no record split";
+        }
+    }
+}
+
+// A save keeps only the lines that differ from the defaults: a caption of
+// several lines is one of them, kept whole when any of its lines changed, and
+// the same caption in a defaults file written with bare LF inside is no change.
+TEST_F(LayoutReader, ASaveKeepsAValueWithLineBreaksWholeOrNotAtAll)
+{
+    auto dumpWith = [this](const std::string &caption) {
+        SetUp();
+        control("Label1", 0).declare("Caption", P::text(caption));
+        state.lastControlIndex = form->controlCount() - 1;
+        std::string out;
+        writeFullDump(*form, state, out);
+        return out;
+    };
+    const std::string defaults = dumpWith("Name\nof the customer");
+    std::string oldDefaults = defaults; // as written before breaks were CR LF
+    for (size_t at = oldDefaults.find("Name\r\nof"); at != std::string::npos;
+         at = oldDefaults.find("Name\r\nof"))
+        oldDefaults.erase(at + 4, 1);
+
+    for (const std::string &base : {defaults, oldDefaults}) {
+        std::string same;
+        mergeLayouts(dumpWith("Name\nof the customer"), base, same);
+        EXPECT_EQ(same.find("BEGIN"), std::string::npos) << "nothing changed";
+
+        std::string difference;
+        mergeLayouts(dumpWith("Name\nof the supplier"), base, difference);
+        EXPECT_NE(difference.find("\"Name\r\nof the supplier\",Caption\r\n"), std::string::npos)
+            << difference;
+        SetUp();
+        apply(difference);
+        EXPECT_EQ(control("Label1", 0).value("Caption"), P::text("Name\nof the supplier"));
+    }
 }
 
 // What `check` says of a property line's label: applied, or ignored with the

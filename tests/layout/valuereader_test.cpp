@@ -51,14 +51,21 @@ TEST(ValueReader, SplitsLinesIntoValues)
             {"0", "False", "1", "", "0"}},
         {"quoted value keeps comma and blanks", "\" a, b \",Caption\r\n", {" a, b ", "Caption"}},
         {"blanks before and after quotes", "  \"q\"  ,Tag\r\n", {"q", "Tag"}},
+        // A line end inside a value reads as LF, whichever the file has.
         {"quoted value spans a line end", "\"one\r\ntwo\",Caption\r\nEND_CONTROL\r\n",
-            {"one\r\ntwo", "Caption", "END_CONTROL"}},
+            {"one\ntwo", "Caption", "END_CONTROL"}},
+        {"a bare LF inside a value reads as it always did", "\"one\ntwo\",Caption\r\nx",
+            {"one\ntwo", "Caption", "x"}},
+        {"a lone CR inside a value reads as LF", "\"one\rtwo\",Caption\rx",
+            {"one\ntwo", "Caption", "x"}},
+        {"an empty line inside a value is kept", "\"one\r\n\r\n\ntwo\r\n\",Caption",
+            {"one\n\n\ntwo\n", "Caption"}},
         {"stray quote before a quoted line ends at its line end",
             "\"open,Caption\r\n\" 321 \",Top\r\n", {"open,Caption", " 321 ", "Top"}},
         {"stray quote before a later quote ends at its line end", "\"a\r\nb\"c,d",
             {"a", "b\"c", "d"}},
         {"quoted value spans lines up to a quote ending the value", "\"a\r\nb\"  \r\nc",
-            {"a\r\nb", "c"}},
+            {"a\nb", "c"}},
         {"unclosed quote ends at its line end", "\"open,Caption\r\nnext,Label\r\n",
             {"open,Caption", "next", "Label"}},
         {"text after a closing quote is the next value", "\"abc\"def,Tag", {"abc", "def", "Tag"}},
@@ -78,7 +85,7 @@ TEST(ValueReader, SplitsLinesIntoValues)
             {"Use separate \"Tracker status\" filter", "Caption"}},
         {"a value of one quote, then an empty one", "\"\"\"\",\"\",Tag", {"\"", "", "Tag"}},
         {"quotes at both ends of a value over two lines",
-            "\"\"\"a\r\nb\"\"\" ,Caption\r\nEND_CONTROL", {"\"a\r\nb\"", "Caption", "END_CONTROL"}},
+            "\"\"\"a\r\nb\"\"\" ,Caption\r\nEND_CONTROL", {"\"a\nb\"", "Caption", "END_CONTROL"}},
         {"a pair on a later line does not close a stray quote", "\"open\r\n\"\",Tag\r\n",
             {"open", "", "Tag"}},
         {"unclosed quote keeps its pairs as one", "\"a\"\"b,c\r\nnext", {"a\"b,c", "next"}},
@@ -177,6 +184,37 @@ TEST(ValueReader, ReadsWholeLines)
     EXPECT_EQ(reader.readLine(), "second");
     EXPECT_EQ(reader.readLine(), "third");
     EXPECT_TRUE(reader.atEnd());
+}
+
+// An entry is a line, or the lines a quoted value runs over: what one
+// "value,label" pair of a record takes in the file.
+TEST(ValueReader, EntriesHoldTheLinesOfTheirValues)
+{
+    const struct
+    {
+        const char *name;
+        const char *bytes;
+        Values entries;
+    } cases[] = {
+        {"plain lines", "BEGIN L\r\nL,Name\nEND_CONTROL", {"BEGIN L", "L,Name", "END_CONTROL"}},
+        {"a caption over three lines", "\"a\r\nb, c\r\nd\",Caption\r\n\" 1 \",Top\r\n",
+            {"\"a\r\nb, c\r\nd\",Caption", "\" 1 \",Top"}},
+        {"a header whose caption breaks", " 0 ,\"x\ny\", 0 \r\nBEGIN A",
+            {" 0 ,\"x\ny\", 0 ", "BEGIN A"}},
+        {"a stray quote ends with its line", "\"open,Caption\r\n\" 3 \",Top",
+            {"\"open,Caption", "\" 3 \",Top"}},
+        {"doubled quotes over lines", "\"<p a=\"\"1\"\">\r\n</p>\",Caption\r\nEND_CONTROL",
+            {"\"<p a=\"\"1\"\">\r\n</p>\",Caption", "END_CONTROL"}},
+        {"empty lines between entries", "a\r\n\r\nb\r\n", {"a", "b"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ValueReader reader(c.bytes);
+        Values entries;
+        while (!reader.atEnd())
+            entries.emplace_back(reader.readEntry());
+        EXPECT_EQ(entries, c.entries);
+    }
 }
 
 TEST(ValueReader, ValuesPointIntoTheCallersBytes)

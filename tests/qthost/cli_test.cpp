@@ -392,3 +392,66 @@ TEST_F(CommandLine, TheCustomerExampleTakesItsThreeLayouts)
             EXPECT_NE(record.find(line + "\r\n"), std::string::npos) << line << "\n" << record;
     }
 }
+
+// A form's own dump applies to it as it stands and checks clean: captions of
+// several lines and a rich-text caption, also after a tool made the file's
+// line ends LF, and a grid whose cells the dump writes as its current row.
+TEST_F(CommandLine, AFormsOwnDumpAppliesAndChecksUnchanged)
+{
+    for (const char *form : {"multiline.ui", "celltable.ui"}) {
+        SCOPED_TRACE(form);
+        ASSERT_TRUE(QFile::copy(QString(MORVANE_TEST_DATA "/layouts/") + form, path(form)));
+        const ToolRun dump = run(dir.path(), {"dump", form, "-o", "own.def"});
+        ASSERT_EQ(dump.exitCode, 0) << dump.err;
+        const std::string own = readFile(path("own.def"));
+        EXPECT_TRUE(allLinesEndWithCrLf(own));
+        std::string lfOnly = own;
+        std::erase(lfOnly, '\r');
+        QFile lf(path("own-lf.def"));
+        ASSERT_TRUE(lf.open(QIODevice::WriteOnly));
+        lf.write(lfOnly.data(), qint64(lfOnly.size()));
+        lf.close();
+        for (const char *layout : {"own.def", "own-lf.def"}) {
+            SCOPED_TRACE(layout);
+            const ToolRun check = run(dir.path(), {"check", form, layout});
+            EXPECT_EQ(check.exitCode, 0) << check.out;
+            EXPECT_EQ(check.out, "");
+            const ToolRun applied = run(dir.path(), {"apply", form, layout, "--dump"});
+            ASSERT_EQ(applied.exitCode, 0) << applied.err;
+            EXPECT_EQ(applied.out, own);
+        }
+    }
+}
+
+// A grid's cells are data: the current row's values in a layout file change
+// no cell, whatever they hold; a column text the designer marked applies.
+TEST_F(CommandLine, AGridsCellsAreNotLayout)
+{
+    ASSERT_TRUE(
+        QFile::copy(QString(MORVANE_TEST_DATA "/layouts/celltable.ui"), path("celltable.ui")));
+    const struct
+    {
+        const char *line;
+        const char *firstCell;
+    } cases[] = {
+        {"\" 0 \",Columns(Cycle)", "Codec"},
+        {"\"Widget\",ColumnS( 0 ).Value", "Codec"},
+        {"\"*typed\",ColumnS( 0 ).Text", "*typed"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        QFile file(path("cells.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(" 0 ,False, 0 , 0 , 1 , 0 , 1 ,True, 0 , 0 , 3000 , 4800 ,\"\", 0 ,\"\", 0 , "
+                   "0 \r\nBEGIN codecs\r\ncodecs,Name\r\n\"\",Tag\r\n");
+        file.write(c.line);
+        file.write("\r\nEND_CONTROL\r\n");
+        file.close();
+        const ToolRun applied = run(dir.path(), {"apply", "celltable.ui", "cells.ini", "--dump"});
+        ASSERT_EQ(applied.exitCode, 0) << applied.err;
+        EXPECT_NE(applied.out.find("\"" + std::string(c.firstCell) + "\",Columns(Cycle)\r\n"),
+            std::string::npos);
+        const ToolRun check = run(dir.path(), {"check", "celltable.ui", "cells.ini"});
+        EXPECT_EQ(check.out, "");
+    }
+}
