@@ -277,7 +277,7 @@ int runFormCommand(std::string_view name, int argc, char **argv)
 
     DesignState state;
     state.lastControlIndex = host.controlCount() - 1;
-    applyLayout(host, *layout, state, helpListsFromCurrentDirectory());
+    applyLayoutAtLoad(host, *layout, state, helpListsFromCurrentDirectory());
     if (!args->png.empty()) {
         form->widget->show();
         app.processEvents();

@@ -20,6 +20,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace morvane {
@@ -534,6 +535,23 @@ std::string_view helpListName(std::string_view tag)
     return tag.substr(0, tag.find(','));
 }
 
+// Fills a control's list from the help list its Tag names, when the Tag
+// begins with "*".
+void fillHelpListOf(HostControl &control, const HelpListSource &helpLists)
+{
+    const auto tag = control.getProperty("Tag");
+    if (!tag)
+        return;
+    const std::string text = tag->toText();
+    if (!text.starts_with('*'))
+        return;
+    const std::string_view name = helpListName(text);
+    if (name.empty() || !helpLists)
+        return;
+    if (const auto bytes = helpLists(name))
+        fillFromHelpList(control, *bytes);
+}
+
 class LayoutApplier
 {
 public:
@@ -554,6 +572,9 @@ public:
         if (applyHeader())
             while (applyRecord()) { }
     }
+
+    // The controls a record of the file was applied to.
+    const std::unordered_set<const HostControl *> &recorded() const { return m_recorded; }
 
 private:
     // Reads the next value; false when the file has no more (a read past the end).
@@ -654,20 +675,7 @@ private:
             }
     }
 
-    void fillHelpList(HostControl &control)
-    {
-        const auto tag = control.getProperty("Tag");
-        if (!tag)
-            return;
-        const std::string text = tag->toText();
-        if (!text.starts_with('*'))
-            return;
-        const std::string_view name = helpListName(text);
-        if (name.empty() || !m_helpLists)
-            return;
-        if (const auto bytes = m_helpLists(name))
-            fillFromHelpList(control, *bytes);
-    }
+    void fillHelpList(HostControl &control) { fillHelpListOf(control, m_helpLists); }
 
     enum class PairRead { Pair, RecordEnd, FileEnd };
 
@@ -767,6 +775,7 @@ private:
         if (!control && m_observer)
             m_observer->controlMissing(beginOffset, recordName);
         if (control) {
+            m_recorded.insert(control);
             // Once the Tag holds the tag text, only a starred one names a list.
             const PropertyValue tag = textValue(tagText);
             const Status tagSet = control->setProperty("Tag", tag);
@@ -843,6 +852,7 @@ private:
     PairApplier m_pairs;
     LayoutObserver *m_observer;
     size_t m_pairOffset = 0; // where the pair being applied starts
+    std::unordered_set<const HostControl *> m_recorded;
 };
 
 // Through the file layer, which reads regular files only: a name that
@@ -908,10 +918,32 @@ void applyLayout(HostForm &form, std::string_view bytes, DesignState &state,
     (void)form.finishApply();
 }
 
+void applyLayoutAtLoad(HostForm &form, std::optional<std::string_view> bytes, DesignState &state,
+    const HelpListSource &helpLists)
+{
+    std::unordered_set<const HostControl *> recorded;
+    if (bytes) {
+        form.beginApply();
+        LayoutApplier applier(form, *bytes, state, helpLists, nullptr);
+        applier.run();
+        recorded = applier.recorded();
+        (void)form.finishApply();
+    }
+    // A record fills its control's list from the Tag it sets; a control
+    // without one keeps the Tag it was built with, which may name a list too.
+    const int count = form.controlCount();
+    for (int i = 0; i < count; ++i) {
+        const auto control = form.controlAt(i);
+        if (control && *control && !recorded.count(*control))
+            fillHelpListOf(**control, helpLists);
+    }
+}
+
 void readLayoutFile(HostForm &form, const std::filesystem::path &path, DesignState &state)
 {
-    if (const auto bytes = readRegularFile(path))
-        applyLayout(form, *bytes, state, helpListsFromCurrentDirectory());
+    const auto bytes = readRegularFile(path);
+    applyLayoutAtLoad(form, bytes ? std::optional<std::string_view>(*bytes) : std::nullopt, state,
+        helpListsFromCurrentDirectory());
 }
 
 } // namespace morvane

@@ -66,8 +66,16 @@ struct LabelCheck
 };
 LabelCheck checkLabel(std::string_view label);
 
-// Reads `path` and applies it with help lists from the current directory.
-// A missing, unreadable or not regular file applies nothing. Writes no file.
+// Applies a layout file as the form loads: the file's bytes, when there is
+// a file, as applyLayout does; then the help lists of the controls the file
+// has no record for, named by the Tag the form was built with (a properties
+// file holds the changed controls only).
+void applyLayoutAtLoad(HostForm &form, std::optional<std::string_view> bytes, DesignState &state,
+    const HelpListSource &helpLists);
+
+// Reads `path` and applies it at load with help lists from the current
+// directory. A missing, unreadable or not regular file applies nothing but
+// the help lists. Writes no file.
 void readLayoutFile(HostForm &form, const std::filesystem::path &path, DesignState &state);
 
 } // namespace morvane

@@ -466,6 +466,51 @@ TEST_F(LayoutReader, HelpListsStopAtTheLineBound)
     settings().helpListMaxLines = oldLines;
 }
 
+// As the form loads, a list named by the Tag the form was built with is
+// filled once: by the file's record when it has one for the control (with
+// the record's Tag), by the form's own Tag when it has none or there is no
+// file at all, since a properties file holds changed controls only.
+TEST_F(LayoutReader, HelpListsAreFilledWhenTheFormLoads)
+{
+    helpLists["products.txt"] = "Bolt\r\nNut\r\n";
+    helpLists["other.txt"] = "Washer";
+    const struct
+    {
+        const char *name;
+        std::optional<std::string> file;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"no file", std::nullopt, {"Bolt", "Nut"}},
+        {"header only", Header, {"Bolt", "Nut"}},
+        {"a record of another control",
+            Header + "BEGIN Label1\r\nLabel1,Name\r\n\"\",Tag\r\n\"x\",Caption\r\nEND_CONTROL\r\n",
+            {"Bolt", "Nut"}},
+        {"a record of its own",
+            Header
+                + "BEGIN Combo1\r\nCombo1,Name\r\n\"*products.txt\",Tag\r\n"
+                  "\" 300 \",Top\r\nEND_CONTROL\r\n",
+            {"Bolt", "Nut"}},
+        {"a record naming another list",
+            Header + "BEGIN Combo1\r\nCombo1,Name\r\n\"*other.txt\",Tag\r\nEND_CONTROL\r\n",
+            {"Washer"}},
+        {"a record taking the list away",
+            Header + "BEGIN Combo1\r\nCombo1,Name\r\n\"\",Tag\r\nEND_CONTROL\r\n", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        control("Combo1").declare("Tag", P::text("*products.txt"));
+        state.lastControlIndex = form->controlCount() - 1;
+        applyLayoutAtLoad(*form, c.file ? std::optional<std::string_view>(*c.file) : std::nullopt,
+            state, [this](std::string_view name) {
+                auto it = helpLists.find(std::string(name));
+                return it == helpLists.end() ? std::nullopt
+                                             : std::optional<std::string>(it->second);
+            });
+        EXPECT_EQ(control("Combo1").items(), c.items);
+    }
+}
+
 // A layout written from a changed form and applied to a fresh one gives it
 // back: the writer and the reader agree on every label both know.
 TEST_F(LayoutReader, FullDumpReadsBack)

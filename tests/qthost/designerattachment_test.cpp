@@ -3,6 +3,7 @@
 #include "layout/layoutreader.h"
 #include "layout/merge.h"
 #include "qthost/designerattachment.h"
+#include "qthost/formloader.h"
 #include "qthost/layoutslots_p.h"
 #include "qthost/qthostform.h"
 #include "qthost/qtunits.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
@@ -512,6 +514,47 @@ TEST_F(Attached, AFormTheDesignerUnloadedLoadsAgain)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(command1->x(), 32);
     EXPECT_EQ(form->windowTitle(), "Orders, 2026");
+}
+
+// A combo box's help list, named by the Tag the form was built with, is there
+// as soon as the form is attached (the saved layout read), whether the file
+// holds a record of the combo box or none, or there is no file at all.
+TEST(HelpListAtLoad, TheListIsFilledWhenTheFormLoads)
+{
+    const struct
+    {
+        const char *name;
+        const char *layout; // null: no file
+    } cases[] = {
+        {"no layout file", nullptr},
+        {"a record of another control",
+            "BEGIN productLabel\r\nproductLabel,Name\r\n\"\",Tag\r\n\"Item\",Caption\r\n"
+            "END_CONTROL\r\n"},
+        {"a record of its own",
+            "BEGIN product\r\nproduct,Name\r\n\"*products.txt\",Tag\r\n\" 1800 \",Width\r\n"
+            "END_CONTROL\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        morvane::testing::TempCurrentDir dir;
+        std::ofstream("products.txt", std::ios::binary) << "Bolt\r\nNut\r\n";
+        QString error;
+        std::unique_ptr<QWidget> form(
+            loadUiForm(QString(MORVANE_TEST_DATA "/layouts/helplist.ui"), nullptr, &error));
+        ASSERT_TRUE(form) << error.toStdString();
+        if (c.layout) {
+            const std::string dump = fullDumpOf(QtHostForm::forWidget(form.get()));
+            std::ofstream("ProductForm.ini", std::ios::binary)
+                << dump.substr(0, dump.find("\r\n") + 2) << c.layout;
+        }
+        attachDesigner(form.get(), "ProductForm");
+        auto *product = form->findChild<QComboBox *>("product");
+        ASSERT_TRUE(product);
+        QStringList items;
+        for (int i = 0; i < product->count(); ++i)
+            items << product->itemText(i);
+        EXPECT_EQ(items, QStringList({"Bolt", "Nut"}));
+    }
 }
 
 } // namespace
