@@ -121,8 +121,10 @@ Result<std::string> KivRun::KivRead(HostForm *passForm, const PassIni &passIni)
     if (inLayoutDirectory.failed())
         return std::string();
     Result<StoredDocument> layout = layoutStore().read(StoreKey::layout(state.baseName));
-    if (layout)
-        applyLayout(*passForm, layout->bytes, state, helpListsFromCurrentDirectory());
+    // The help lists of controls the layout does not name are filled too.
+    applyLayoutAtLoad(*passForm,
+        layout ? std::optional<std::string_view>(layout->bytes) : std::nullopt, state,
+        helpListsFromCurrentDirectory());
     return std::string();
 }
 
