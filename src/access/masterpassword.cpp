@@ -128,7 +128,7 @@ Result<std::string> passwordDigest(std::string_view password)
         || crypto_pwhash_str(out, password.data(), password.size(),
                crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
             != 0)
-        return HostError(7, "Out of memory");
+        return errors::outOfMemory();
     return std::string(out);
 }
 

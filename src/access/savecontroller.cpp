@@ -79,8 +79,7 @@ SaveReport SaveController::check(const SecretText &entry)
 
     MasterPassword password(m_store, settings().openAccessMarker);
     if (password.path().empty()) {
-        report.error = HostError(errors::PermissionDenied,
-            "No private folder for the master password file: set HOME or MORVANE_WINDOWS_DIR");
+        report.error = errors::noPasswordFolder();
         m_prompts.messageBox(std::string(report.error->description()));
         return report;
     }
@@ -94,9 +93,7 @@ SaveReport SaveController::check(const SecretText &entry)
 
     MasterPassword::Verdict verdict = password.check(entry.view(), firstLine->view());
     if (verdict == MasterPassword::Verdict::Damaged) {
-        report.error = HostError(errors::PathAccess,
-            "The master password file is damaged (its first line is empty): "
-                + password.path().string());
+        report.error = errors::passwordFileDamaged(password.path().string());
         m_prompts.messageBox(std::string(report.error->description()));
         call(m_strip.clearEntry);
         return report;
@@ -128,7 +125,7 @@ SaveReport SaveController::firstTimeSetup(const MasterPassword &password)
                         "entered it correctly.")
             == first;
     if (!confirmed) {
-        report.error = HostError(errors::InvalidValue, "The master password was not confirmed");
+        report.error = errors::passwordNotConfirmed();
         return report;
     }
     if (Status stored = password.store(first.view()); !stored) {

@@ -90,18 +90,17 @@ Result<std::string> KivRun::Show(HostForm *passForm, const PassIni &passIni)
 
     const DesignerWindowRunner &runner = designerRunner();
     if (!runner)
-        return HostError(429, "The designer window is not available in this build");
+        return errors::designerNotBuilt();
     InLayoutDirectory inLayoutDirectory;
     if (inLayoutDirectory.failed())
-        return HostError(
-            errors::PathAccess, "Path/File access error: " + settings().layoutDirectory.string());
+        return errors::withDetail(errors::pathAccess(), settings().layoutDirectory.string());
     if (auto s = runner(state); !s)
         return s.error();
 
     std::error_code ec;
     std::filesystem::current_path(state.startDirectory, ec);
     if (ec)
-        return HostError(errors::PathAccess, "Path/File access error: " + state.startDirectory);
+        return errors::withDetail(errors::pathAccess(), state.startDirectory);
 
     if (state.moveModeOn)
         result = "MOVEON";

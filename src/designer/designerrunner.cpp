@@ -16,7 +16,7 @@ Prompts *g_prompts = nullptr;
 Status runDesignerWindow(DesignState &state)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return HostError(429, "The designer window needs a QApplication");
+        return errors::designerNeedsApplication();
     QtPrompts qtPrompts;
     DesignerWindow window(state, g_prompts ? *g_prompts : qtPrompts);
     qtPrompts.setParent(&window);

@@ -18,34 +18,29 @@ namespace fs = std::filesystem;
 
 HostError fileError(int errnoValue, const fs::path &path)
 {
-    int number = errors::PathAccess;
-    const char *text = "Path/File access error";
+    HostError error = errors::pathAccess();
     switch (errnoValue) {
     case ENOENT:
     case ENOTDIR:
-        number = errors::FileNotFound;
-        text = "File not found";
+        error = errors::fileNotFound();
         break;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        number = errors::DiskFull;
-        text = "Disk full";
+        error = errors::diskFull();
         break;
     case EACCES:
     case EPERM:
     case EROFS:
-        number = errors::PermissionDenied;
-        text = "Permission denied";
+        error = errors::permissionDenied();
         break;
     case EIO:
-        number = errors::DeviceIo;
-        text = "Device I/O error";
+        error = errors::deviceIo();
         break;
     default:
         break;
     }
-    return HostError(number, std::string(text) + ": " + path.string());
+    return errors::withDetail(error, path.string());
 }
 
 namespace {
@@ -193,7 +188,7 @@ HostError notRegularFile(const fs::path &path, mode_t mode)
     // A folder keeps the error it always had.
     if (S_ISDIR(mode))
         return fileError(EISDIR, path);
-    return HostError(errors::PathAccess, "Not a regular file: " + path.string());
+    return errors::notARegularFile(path.string());
 }
 
 } // namespace
@@ -406,8 +401,7 @@ Result<FileLayer::Lock> FileLayer::lock(const fs::path &named)
                 ::close(fd);
                 if (err != EWOULDBLOCK && err != EINTR)
                     return fileError(err, lockPath);
-                return HostError(
-                    errors::PermissionDenied, "Locked by another save: " + path.string());
+                return errors::lockedByAnotherSave(path.string());
             }
             std::this_thread::sleep_for(
                 std::min<std::chrono::steady_clock::duration>(pause, deadline - now));

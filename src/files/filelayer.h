@@ -10,19 +10,13 @@
 
 namespace morvane {
 
-namespace errors {
-inline constexpr int DeviceIo = 57;
-inline constexpr int DiskFull = 61;
-inline constexpr int PermissionDenied = 70;
-} // namespace errors
-
 // Every file the library writes goes through here. A file is never changed in
 // place: the new content goes to a temporary file beside it, is flushed to
 // disk, renamed over the target, and the directory is flushed, so a crash or
-// a full disk leaves either the old or the new file, never a mix. Errors carry
-// the classic numbers: 53 "File not found", 57 "Device I/O error",
-// 61 "Disk full", 70 "Permission denied", 75 "Path/File access error",
-// each followed by ": " and the path.
+// a full disk leaves either the old or the new file, never a mix. Errors are
+// the catalogue's file errors (errors::fileNotFound, deviceIo, diskFull,
+// permissionDenied, pathAccess in hostmodel/errorcatalogue.h), each followed
+// by ": " and the path.
 //
 // Two writers of one file never meet: each has a temporary of its own. A
 // sequence of writes that belongs together (a save) holds the advisory lock
@@ -58,8 +52,8 @@ public:
     virtual ~FileLayer() = default;
 
     // The whole content of a regular file. Anything else (a device, a pipe,
-    // a socket) is refused with 75 "Not a regular file: " and the path,
-    // without waiting on it; a folder with 75 "Path/File access error".
+    // a socket) is refused with errors::notARegularFile and the path,
+    // without waiting on it; a folder with errors::pathAccess.
     Result<std::string> readFile(const std::filesystem::path &path);
     // As readFile, but at most `limit` bytes; `cut` tells whether the file
     // holds more. A huge file is never read whole.

@@ -21,13 +21,6 @@ std::string sourceBuildFailure(int number, std::string_view text)
 namespace detail {
 namespace {
 
-// The error numbers and texts a run can end with.
-constexpr int InvalidCall = 5;
-constexpr int InputPastEnd = 62;
-constexpr const char *InvalidCallText = "Invalid procedure call or argument";
-constexpr const char *InputPastEndText = "Input past end of file";
-constexpr const char *OutOfRangeText = "Subscript out of range";
-
 // Room for recorded properties in one run (positions 0 to 100).
 constexpr std::size_t PropertyRoom = 101;
 
@@ -254,9 +247,10 @@ private:
         m_outcome = {end, std::move(message)};
         return false;
     }
-    bool fail(int number, std::string_view text)
+    bool fail(const HostError &error)
     {
-        return stop(GeneratorOutcome::End::Failed, sourceBuildFailure(number, text));
+        return stop(
+            GeneratorOutcome::End::Failed, sourceBuildFailure(error.number(), error.description()));
     }
     bool cancelWithReason(std::string_view reason)
     {
@@ -280,7 +274,7 @@ private:
     bool readDescriptionOrFail()
     {
         if (descriptionAtEnd())
-            return fail(InputPastEnd, InputPastEndText);
+            return fail(errors::inputPastEnd());
         readDescription();
         return true;
     }
@@ -475,7 +469,7 @@ bool SourceMerge::readEntry()
         return skipEntry();
 
     if (m_properties.size() >= PropertyRoom)
-        return fail(errors::OutOfRange, OutOfRangeText);
+        return fail(errors::outOfRange());
     property.typeWord = typeWord ? std::string(typeWord->text) : std::string();
     property.category = propertyCategory(property.typeWord);
 
@@ -493,7 +487,7 @@ bool SourceMerge::readEntry()
         if (isEntryLine(m_line))
             break;
         if (m_line.empty() || m_line == "\n")
-            return fail(InvalidCall, InvalidCallText);
+            return fail(errors::invalidCall());
         description += fromFirstSourceWord(m_line);
     }
     writeTry(property, description);

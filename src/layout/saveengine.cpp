@@ -96,10 +96,7 @@ Status checkPlainName(const std::string &name)
 {
     if (name.empty() || name == "." || name == ".."
         || name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
-        return HostError(errors::BadFileName,
-            "The form name \"" + name
-                + "\" cannot name its defaults file: it must be a plain "
-                  "name, without a folder");
+        return errors::formNameNotAFileName(name);
     return {};
 }
 
