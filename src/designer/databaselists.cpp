@@ -20,7 +20,7 @@ Result<QStringList> databaseFields(const QString &databaseName, const QString &t
     // The record source finds its table as a new field does, letter case aside.
     Result<TableDefinition> found = db.table(table);
     if (!found)
-        return HostError(3265, "Item not found in this collection.");
+        return errors::noSuchItem();
     return found->fields;
 }
 

@@ -499,7 +499,7 @@ void PropertiesPage::rowClicked(int row)
         if (type == "Picture") {
             QImageReader reader(fromFileBytes(*chosen));
             if (!reader.canRead()) {
-                showError(HostError(481, "Invalid picture"));
+                showError(errors::invalidPicture());
                 return;
             }
             if (Status s = writeToChosenControl(form, state(), name, PropertyValue::text(*chosen));

@@ -92,8 +92,7 @@ Status placeWaitingControls(QtHostForm::Private &f)
             f.settled = true;
         }
         if (!s && first)
-            first = HostError(s.error().number(),
-                m.control->controlName() + ": " + std::string(s.error().description()));
+            first = errors::forControl(m.control->controlName(), s.error());
     }
     return first;
 }

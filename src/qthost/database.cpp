@@ -17,17 +17,6 @@ namespace morvane {
 
 namespace {
 
-constexpr int CannotOpen = 3024;
-constexpr int CannotConnect = 3151;
-constexpr int NoSuchItem = 3265;
-constexpr int BadName = 3125;
-constexpr int BadType = 3259;
-constexpr int FieldOnFile = 3191;
-constexpr int Locked = 3211;
-constexpr int EngineError = 3000;
-constexpr int RowGone = 3167;
-constexpr int Overflow = 6;
-
 constexpr std::array<FieldType, 11> kFieldTypes {{
     {"dbDate", 8, "DATETIME", "timestamp"},
     // SQLite keeps any length in a VARCHAR column; the check holds it to the size.
@@ -53,16 +42,6 @@ const FieldType *typeOfCode(int code)
     return nullptr;
 }
 
-HostError hostError(int number, const QString &text)
-{
-    return HostError(number, text.toStdString());
-}
-
-HostError connectError(const QString &why)
-{
-    return hostError(CannotConnect, why);
-}
-
 bool isQuery(const QString &source)
 {
     const QString s = source.trimmed();
@@ -72,11 +51,7 @@ bool isQuery(const QString &source)
 
 HostError invalidName(const QString &name)
 {
-    return hostError(BadName,
-        QStringLiteral("'%1' is not a name the database can take: a name is not empty, at most "
-                       "64 characters long, does not start with a blank and holds no control "
-                       "character and none of . ! ` [ ]")
-            .arg(name));
+    return errors::badDatabaseName(name.toStdString());
 }
 
 QString uniqueConnectionName()
@@ -106,19 +81,16 @@ Result<DatabaseLocation> DatabaseLocation::parse(const QString &databaseName)
     out.engine = DatabaseEngine::PostgreSQL;
     const qsizetype slash = rest.indexOf(u'/');
     if (slash < 0 || slash == rest.size() - 1)
-        return connectError(QStringLiteral("The connection text names no database: give it "
-                                           "as postgresql://user@host:port/dbname."));
+        return errors::connectionNamesNoDatabase();
     if (rest.contains(u'?'))
-        return connectError(QStringLiteral("The connection text takes no options after '?'."));
+        return errors::connectionTakesNoOptions();
     QString authority = rest.left(slash);
     out.name = QUrl::fromPercentEncoding(rest.mid(slash + 1).toUtf8());
     if (const qsizetype at = authority.lastIndexOf(u'@'); at >= 0) {
         const QString userInfo = authority.left(at);
         // The text is kept in layout files; a password there would be stored in clear.
         if (userInfo.contains(u':'))
-            return connectError(QStringLiteral(
-                "A password does not belong in the connection text: set PGPASSWORD or use "
-                "~/.pgpass."));
+            return errors::passwordInConnection();
         out.user = QUrl::fromPercentEncoding(userInfo.toUtf8());
         authority = authority.mid(at + 1);
     }
@@ -126,11 +98,11 @@ Result<DatabaseLocation> DatabaseLocation::parse(const QString &databaseName)
     if (authority.startsWith(u'[')) {
         const qsizetype close = authority.indexOf(u']');
         if (close < 0)
-            return connectError(QStringLiteral("The connection text has an unclosed '['."));
+            return errors::connectionUnclosedBracket();
         out.host = authority.mid(1, close - 1);
         if (authority.size() > close + 1) {
             if (authority.at(close + 1) != u':')
-                return connectError(QStringLiteral("The connection text has text after ']'."));
+                return errors::connectionTextAfterBracket();
             portText = authority.mid(close + 2);
         }
     } else if (const qsizetype colon = authority.lastIndexOf(u':'); colon >= 0) {
@@ -143,8 +115,7 @@ Result<DatabaseLocation> DatabaseLocation::parse(const QString &databaseName)
         bool ok = false;
         out.port = portText.toInt(&ok);
         if (!ok || out.port < 1 || out.port > 65535)
-            return connectError(QStringLiteral("The connection text's port is no number "
-                                               "from 1 to 65535."));
+            return errors::connectionBadPort();
     }
     return out;
 }
@@ -180,7 +151,7 @@ Result<int> fieldSizeFromText(std::string_view text)
     // Halves go to the even neighbour, as a 16-bit conversion rounds.
     const double size = std::nearbyint(numberOf(text));
     if (!(size >= -32768.0 && size <= 32767.0))
-        return HostError(Overflow, "Overflow");
+        return errors::overflow();
     return int(size);
 }
 
@@ -225,8 +196,7 @@ Status Database::open(const QString &databaseName, Access access)
     m_location = *location;
     if (m_location.engine == DatabaseEngine::SQLite) {
         const QString &file = m_location.file;
-        const HostError missing
-            = hostError(CannotOpen, QStringLiteral("Couldn't find file '%1'.").arg(file));
+        const HostError missing = errors::cannotFindDatabaseFile(file.toStdString());
         // Qt would create a missing file; a database that is not there is an error.
         if (!QFileInfo(file).isFile())
             return missing;
@@ -242,9 +212,7 @@ Status Database::open(const QString &databaseName, Access access)
         return {};
     }
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        return connectError(
-            QStringLiteral("Qt's PostgreSQL driver (QPSQL, Debian package libqt6sql6-psql) is "
-                           "not installed."));
+        return errors::noPostgresDriver();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
     db.setDatabaseName(m_location.name);
     db.setUserName(m_location.user);
@@ -253,8 +221,8 @@ Status Database::open(const QString &databaseName, Access access)
         db.setPort(m_location.port);
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     if (!db.open())
-        return connectError(QStringLiteral("Couldn't connect to '%1': %2")
-                                .arg(databaseName.trimmed(), db.lastError().databaseText()));
+        return errors::cannotConnect(
+            databaseName.trimmed().toStdString(), db.lastError().databaseText().toStdString());
     m_open = true;
     QSqlQuery setup(db);
     // A table another session holds makes a change fail after a while instead of waiting for ever.
@@ -299,16 +267,14 @@ Result<QStringList> Database::fields(const QString &table)
         while (query.next())
             names << query.value(0).toString();
     if (names.isEmpty())
-        return HostError(NoSuchItem, "Item not found in this collection.");
+        return errors::noSuchItem();
     return names;
 }
 
 Result<TableDefinition> Database::table(const QString &name)
 {
     if (isQuery(name))
-        return hostError(NoSuchItem,
-            QStringLiteral("The record source is a SELECT statement, not a table: "
-                           "a new field needs a table."));
+        return errors::selectIsNoTable();
     Result<QStringList> all = tables();
     if (!all)
         return all.error();
@@ -320,12 +286,12 @@ Result<TableDefinition> Database::table(const QString &name)
             if (t.compare(name, Qt::CaseInsensitive) != 0)
                 continue;
             if (!found.isEmpty())
-                return HostError(NoSuchItem, "Item not found in this collection.");
+                return errors::noSuchItem();
             found = t;
         }
     }
     if (found.isEmpty())
-        return HostError(NoSuchItem, "Item not found in this collection.");
+        return errors::noSuchItem();
     Result<QStringList> names = fields(found);
     if (!names)
         return names.error();
@@ -382,7 +348,7 @@ Result<FieldDefinition> Database::makeField(
     const TableDefinition &table, const QString &name, int typeCode, std::optional<int> size) const
 {
     if (!typeOfCode(typeCode))
-        return HostError(BadType, "Invalid field data type.");
+        return errors::badFieldType();
     if (Status s = checkNewName(name); !s)
         return s.error();
     FieldDefinition field {name, typeCode, std::nullopt};
@@ -394,9 +360,7 @@ Result<FieldDefinition> Database::makeField(
     // Names are one in any letter case, as SQLite has them; the same rule on the server.
     for (const QString &existing : table.fields)
         if (existing.compare(name, Qt::CaseInsensitive) == 0)
-            return hostError(FieldOnFile,
-                QStringLiteral("Field '%1' is already on file in table '%2'.")
-                    .arg(existing, table.name));
+            return errors::fieldOnFile(existing.toStdString(), table.name.toStdString());
     return field;
 }
 
@@ -410,7 +374,7 @@ Result<QString> Database::addFieldStatement(
     if (!quotedField)
         return quotedField.error();
     if (!typeOfCode(field.typeCode))
-        return HostError(BadType, "Invalid field data type.");
+        return errors::badFieldType();
     return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
         .arg(*quotedTable, *quotedField, columnType(field));
 }
@@ -477,7 +441,7 @@ Result<QVariant> Database::updateField(
     if (sqlite)
         return key;
     if (!update.next())
-        return HostError(RowGone, "Record is deleted.");
+        return errors::recordDeleted();
     return update.value(0);
 }
 
@@ -512,8 +476,8 @@ HostError Database::errorOf(const QSqlError &error)
         text = error.text().trimmed();
     // SQLITE_BUSY and SQLITE_LOCKED; the server's lock_not_available.
     if (code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("55P03"))
-        return hostError(Locked, text);
-    return hostError(EngineError, text);
+        return errors::databaseLocked(text.toStdString());
+    return errors::engineError(text.toStdString());
 }
 
 Status addNewField(const NewFieldRequest &request, const std::function<void()> &beforeAppend)

@@ -138,8 +138,7 @@ Status loadElement(QtHostForm::Private &f, std::string_view arrayName, int n)
         return errors::notAnArray();
     QWidget *clone = createLike(model, model->parentWidget());
     if (!clone)
-        return HostError(errors::Unsupported,
-            "Cannot create a control of class " + std::string(model->metaObject()->className()));
+        return errors::cannotCreateControl(model->metaObject()->className());
     copyProperties(model, clone);
     clone->setObjectName(QString::fromStdString(std::string(arrayName)) + arraySuffix(n));
     clone->setProperty("Index", n);

@@ -38,7 +38,7 @@ Status printForm(QWidget *form)
     }
     QPainter painter;
     if (!painter.begin(&out))
-        return HostError(482, "Printer error");
+        return errors::printerError();
     // The form's image, as large as fits the page, keeping its proportions.
     const QRect page = out.pageLayout().paintRectPixels(out.resolution());
     const QSize size = form->size();

@@ -42,7 +42,7 @@ template <Edge E> Status setEdge(const Access &a, const P &v)
     if (!n)
         return errors::typeMismatch();
     if (!std::isfinite(*n) || std::fabs(*n) > 1e9)
-        return HostError(6, "Overflow");
+        return errors::overflow();
     const int px = twipsToPixels(*n, logicalDpi(a.w));
     if ((E == Edge::Width || E == Edge::Height) && px < 0)
         return errors::invalidValue();

@@ -391,7 +391,7 @@ void moveRow(QFormLayout *fl, int from, int to)
 
 HostError noSlot()
 {
-    return {errors::InvalidValue, "Invalid property value: no layout slot at that point"};
+    return errors::noLayoutSlot();
 }
 
 } // namespace

@@ -32,7 +32,7 @@ Result<PropertyValue> callMember(QtHostForm::Private &f, std::span<const MemberC
         }
     }
     if (!target || !target->object())
-        return HostError(errors::NoSuchProperty, "Method or data member not found");
+        return errors::methodNotFound();
     if (chain.size() == 1)
         return P::object(P::text(target->controlName()));
     if (chain.size() > 2)
@@ -43,7 +43,7 @@ Result<PropertyValue> callMember(QtHostForm::Private &f, std::span<const MemberC
     QWidget *w = target->widget();
     if (call.name == "Add" && d.kind == WidgetKind::Grid) {
         if (call.args.size() != 1)
-            return HostError(450, "Wrong number of arguments or invalid property assignment");
+            return errors::wrongArguments();
         auto at = numberFrom(call.args[0]);
         if (!at)
             return errors::typeMismatch();
@@ -70,7 +70,7 @@ Result<PropertyValue> callMember(QtHostForm::Private &f, std::span<const MemberC
     if (call.name == "Refresh" && call.args.empty()) {
         if (auto *data = qobject_cast<DataControl *>(w)) {
             if (!data->refresh())
-                return HostError(3078, data->lastError().toStdString());
+                return errors::recordSourceFailed(data->lastError().toStdString());
         }
         if (w)
             w->update();

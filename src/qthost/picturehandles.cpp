@@ -59,10 +59,10 @@ Result<QPixmap> pictureFrom(const PropertyValue &value)
     if (path.isEmpty())
         return QPixmap();
     if (!QFileInfo::exists(path))
-        return HostError(errors::FileNotFound, "File not found");
+        return errors::fileNotFound();
     QPixmap pixmap(path);
     if (pixmap.isNull())
-        return HostError(481, "Invalid picture");
+        return errors::invalidPicture();
     pictureHandle(pixmap);
     return pixmap;
 }

@@ -26,7 +26,7 @@ Result<int> intFrom(const P &value)
     if (!n)
         return errors::typeMismatch();
     if (!(*n >= -2147483648.0 && *n <= 2147483647.0))
-        return HostError(6, "Overflow");
+        return errors::overflow();
     return int(std::lround(*n));
 }
 
@@ -43,8 +43,7 @@ Status withinBound(std::int64_t count, int most, const char *what)
 {
     if (count <= most)
         return {};
-    return HostError(errors::InvalidValue,
-        "Invalid property value: at most " + std::to_string(most) + " " + what);
+    return errors::tooMany(most, what);
 }
 
 Result<int> countIn(const P &value, int lo, int most, const char *what)

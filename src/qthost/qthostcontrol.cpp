@@ -203,7 +203,7 @@ Status QtHostControl::moveControl(double left, std::optional<double> top,
     const double dpi = logicalDpi(w);
     for (double v : {left, top.value_or(0), width.value_or(0), height.value_or(0)}) {
         if (!std::isfinite(v) || std::fabs(v) > 1e9)
-            return HostError(6, "Overflow");
+            return errors::overflow();
     }
     if ((width && *width < 0) || (height && *height < 0))
         return errors::invalidValue();

@@ -177,13 +177,13 @@ Status QtPrompts::startProgram(std::string_view commandLine)
     const ProgramCommand command
         = programCommand(std::string_view(line.constData(), size_t(line.size())));
     if (command.program.empty())
-        return HostError(errors::FileNotFound, "File not found");
+        return errors::fileNotFound();
     QStringList arguments;
     for (const std::string &argument : command.arguments)
         arguments << QFile::decodeName(QByteArray::fromStdString(argument));
     const QString program = QFile::decodeName(QByteArray::fromStdString(command.program));
     if (!QProcess::startDetached(program, arguments))
-        return HostError(errors::FileNotFound, "File not found: " + toFileBytes(program));
+        return errors::withDetail(errors::fileNotFound(), toFileBytes(program));
     return {};
 }
 
