@@ -244,12 +244,14 @@ int runFormCommand(std::string_view name, int argc, char **argv)
     if (!args->display)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt's own chatter (a missing runtime directory, fonts) would break the
-    // one-line error rule; MORVANE_VERBOSE lets it through.
+    // one-line error rule; MORVANE_VERBOSE lets it through. What the form
+    // loader left out of a .ui file is said all the same.
     if (qEnvironmentVariableIsEmpty("MORVANE_VERBOSE"))
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
-            if (type == QtFatalMsg)
-                std::cerr << msg.toStdString() << "\n";
-        });
+        qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &msg) {
+                if (type == QtFatalMsg || qstrcmp(context.category, "morvane.ui") == 0)
+                    std::cerr << msg.toStdString() << "\n";
+            });
     int qtArgc = 1;
     char program[] = "morvane";
     char *qtArgv[] = {program, nullptr};

@@ -5,12 +5,21 @@
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
+#include <QLoggingCategory>
+#include <QMetaEnum>
+#include <QMetaProperty>
 #include <QUiLoader>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace morvane {
+
+Q_LOGGING_CATEGORY(uiFileLog, "morvane.ui", QtWarningMsg)
 
 namespace {
 
@@ -101,6 +110,160 @@ int xmlDepth(const QByteArray &bytes, int limit)
     return deepest;
 }
 
+// The enumerator names of <enum> and <set> values as the form compiler of
+// this Qt version takes them: uic copies them into C++, so the scoped
+// "QDialogButtonBox::StandardButton::Apply" and "Qt::AlignmentFlag::AlignRight"
+// are as good as "QDialogButtonBox::Apply". Qt's loader reads only the older
+// spellings, and a set it cannot read becomes every flag at once (all
+// eighteen buttons of a button box). Each name is therefore passed on as its
+// enumerator alone; one that the property's enumeration lacks is left out,
+// with a warning on stderr, as uic would have refused it.
+class EnumeratorNames
+{
+public:
+    explicit EnumeratorNames(QString source)
+        : m_source(std::move(source))
+    {
+    }
+
+    // The file with its enumerator names rewritten; the bytes unchanged (and
+    // no copy made) where no name needed it.
+    QByteArray rewrite(const QByteArray &bytes)
+    {
+        QByteArray out;
+        QXmlStreamReader xml(bytes);
+        QXmlStreamWriter writer(&out);
+        bool changed = false;
+        std::vector<Element> open;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.hasError())
+                return bytes; // Qt's loader reports it
+            if (xml.isStartElement()) {
+                open.push_back({xml.name().toString(),
+                    xml.attributes().value(QLatin1String("class")).toString(),
+                    xml.attributes().value(QLatin1String("name")).toString()});
+            } else if (xml.isEndElement()) {
+                if (!open.empty())
+                    open.pop_back();
+            } else if (xml.isCharacters() && open.size() >= 3
+                && (open.back().tag == QLatin1String("enum")
+                    || open.back().tag == QLatin1String("set"))
+                && open[open.size() - 2].tag == QLatin1String("property")) {
+                const Element &owner = open[open.size() - 3];
+                const QString text = xml.text().toString();
+                const QString names = rewriteNames(text, open.back().tag == QLatin1String("set"),
+                    owner, open[open.size() - 2].name);
+                if (names != text) {
+                    writer.writeCharacters(names);
+                    changed = true;
+                    continue;
+                }
+            }
+            writer.writeCurrentToken(xml);
+        }
+        return changed ? out : bytes;
+    }
+
+private:
+    struct Probe
+    {
+        QWidget *widget = nullptr;
+        QMetaProperty property;
+        QMetaEnum enumeration;
+    };
+    struct Element
+    {
+        QString tag;
+        QString className; // a widget's
+        QString name;
+    };
+
+    QString rewriteNames(
+        const QString &text, bool set, const Element &owner, const QString &property)
+    {
+        const Probe probe = probeOf(owner, property);
+        const QMetaEnum &enumeration = probe.enumeration;
+        QStringList kept;
+        for (const QString &part : text.split(QLatin1Char('|'))) {
+            const QString name = part.trimmed();
+            const qsizetype scope = name.lastIndexOf(QLatin1String("::"));
+            const QString key = scope < 0 ? name : name.mid(scope + 2);
+            if (enumeration.isValid() && !key.isEmpty()) {
+                bool ok = false;
+                enumeration.keyToValue(key.toLatin1().constData(), &ok);
+                if (!ok) {
+                    qCWarning(uiFileLog,
+                        "morvane: %s: %s of %s \"%s\": \"%s\" is no %s and is left out",
+                        qPrintable(m_source), qPrintable(property), qPrintable(owner.className),
+                        qPrintable(owner.name), qPrintable(name), enumeration.name());
+                    continue;
+                }
+            }
+            // Qt's loader knows a name alone or with its class; the scoped
+            // form with the enumeration's name between is this Qt's uic's.
+            kept << (name.count(QLatin1String("::")) >= 2 ? key : name);
+        }
+        if (kept.isEmpty())
+            return set ? zeroOf(enumeration, text) : valueAsBuilt(probe, text);
+        return kept.join(QLatin1Char('|'));
+    }
+
+    // A single value left out: the value the class is built with, as if the
+    // file did not set it.
+    static QString valueAsBuilt(const Probe &probe, const QString &text)
+    {
+        if (!probe.widget)
+            return text;
+        const QVariant v = probe.property.read(probe.widget);
+        const char *key = probe.enumeration.valueToKey(v.toInt());
+        return key ? QString::fromLatin1(key) : text;
+    }
+
+    // A set of nothing: the enumeration's name for 0, where it has one.
+    static QString zeroOf(const QMetaEnum &enumeration, const QString &text)
+    {
+        for (int i = 0; i < enumeration.keyCount(); ++i)
+            if (enumeration.value(i) == 0)
+                return QString::fromLatin1(enumeration.key(i));
+        return text;
+    }
+
+    // A widget of the owner's class as it is built, and the property's
+    // enumeration, for the standard classes Qt's loader builds (a host's own
+    // classes are not built here: their names pass on unchecked).
+    Probe probeOf(const Element &owner, const QString &property)
+    {
+        if (owner.tag != QLatin1String("widget") || owner.className.isEmpty())
+            return {};
+        auto it = m_classes.find(owner.className);
+        if (it == m_classes.end()) {
+            if (m_known.isEmpty())
+                m_known = m_loader.availableWidgets();
+            std::unique_ptr<QWidget> built;
+            if (m_known.contains(owner.className))
+                built.reset(m_loader.createWidget(owner.className));
+            it = m_classes.emplace(owner.className, std::move(built)).first;
+        }
+        QWidget *widget = it->second.get();
+        if (!widget)
+            return {};
+        const QMetaObject *meta = widget->metaObject();
+        const int index = meta->indexOfProperty(property.toLatin1().constData());
+        if (index < 0)
+            return {};
+        const QMetaProperty p = meta->property(index);
+        if (!p.isEnumType())
+            return {};
+        return {widget, p, p.enumerator()};
+    }
+
+    QString m_source;
+    QUiLoader m_loader;
+    QStringList m_known;
+    std::map<QString, std::unique_ptr<QWidget>> m_classes;
+};
+
 } // namespace
 
 QWidget *loadUiForm(QIODevice *device, QWidget *parent, QString *error)
@@ -112,17 +275,20 @@ QWidget *loadUiForm(QIODevice *device, QWidget *parent, QString *error)
         return nullptr;
     }
     const qint64 start = device->pos();
-    const QByteArray bytes = device->readAll();
-    if (xmlDepth(bytes, MaxUiDepth) > MaxUiDepth) {
+    const QByteArray read = device->readAll();
+    if (xmlDepth(read, MaxUiDepth) > MaxUiDepth) {
         if (error)
             *error = QStringLiteral("the form nests its elements deeper than %1 levels")
                          .arg(MaxUiDepth);
         return nullptr;
     }
+    auto *file = qobject_cast<QFile *>(device);
+    const QByteArray bytes
+        = EnumeratorNames(file ? file->fileName() : QStringLiteral("form")).rewrite(read);
     // The loader reads the device itself where it can go back to the start.
     QBuffer buffer;
     QIODevice *source = device;
-    if (device->isSequential() || !device->seek(start)) {
+    if (bytes.constData() != read.constData() || device->isSequential() || !device->seek(start)) {
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         source = &buffer;
