@@ -26,10 +26,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +70,30 @@ QString signedDecimal(int n)
     return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n);
 }
 
+// A selector entry as the list shows it: on one line, and a caption or text
+// in rich text (a status bar's caption, say) as the words it shows.
+QString shownEntry(const std::string &entry)
+{
+    QString text = fromFileBytes(entry);
+    static const QRegularExpression bracketed(QStringLiteral("\\[([^\\[\\]]*)\\]"));
+    QString shown;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch &m : bracketed.globalMatch(text)) {
+        const QString part = m.captured(1);
+        shown += text.mid(from, m.capturedStart(1) - from);
+        shown += Qt::mightBeRichText(part) ? QTextDocumentFragment::fromHtml(part).toPlainText()
+                                           : part;
+        from = m.capturedEnd(1);
+    }
+    shown += text.mid(from);
+    for (QChar &c : shown) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')
+            || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char(' ');
+    }
+    return shown;
+}
+
 } // namespace
 
 void PropertiesPage::build(QWidget *page)
@@ -76,6 +102,9 @@ void PropertiesPage::build(QWidget *page)
     buildGrid(page);
 
     m_selector = control<QComboBox>("CboAll");
+    // A form of many controls: the list scrolls instead of covering the screen.
+    m_selector->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    m_selector->setMaxVisibleItems(20);
     m_combo1 = control<QComboBox>("Combo1");
     m_text1 = control<QLineEdit>("Text1");
     m_indexBox = control<QLineEdit>("Text2(0)");
@@ -212,9 +241,9 @@ void PropertiesPage::listControls()
             if (Result<PropertyValue> source = (*c)->getProperty("RecordSource"))
                 state().currentRecordSource = source->toText();
         }
-        m_selector->addItem(fromFileBytes(selectorEntry(**c, i)));
+        m_selector->addItem(shownEntry(selectorEntry(**c, i)));
     }
-    m_selector->addItem(fromFileBytes(formSelectorEntry(form)));
+    m_selector->addItem(shownEntry(formSelectorEntry(form)));
 }
 
 void PropertiesPage::cancelEdit()
@@ -613,9 +642,9 @@ void PropertiesPage::refreshValues(int keptRow)
     if (entry < 0)
         return;
     if (position == form.controlCount()) {
-        m_selector->setItemText(entry, fromFileBytes(formSelectorEntry(form)));
+        m_selector->setItemText(entry, shownEntry(formSelectorEntry(form)));
     } else if (Result<HostControl *> c = form.controlAt(position)) {
-        m_selector->setItemText(entry, fromFileBytes(selectorEntry(**c, position)));
+        m_selector->setItemText(entry, shownEntry(selectorEntry(**c, position)));
     }
 }
 

@@ -374,6 +374,31 @@ TEST_F(WindowTest, SelectorAddressesEveryControl)
     EXPECT_NE(rowOf("WindowState"), 0);
 }
 
+// A form of many controls and a status caption in rich text, as a main
+// window has: the list shows the caption's words on one line and scrolls
+// within a part of the screen.
+TEST_F(WindowTest, SelectorShowsPlainTextInAListOfBoundedHeight)
+{
+    form.add("statusCaption")
+        .declare("Caption", P::text("<b>Ready</b>\nLine 4"))
+        .declare("Visible", P::boolean(true));
+    form.add("price").declare("Caption", P::text("a < b")).declare("Visible", P::boolean(true));
+    for (int i = 0; i < 300; ++i)
+        form.add("Label" + std::to_string(i)).declare("Caption", P::text("L" + std::to_string(i)));
+    open();
+    showProperties();
+    auto *selector = child<QComboBox>("CboAll");
+    EXPECT_EQ(selector->itemText(0), "statusCaption[Ready Line 4]  0");
+    EXPECT_EQ(selector->itemText(1), "price[a < b]  1");
+    selector->showPopup();
+    QWidget *popup = selector->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_LT(popup->height(), selector->view()->sizeHintForRow(0) * 25);
+    selector->hidePopup();
+    choose(0);
+    EXPECT_EQ(state.selectedControlIndex, 0);
+}
+
 struct DatabaseTest : WindowTest
 {
     void SetUp() override
