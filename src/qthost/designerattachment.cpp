@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 
 #include <optional>
@@ -325,14 +326,21 @@ bool DesignerAttachment::Private::drag(QObject *watched, QDropEvent *e)
 }
 
 // A control that a layout places lands in the slot under the pointer, which
-// the drag shows; over no slot the drop is refused.
+// the drag shows; a drop that cannot land there is refused and says why.
 bool DesignerAttachment::Private::dragInLayout(QWidget *control, QPoint point, QDropEvent *e)
 {
     const detail::SlotPreview slot = detail::previewSlot(form, control, point);
     bool taken = slot.onSlot();
     if (e->type() == QEvent::Drop) {
         hideOverlay();
-        taken = taken && host.dropIntoSlot(control, point);
+        const Status landed
+            = taken ? host.dropIntoSlot(control, point) : Status(errors::noLayoutSlot());
+        taken = bool(landed);
+        if (!landed)
+            QToolTip::showText(form->mapToGlobal(point),
+                QString::fromUtf8(landed.error().description().data(),
+                    qsizetype(landed.error().description().size())),
+                form);
     } else if (taken) {
         if (!overlay)
             overlay = new GuideOverlay(form);

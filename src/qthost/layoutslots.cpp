@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QStyleOptionTabWidgetFrame>
@@ -151,6 +152,8 @@ struct Target
 // The layout of the form whose area holds the point, the innermost one when
 // they nest, among those that may take w: the layouts of the shown widgets
 // under the point, and of the containers of w (a hidden page holding w, too).
+// A point on a scroll area's viewport is among its contents' widgets, also
+// where their layouts leave a margin or the contents end.
 QLayout *layoutAt(QWidget *form, const QWidget *w, QPoint point)
 {
     std::vector<QLayout *> layouts;
@@ -158,15 +161,22 @@ QLayout *layoutAt(QWidget *form, const QWidget *w, QPoint point)
         if (owner->layout() && holdsHostWidgets(owner, form))
             collectLayouts(owner->layout(), layouts);
     };
+    QWidget *scrolled = nullptr; // the contents of the innermost scroll area under the point
     // Only the widgets under the point are entered, so the search does not
     // grow with the size of the form.
     auto descend = [&](auto &self, QWidget *at, QPoint p) -> void {
         consider(at);
+        auto *area = qobject_cast<QScrollArea *>(at->parentWidget());
+        QWidget *contents = area && area->viewport() == at ? area->widget() : nullptr;
         for (QObject *o : at->children()) {
             if (!o->isWidgetType() || o == w)
                 continue;
             auto *child = static_cast<QWidget *>(o);
-            if (!child->isWindow() && !child->isHidden() && child->geometry().contains(p))
+            if (child->isWindow() || child->isHidden())
+                continue;
+            if (child == contents)
+                scrolled = contents;
+            if (child == contents || child->geometry().contains(p))
                 self(self, child, p - child->pos());
         }
     };
@@ -184,6 +194,15 @@ QLayout *layoutAt(QWidget *form, const QWidget *w, QPoint point)
             best = l;
             bestArea = size;
         }
+    }
+    if (scrolled && scrolled->layout() && holdsHostWidgets(scrolled, form)
+        && (!best
+            || (best->parentWidget() != scrolled
+                && !scrolled->isAncestorOf(best->parentWidget())))) {
+        std::vector<QLayout *> inside;
+        collectLayouts(scrolled->layout(), inside);
+        if (!inside.empty())
+            best = inside.front();
     }
     return best;
 }
@@ -389,9 +408,12 @@ void moveRow(QFormLayout *fl, int from, int to)
         delete field;
 }
 
-HostError noSlot()
+// A move never makes a widget its own ancestor (Qt would recurse without end).
+HostError holdsTheControl(const QWidget *holder)
 {
-    return errors::noLayoutSlot();
+    return errors::withDetail(errors::invalidValue(),
+        "the control cannot take the place of " + holder->objectName().toStdString()
+            + ", which holds it");
 }
 
 } // namespace
@@ -656,8 +678,8 @@ SlotPreview previewSlot(QWidget *form, QWidget *w, QPoint point)
     const QWidget *owner = t.layout->parentWidget();
     if (auto *grid = qobject_cast<QGridLayout *>(t.layout)) {
         QLayoutItem *occupant = grid->itemAtPosition(t.row, t.column);
-        if (occupant && !occupant->widget())
-            return preview; // a nested layout or a spacer holds the cell
+        if (occupant && (!occupant->widget() || occupant->widget()->isAncestorOf(w)))
+            return preview; // a nested layout or a spacer holds the cell, or w's container
         preview.cell = occupant && occupant->widget() != w
             ? inForm(occupant->geometry(), owner, form)
             : inForm(grid->cellRect(t.row, t.column), owner, form);
@@ -674,7 +696,9 @@ Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
     moved = false;
     const Target t = targetFor(form, w, point);
     if (!t.layout)
-        return noSlot();
+        return errors::noLayoutSlot();
+    if (QWidget *owner = t.layout->parentWidget(); owner == w || w->isAncestorOf(owner))
+        return errors::noLayoutSlot();
     if (g_series && g_series->form() == form)
         g_series->noteBefore(w->parentWidget(), t.layout->parentWidget());
     QLayout *from = placingLayout(w);
@@ -687,7 +711,9 @@ Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
             return {};
         QWidget *other = occupant ? occupant->widget() : nullptr;
         if (occupant && !other)
-            return noSlot(); // a nested layout or a spacer holds the cell
+            return errors::noLayoutSlot(); // a nested layout or a spacer holds the cell
+        if (other && other->isAncestorOf(w))
+            return holdsTheControl(other);
         Place cell;
         cell.layout = grid;
         cell.row = t.row;

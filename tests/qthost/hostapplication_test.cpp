@@ -1,0 +1,225 @@
+#include "layout/dumpwriter.h"
+#include "layout/layoutreader.h"
+#include "qthost/formloader.h"
+#include "qthost/layoutslots_p.h"
+#include "qthost/qthostform.h"
+#include "session/designstate.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace morvane;
+
+// Forms shaped as real applications build them: a preferences dialog whose
+// tab pages hold grid layouts with resizable scroll areas, group boxes and
+// nested row layouts.
+
+namespace {
+
+struct AppForm
+{
+    std::unique_ptr<QWidget> widget;
+    std::unique_ptr<QtHostForm> host;
+
+    QWidget *child(const std::string &name) const
+    {
+        return widget->findChild<QWidget *>(QString::fromStdString(name));
+    }
+};
+
+AppForm loadApp(const char *file)
+{
+    QString error;
+    AppForm f;
+    f.widget.reset(loadUiForm(QString(MORVANE_TEST_DATA "/apps/") + file, nullptr, &error));
+    EXPECT_TRUE(f.widget) << error.toStdString();
+    f.widget->show();
+    f.host = std::make_unique<QtHostForm>(f.widget.get());
+    return f;
+}
+
+// The controls of the preferences dialog's first page, in control order.
+std::vector<std::string> editorPageControls()
+{
+    AppForm f = loadApp("preferences.ui");
+    std::vector<std::string> names;
+    QWidget *page = f.child("editorPage");
+    for (int i = 0; i < f.host->controlCount(); ++i) {
+        auto *c = static_cast<QtHostControl *>(f.host->controlAt(i).value());
+        if (c->widget() && page->isAncestorOf(c->widget()))
+            names.push_back(c->controlName());
+    }
+    return names;
+}
+
+// No widget of the form is its own ancestor.
+bool treeIsSound(QWidget *form)
+{
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        int depth = 0;
+        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+            if (p == w || ++depth > 1000)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A layout file that gives one control a Left and a Top.
+std::string moveFile(
+    AppForm &f, const std::string &name, const std::string &left, const std::string &top)
+{
+    const std::string dump = fullDumpOf(*f.host);
+    return dump.substr(0, dump.find("\r\n") + 2) + "BEGIN x\r\n" + name + ",Name\r\n\"\",Tag\r\n"
+        + left + ",Left\r\n" + top + ",Top\r\nEND_CONTROL\r\n";
+}
+
+void applyFile(AppForm &f, const std::string &file)
+{
+    DesignState state;
+    state.lastControlIndex = f.host->controlCount() - 1;
+    applyLayout(*f.host, file, state, [](std::string_view) { return std::nullopt; });
+}
+
+enum class Path { Drop, File };
+
+struct MoveCase
+{
+    const char *name;
+    Path path;
+};
+
+class EveryMove : public ::testing::TestWithParam<MoveCase>
+{
+protected:
+    // Moves `name` to `point` (the form's pixels) as the row's path does: a
+    // drop in the move mode, or a layout file giving it the Left and Top of
+    // that point in its container. True when it landed; a refusal says why.
+    bool move(AppForm &f, const std::string &name, QPoint point)
+    {
+        QWidget *w = f.child(name);
+        if (GetParam().path == Path::Drop) {
+            const Status s = f.host->dropIntoSlot(w, point);
+            if (!s)
+                EXPECT_FALSE(s.error().description().empty());
+            return bool(s);
+        }
+        const QPoint inParent = w->parentWidget()->mapFrom(f.widget.get(), point);
+        const int dpi = w->logicalDpiX();
+        applyFile(f,
+            moveFile(f, name, std::to_string(inParent.x() * 1440 / dpi),
+                std::to_string(inParent.y() * 1440 / dpi)));
+        return true;
+    }
+};
+
+} // namespace
+
+// Each control of the dialog moved onto each of its neighbours in control
+// order (a check box onto the row above it, in a group box in a scroll
+// area in a grid on a tab page): it lands or is refused, and the form stays
+// a tree (a widget made its own ancestor overflowed the stack, or spun for
+// ever in a file).
+TEST_P(EveryMove, OntoEachNeighbourLandsOrIsRefused)
+{
+    const std::vector<std::string> names = editorPageControls();
+    ASSERT_GT(names.size(), 10u);
+    for (size_t i = 0; i < names.size(); ++i) {
+        for (const size_t j : {i - 1, i + 1}) {
+            if (j >= names.size())
+                continue;
+            SCOPED_TRACE(names[i] + " onto " + names[j]);
+            AppForm f = loadApp("preferences.ui");
+            QWidget *onto = f.child(names[j]);
+            (void)move(f, names[i], onto->mapTo(f.widget.get(), QPoint(2, 2)));
+            EXPECT_TRUE(treeIsSound(f.widget.get()));
+        }
+    }
+}
+
+// Each control moved to points all over a small dialog whose scroll area
+// scrolls, one move after another on the same form.
+TEST_P(EveryMove, AcrossTheDialogLandsOrIsRefused)
+{
+    for (const std::string &name : editorPageControls()) {
+        AppForm f = loadApp("preferences.ui");
+        f.widget->resize(360, 260);
+        QApplication::processEvents();
+        for (int y = 0; y < f.widget->height(); y += 13) {
+            for (int x = 0; x < f.widget->width(); x += 37) {
+                SCOPED_TRACE(name + " to " + std::to_string(x) + "," + std::to_string(y));
+                (void)move(f, name, QPoint(x, y));
+                ASSERT_TRUE(treeIsSound(f.widget.get()));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HostApplication, EveryMove,
+    ::testing::Values(MoveCase {"ByDrop", Path::Drop}, MoveCase {"ByFile", Path::File}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A drop anywhere on a scroll area lands among the widgets of its contents,
+// also below the last of them, and the drag marks a line there, not the
+// grid cell of the whole scroll area.
+TEST(HostApplication, ADropOnAScrollAreaLandsInItsContents)
+{
+    AppForm f = loadApp("preferences.ui");
+    QWidget *contents = f.child("editorContents");
+    QWidget *autoSave = f.child("autoSave");
+    QWidget *viewport = static_cast<QScrollArea *>(f.child("editorScroll"))->viewport();
+    const QPoint points[] = {
+        viewport->mapTo(f.widget.get(), QPoint(viewport->width() / 2, viewport->height() - 2)),
+        viewport->mapTo(f.widget.get(), QPoint(1, 1)),
+    };
+    for (const QPoint &p : points) {
+        SCOPED_TRACE(std::to_string(p.x()) + "," + std::to_string(p.y()));
+        const detail::SlotPreview preview = detail::previewSlot(f.widget.get(), autoSave, p);
+        EXPECT_FALSE(preview.line.isNull());
+        EXPECT_FALSE(preview.cell.isValid());
+        ASSERT_TRUE(f.host->dropIntoSlot(autoSave, p));
+        EXPECT_TRUE(contents->isAncestorOf(autoSave));
+    }
+}
+
+// A grid cell wider than the group box in it: a point in the cell beside
+// the box would swap the box with a control inside it. Refused, with why.
+TEST(HostApplication, AControlNeverTakesThePlaceOfWhatHoldsIt)
+{
+    QWidget form;
+    form.setObjectName("Form1");
+    auto *grid = new QGridLayout(&form);
+    grid->setObjectName("grid");
+    auto *box = new QGroupBox("Box");
+    box->setObjectName("box");
+    auto *inside = new QVBoxLayout(box);
+    auto *check = new QCheckBox("Inside");
+    check->setObjectName("check");
+    inside->addWidget(check);
+    grid->addWidget(box, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(new QCheckBox("Other"), 0, 1);
+    grid->setColumnMinimumWidth(0, 300);
+    form.resize(500, 200);
+    form.show();
+    QtHostForm host(&form);
+    const QRect cell = grid->cellRect(0, 0);
+    const QPoint beside(box->geometry().right() + 10, cell.center().y());
+    ASSERT_TRUE(cell.contains(beside));
+    ASSERT_FALSE(box->geometry().contains(beside));
+    EXPECT_FALSE(detail::previewSlot(&form, check, beside).onSlot());
+    const Status s = host.dropIntoSlot(check, beside);
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error().description(),
+        "Invalid property value: the control cannot take the place of box, which holds it");
+    EXPECT_EQ(check->parentWidget(), box);
+}
