@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -448,8 +449,10 @@ TEST_F(Attached, LaidOutControlsShowAndTakeTheSlotOfADrop)
     EXPECT_EQ(grid->itemAtPosition(1, 1)->widget(), second);
     EXPECT_EQ(column->indexOf(cells[3]), 2);
 
-    // In the form's margin no slot: nothing marked, the drop refused.
+    // In the form's margin no slot: nothing marked, the drop refused, and
+    // the pointer says why.
     EXPECT_FALSE(dragOver(first, {2, 2}, nullptr));
+    EXPECT_EQ(QToolTip::text(), "Invalid property value: no layout slot at that point");
     EXPECT_EQ(column->itemAt(1)->widget(), first);
 
     // Saved, the drops come back on a fresh form.
