@@ -45,9 +45,11 @@ inline constexpr int EngineError = 3000;
 inline constexpr int CannotOpen = 3024;
 inline constexpr int RecordSourceFailed = 3078;
 inline constexpr int BadName = 3125;
+inline constexpr int StoreUnreachable = 3146;
 inline constexpr int CannotConnect = 3151;
 inline constexpr int RecordDeleted = 3167;
 inline constexpr int FieldOnFile = 3191;
+inline constexpr int StoreConflict = 3197;
 inline constexpr int Locked = 3211;
 inline constexpr int BadFieldType = 3259;
 inline constexpr int NoSuchItem = 3265;
@@ -209,5 +211,29 @@ inline constexpr CatalogueEntry badFieldType {BadFieldType, "Invalid field data 
 inline constexpr CatalogueEntry noSuchItem {NoSuchItem, "Item not found in this collection."};
 inline constexpr CatalogueEntry selectIsNoTable {
     NoSuchItem, "The record source is a SELECT statement, not a table: a new field needs a table."};
+
+// ---- the layout store --------------------------------------------------------------
+
+// A write against a version newer than the one its writer started from; the
+// text says whose layout was saved or deleted since, by whom and when.
+inline HostError storeConflict(std::string description)
+{
+    return HostError(StoreConflict, std::move(description));
+}
+inline HostError noStoreFor(std::string_view connection)
+{
+    return HostError(InvalidValue,
+        "No layout store for \"" + std::string(connection)
+            + "\": use files or postgresql://user@host:port/dbname");
+}
+inline HostError layoutsOfAnotherUser(std::string_view owner)
+{
+    return HostError(
+        PermissionDenied, "The layouts of " + std::string(owner) + " are kept in their own folder");
+}
+inline constexpr CatalogueEntry noPersonalDefaults {
+    BadFileName, "The defaults of a form have no personal layer"};
+inline constexpr CatalogueEntry noPersonalFolder {
+    PermissionDenied, "No configuration folder for personal layouts: set HOME"};
 
 } // namespace morvane::errors

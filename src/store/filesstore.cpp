@@ -84,9 +84,7 @@ Result<fs::path> FilesStore::placeOf(const StoreKey &key) const
             return m_passwordPath;
         const fs::path dir = windowsDirectory();
         if (dir.empty())
-            return HostError(errors::PermissionDenied,
-                "No private folder for the master password file: set HOME or "
-                "MORVANE_WINDOWS_DIR");
+            return errors::noPasswordFolder();
         return dir / "Watchdog.exe";
     }
     const std::string file = key.name + std::string(suffixOf(key.kind));
@@ -94,16 +92,14 @@ Result<fs::path> FilesStore::placeOf(const StoreKey &key) const
         return m_directory.empty() ? fs::path(file) : m_directory / file;
     // A user's own layer lives in that user's folder, which only they may change.
     if (!key.owner.empty() && key.owner != currentUserName())
-        return HostError(errors::PermissionDenied,
-            "The layouts of " + key.owner + " are kept in their own folder");
+        return errors::layoutsOfAnotherUser(key.owner);
     if (key.kind == StoreKind::Defaults)
-        return HostError(errors::BadFileName, "The defaults of a form have no personal layer");
+        return errors::noPersonalDefaults();
     fs::path dir = m_personalDirectory;
     if (dir.empty()) {
         const fs::path config = userConfigDirectory();
         if (config.empty())
-            return HostError(
-                errors::PermissionDenied, "No configuration folder for personal layouts: set HOME");
+            return errors::noPersonalFolder();
         dir = config / "layouts" / m_application;
     }
     return dir / file;

@@ -139,7 +139,7 @@ HostError conflictError(const StoreKey &key, const StoredDocument &current)
     if (!current.savedAt.empty())
         what += " at " + current.savedAt + " UTC";
     what += " after this save began";
-    return HostError(errors::StoreConflict, what);
+    return errors::storeConflict(std::move(what));
 }
 
 std::string currentUserName()
@@ -178,9 +178,7 @@ Result<std::unique_ptr<LayoutStore>> openLayoutStore(std::string_view connection
             opener = found->second;
     }
     if (!opener)
-        return HostError(errors::InvalidValue,
-            "No layout store for \"" + std::string(connection)
-                + "\": use files or postgresql://user@host:port/dbname");
+        return errors::noStoreFor(connection);
     return opener(connection);
 }
 

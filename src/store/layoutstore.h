@@ -12,13 +12,6 @@
 
 namespace morvane {
 
-namespace errors {
-// A write against a version newer than the one its writer started from.
-inline constexpr int StoreConflict = 3197;
-// The store's server did not answer within the time limit.
-inline constexpr int StoreUnreachable = 3146;
-} // namespace errors
-
 // What a stored document is for one form.
 enum class StoreKind {
     Layout, // the properties file: baseName + ".ini"
@@ -127,9 +120,10 @@ private:
 
 // Where every layout, backup and master password hash of one application is
 // kept. Nothing above this knows which store it talks to. Errors carry the
-// classic file numbers (53 for a document that does not exist), 3197 for a
-// conflict, whose text says who saved first and when, and 3146 for a server
-// that does not answer.
+// catalogue's file numbers (errors::FileNotFound for a document that does not
+// exist), errors::StoreConflict for a conflict, whose text says who saved
+// first and when, and errors::StoreUnreachable for a server that does not
+// answer within the time limit.
 class LayoutStore
 {
 public:
