@@ -351,7 +351,7 @@ private:
             = old ? std::optional<Properties>(*old) : std::nullopt;
         const std::optional<Properties> after
             = now ? std::optional<Properties>(*now) : std::nullopt;
-        const bool moved = old && now && containerChanged(*old, *now);
+        const bool moved = old && now && !m_in.placesAreCurrent && containerChanged(*old, *now);
         std::unordered_map<std::string, size_t> seen;
         for (size_t i = 2; i < mine.lines.size(); ++i) {
             const Line &line = mine.lines[i];
@@ -372,6 +372,8 @@ private:
                 note(line.number, who + " has no " + std::string(label) + " any more: not applied");
                 continue;
             }
+            if (line.text == now->lines[n].text)
+                continue; // the new version took the user's value as its own
             std::string value = line.text;
             bool noted = false;
             if (moved && (label == "Left" || label == "Top")) {

@@ -25,6 +25,9 @@ struct RebaseInput
     // name and by the labels they report, and no place is translated.
     const FormShape *oldShape = nullptr;
     const FormShape *newShape = nullptr;
+    // The layout's places are counted in the new form's containers already
+    // (a save's difference, taken from the live new version of the form).
+    bool placesAreCurrent = false;
 };
 
 struct RebaseResult

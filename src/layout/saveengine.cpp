@@ -3,6 +3,7 @@
 #include "access/masterpassword.h"
 #include "files/filelayer.h"
 #include "layout/dumpwriter.h"
+#include "layout/formversion.h"
 #include "layout/merge.h"
 #include "layout/textlines.h"
 #include "layout/workindicator.h"
@@ -203,10 +204,52 @@ Status SaveEngine::writeDefaults(const StoreKey &key)
 {
     // The form as the host built it: the live form already carries the saved
     // layout and the designer's edits, which would then never differ.
-    Result<std::string> written = m_store.write(key, fullDumpOf(m_state.targetForm->asBuilt()));
-    if (!written)
-        return written.error();
-    return {};
+    return recordDefaults(*m_state.targetForm, key, m_store);
+}
+
+// What the live form holds that the user changed. When the form as the host
+// built it is no longer the one the defaults were taken from (a new version
+// of the application, another desk's fonts), the difference is taken against
+// the old defaults, which is what the user changed, then carried onto the new
+// defaults, which are recorded in place of the old ones: no change of the new
+// version is ever saved as the user's.
+std::string SaveEngine::differenceFrom(const std::string &dump, const StoredDocument &defaults,
+    const StoreKey &defaultsKey, SaveReport &report)
+{
+    std::string difference;
+    mergeLayouts(dump, defaults.bytes, difference);
+    HostForm &built = m_state.targetForm->asBuilt();
+    if (&built == m_state.targetForm)
+        return difference; // a host that keeps no record of its changes cannot tell
+    const std::string current = fullDumpOf(built);
+    if (current == defaults.bytes) {
+        // Defaults recorded before shapes were, or by a save that stopped
+        // between the two, get the shape of the form they are still true of.
+        const StoreKey shapeKey = defaultsKey.as(StoreKind::Shape);
+        if (!m_store.checkReadable(shapeKey)) {
+            if (Result<std::string> w = m_store.write(shapeKey, writeFormShape(formShapeOf(built)));
+                !w)
+                report.note(w.error());
+        }
+        return difference;
+    }
+    std::optional<FormShape> oldShape;
+    if (Result<StoredDocument> shape = m_store.read(defaultsKey.as(StoreKind::Shape)))
+        oldShape = readFormShape(shape->bytes);
+    const FormShape newShape = formShapeOf(built);
+    RebaseResult rebased = rebaseLayout(
+        {difference, defaults.bytes, current, oldShape ? &*oldShape : nullptr, &newShape, true});
+    Result<std::string> kept
+        = m_store.write(defaultsKey.as(StoreKind::OldDefaults), defaults.bytes);
+    if (!kept) {
+        // Without its backup the old defaults stay, and so does the plain difference.
+        report.note(kept.error());
+        return difference;
+    }
+    report.note(recordDefaults(*m_state.targetForm, defaultsKey, m_store));
+    if (!rebased.notes.empty())
+        m_prompts.messageBox(rebaseMessage(rebased.notes));
+    return std::move(rebased.layout);
 }
 
 // A save that met a newer layout: the user hears who saved it and when, and
@@ -344,8 +387,7 @@ SaveReport SaveEngine::save()
         report.note(defaultsBytes.error());
         return report;
     }
-    std::string difference;
-    mergeLayouts(dump, defaultsBytes->bytes, difference);
+    std::string difference = differenceFrom(dump, *defaultsBytes, defaults, report);
     if (Result<std::string> written = m_store.write(layout.as(StoreKind::Merged), difference);
         !written) {
         report.note(written.error());

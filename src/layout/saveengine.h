@@ -94,6 +94,8 @@ public:
 private:
     Result<StoreLock> lockLayout();
     std::string fullDump();
+    std::string differenceFrom(const std::string &dump, const StoredDocument &defaults,
+        const StoreKey &defaultsKey, SaveReport &report);
     Status writeDefaults(const StoreKey &key);
     Result<StoreKey> defaultsKey();
     Status settleConflict(const HostError &conflict, const StoreKey &layout,

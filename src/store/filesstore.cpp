@@ -27,6 +27,12 @@ std::string_view suffixOf(StoreKind kind)
         return ".opt";
     case StoreKind::Defaults:
         return ".def";
+    case StoreKind::Shape:
+        return ".shape";
+    case StoreKind::OldDefaults:
+        return ".def.bak";
+    case StoreKind::OldLayout:
+        return ".ini.bak";
     case StoreKind::Password:
         break;
     }
@@ -93,7 +99,8 @@ Result<fs::path> FilesStore::placeOf(const StoreKey &key) const
     // A user's own layer lives in that user's folder, which only they may change.
     if (!key.owner.empty() && key.owner != currentUserName())
         return errors::layoutsOfAnotherUser(key.owner);
-    if (key.kind == StoreKind::Defaults)
+    if (key.kind == StoreKind::Defaults || key.kind == StoreKind::Shape
+        || key.kind == StoreKind::OldDefaults)
         return errors::noPersonalDefaults();
     fs::path dir = m_personalDirectory;
     if (dir.empty()) {

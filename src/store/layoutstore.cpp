@@ -23,6 +23,9 @@ constexpr std::pair<StoreKind, std::string_view> KindTexts[] = {
     {StoreKind::Merged, "merged"},
     {StoreKind::Defaults, "defaults"},
     {StoreKind::Password, "password"},
+    {StoreKind::Shape, "shape"},
+    {StoreKind::OldDefaults, "olddefaults"},
+    {StoreKind::OldLayout, "oldlayout"},
 };
 
 struct Registry

@@ -20,6 +20,12 @@ enum class StoreKind {
     Merged, // the difference a save computed: baseName + ".opt"
     Defaults, // the form as this desk built it: form name + ".def" (always per desk)
     Password, // the master password's check value (the name is empty)
+    // Beside the defaults, per desk like them: the shape of the form they were
+    // taken from (".shape"), and the defaults and layout that a new version
+    // of the form replaced (".def.bak", ".ini.bak").
+    Shape,
+    OldDefaults,
+    OldLayout,
 };
 
 // Whose layout: the shared one an administrator saves, or one user's own on top.

@@ -171,7 +171,23 @@ TEST_P(SaveEngineCase, LeavesTheExpectedFiles)
     EXPECT_EQ(prompts.messages(),
         c.savMessage ? std::vector<std::string> {SavMessage} : std::vector<std::string> {});
 
-    const std::map<std::string, std::string> now = snapshot(dir.path());
+    std::map<std::string, std::string> now = snapshot(dir.path());
+    // Defaults are recorded with the shape of their form beside them.
+    for (const auto &[name, bytes] : old) {
+        if (name.ends_with(".shape"))
+            now.erase(name);
+    }
+    for (auto it = now.begin(); it != now.end();) {
+        if (!it->first.ends_with(".shape")) {
+            ++it;
+            continue;
+        }
+        const std::string defaults = it->first.substr(0, it->first.size() - 6) + ".def";
+        EXPECT_TRUE(now.contains(defaults)) << it->first;
+        EXPECT_NE(now[defaults], old.contains(defaults) ? old.at(defaults) : "")
+            << it->first << " written without its defaults";
+        it = now.erase(it);
+    }
     for (const auto &[name, expected] : c.files) {
         SCOPED_TRACE(name);
         auto it = now.find(name);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "hostmodel/hostform.h"
+#include "layout/rebase.h"
+#include "store/layoutstore.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+// Records the defaults of a form from the form as the host built it, with
+// the shape of that form beside them, so that a later version of the form
+// is recognised.
+Status recordDefaults(HostForm &form, const StoreKey &defaults, LayoutStore &store);
+
+// What following a new version of a form did to its layout.
+struct FormVersionReport
+{
+    bool rebased = false; // the layout was carried onto the form as built now
+    std::vector<RebaseNote> notes;
+    std::optional<HostError> error; // nothing was written when set
+};
+
+// Compares the shape recorded with the defaults with the form as the host
+// built it (controls added, removed, renamed or moved into another
+// container; places and values are not looked at, so that it is cheap
+// enough for every load). When the structure changed, the layout is carried
+// onto the new form, the old defaults and layout are kept as backups, and
+// the defaults are recorded again; the layout is replaced only once the
+// re-based one is whole. Defaults recorded without a shape are left alone.
+FormVersionReport followFormStructure(
+    HostForm &form, const StoreKey &defaults, const StoreKey &layout, LayoutStore &store);
+
+// The same for any difference between the recorded defaults and the form as
+// built, values included (a save, an opening of the designer, a restore).
+FormVersionReport followFormValues(
+    HostForm &form, const StoreKey &defaults, const StoreKey &layout, LayoutStore &store);
+
+// What the user is told of a re-basing, once, in a few lines.
+std::string rebaseMessage(const std::vector<RebaseNote> &notes);
+
+} // namespace morvane
