@@ -1,6 +1,8 @@
 #include "activation/kivrun.h"
 
+#include "layout/formversion.h"
 #include "layout/layoutreader.h"
+#include "layout/saveengine.h"
 #include "session/designstate.h"
 #include "settings/settings.h"
 #include "store/layoutstore.h"
@@ -19,6 +21,12 @@ std::atomic<int> g_instances {0};
 DesignerWindowRunner &designerRunner()
 {
     static DesignerWindowRunner runner;
+    return runner;
+}
+
+NoticeRunner &noticeRunner()
+{
+    static NoticeRunner runner;
     return runner;
 }
 
@@ -119,7 +127,14 @@ Result<std::string> KivRun::KivRead(HostForm *passForm, const PassIni &passIni)
     InLayoutDirectory inLayoutDirectory;
     if (inLayoutDirectory.failed())
         return std::string();
-    Result<StoredDocument> layout = layoutStore().read(StoreKey::layout(state.baseName));
+    const StoreKey layoutKey = StoreKey::layout(state.baseName);
+    if (const auto defaults = SaveEngine::defaultsKeyOf(*passForm, state.baseName)) {
+        const FormVersionReport version
+            = followFormStructure(*passForm, *defaults, layoutKey, layoutStore());
+        if (version.rebased && noticeRunner())
+            noticeRunner()(rebaseMessage(version.notes));
+    }
+    Result<StoredDocument> layout = layoutStore().read(layoutKey);
     // The help lists of controls the layout does not name are filled too.
     applyLayoutAtLoad(*passForm,
         layout ? std::optional<std::string_view>(layout->bytes) : std::nullopt, state,
@@ -130,6 +145,11 @@ Result<std::string> KivRun::KivRead(HostForm *passForm, const PassIni &passIni)
 DesignerWindowRunner setDesignerWindowRunner(DesignerWindowRunner runner)
 {
     return std::exchange(designerRunner(), std::move(runner));
+}
+
+NoticeRunner setNoticeRunner(NoticeRunner runner)
+{
+    return std::exchange(noticeRunner(), std::move(runner));
 }
 
 } // namespace morvane

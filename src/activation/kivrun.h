@@ -17,12 +17,30 @@ struct DesignState;
 class PassIni
 {
 public:
-    PassIni(std::string_view text) : m_text(text) {}
-    PassIni(const char *text) : m_text(text) {}
-    PassIni(const std::string &text) : m_text(text) {}
-    PassIni(int number) : m_text(formatNumber(number)) {}
-    PassIni(std::int64_t number) : m_text(formatNumber(double(number))) {}
-    PassIni(double number) : m_text(formatNumber(number)) {}
+    PassIni(std::string_view text)
+        : m_text(text)
+    {
+    }
+    PassIni(const char *text)
+        : m_text(text)
+    {
+    }
+    PassIni(const std::string &text)
+        : m_text(text)
+    {
+    }
+    PassIni(int number)
+        : m_text(formatNumber(number))
+    {
+    }
+    PassIni(std::int64_t number)
+        : m_text(formatNumber(double(number)))
+    {
+    }
+    PassIni(double number)
+        : m_text(formatNumber(number))
+    {
+    }
     const std::string &text() const { return m_text; }
 
 private:
@@ -48,7 +66,11 @@ public:
     Result<std::string> Show(HostForm *passForm, const PassIni &passIni);
 
     // Applies baseName + ".ini" from the current directory to the form;
-    // always returns empty text. Fails only for a null form.
+    // always returns empty text. Fails only for a null form. When the form
+    // as the host built it is no longer the one its defaults were taken from
+    // (a control added, removed, renamed or put into another container), the
+    // layout is first carried onto it and the user is told once what could
+    // not be carried.
     Result<std::string> KivRead(HostForm *passForm, const PassIni &passIni);
 
     // Number of live instances (the can-unload entry point asks).
@@ -60,5 +82,10 @@ public:
 // Setting one returns the runner it replaces (tests put the window back).
 using DesignerWindowRunner = std::function<Status(DesignState &)>;
 DesignerWindowRunner setDesignerWindowRunner(DesignerWindowRunner runner);
+
+// The seam through which KivRead tells the user something outside the
+// designer window (a message box with OK); without one nothing is shown.
+using NoticeRunner = std::function<void(std::string_view)>;
+NoticeRunner setNoticeRunner(NoticeRunner runner);
 
 } // namespace morvane

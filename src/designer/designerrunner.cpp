@@ -27,8 +27,21 @@ Status runDesignerWindow(DesignState &state)
 
 // Show finds the window through this seam as soon as the library is loaded,
 // whether a host links it or opens it at run time.
+void showNotice(std::string_view text)
+{
+    if (g_prompts) {
+        g_prompts->messageBox(text);
+        return;
+    }
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    QtPrompts qtPrompts;
+    static_cast<Prompts &>(qtPrompts).messageBox(text);
+}
+
 [[maybe_unused]] const bool g_registered = [] {
     setDesignerWindowRunner(&runDesignerWindow);
+    setNoticeRunner(&showNotice);
     return true;
 }();
 

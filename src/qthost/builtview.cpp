@@ -1,5 +1,6 @@
 #include "qthost/builtview_p.h"
 
+#include "qthost/controlfinding_p.h"
 #include "qthost/designvalues_p.h"
 #include "qthost/propertytable_p.h"
 #include "qthost/qthostcontrol_p.h"
@@ -76,6 +77,22 @@ Status BuiltControl::moveControl(
     double, std::optional<double>, std::optional<double>, std::optional<double>)
 {
     return builtIsReadOnly();
+}
+
+std::string BuiltControl::controlClass() const
+{
+    return m_live.controlClass();
+}
+
+// A control the library moved into another container was built in the one
+// its places were first counted in.
+std::string BuiltControl::containerName() const
+{
+    const QtHostControl::Private &live = QtHostControl::Private::of(m_live);
+    const QWidget *parent = live.place.designParent.data();
+    if (!parent)
+        return m_live.containerName();
+    return detail::containerNameOf(parent, live.form.widget());
 }
 
 Status BuiltControl::addItem(std::string_view)

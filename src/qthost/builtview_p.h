@@ -38,6 +38,8 @@ public:
     Status moveControl(double left, std::optional<double> top, std::optional<double> width,
         std::optional<double> height) override;
     Status addItem(std::string_view text) override;
+    std::string controlClass() const override;
+    std::string containerName() const override;
 
 private:
     const QtHostControl &m_live;

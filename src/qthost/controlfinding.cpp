@@ -176,6 +176,15 @@ QtHostControl *controlOfWidget(QtHostForm::Private &f, const QWidget *w)
     return nullptr;
 }
 
+std::string containerNameOf(const QWidget *parent, const QWidget *form)
+{
+    for (const QWidget *w = parent; w && w != form; w = w->parentWidget()) {
+        if (isFormControl(w))
+            return w->objectName().toStdString();
+    }
+    return {};
+}
+
 int countElements(QtHostForm::Private &f, std::string_view arrayName)
 {
     f.prune();

@@ -6,6 +6,7 @@
 #include "qthost/qthostform.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 class QWidget;
@@ -23,6 +24,9 @@ QtHostControl *findControl(
     QtHostForm::Private &form, std::string_view name, std::optional<int> index = std::nullopt);
 // The control of that widget; null if it is none.
 QtHostControl *controlOfWidget(QtHostForm::Private &form, const QWidget *w);
+// The name of the nearest control that holds a widget whose parent is
+// `parent`, up to the form; empty when the form itself holds it.
+std::string containerNameOf(const QWidget *parent, const QWidget *form);
 // How many elements the array of that name has; 0 if it is none.
 int countElements(QtHostForm::Private &form, std::string_view arrayName);
 

@@ -3,6 +3,7 @@
 
 #include "qthost/qthostcontrol_p.h"
 
+#include "qthost/controlfinding_p.h"
 #include "qthost/designvalues_p.h"
 #include "qthost/fileencoding.h"
 #include "qthost/qthostform_p.h"
@@ -212,6 +213,18 @@ Status QtHostControl::moveControl(double left, std::optional<double> top,
         return t ? std::optional<int>(twipsToPixels(*t, dpi)) : std::nullopt;
     };
     return place(px(left), px(top), px(width), px(height));
+}
+
+std::string QtHostControl::controlClass() const
+{
+    const QObject *o = d->object();
+    return o ? o->metaObject()->className() : std::string();
+}
+
+std::string QtHostControl::containerName() const
+{
+    const QWidget *w = d->widget.data();
+    return w ? detail::containerNameOf(w->parentWidget(), d->form.widget()) : std::string();
 }
 
 Status QtHostControl::addItem(std::string_view text)

@@ -57,6 +57,8 @@ public:
     Status moveControl(double left, std::optional<double> top = {},
         std::optional<double> width = {}, std::optional<double> height = {}) override;
     Status addItem(std::string_view text) override;
+    std::string controlClass() const override;
+    std::string containerName() const override;
 
     // Geometry in pixels as the host model reports it: a window's frame; a
     // control's place in its parent, for a control that a layout places as
