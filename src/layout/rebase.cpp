@@ -368,8 +368,15 @@ private:
                 continue;
             }
             const size_t n = after->find(label, occurrence);
-            if (n == npos) {
+            if (n == npos && (old == nullptr || o != npos)) {
                 note(line.number, who + " has no " + std::string(label) + " any more: not applied");
+                continue;
+            }
+            if (n == npos) {
+                // A label neither version writes for the form as built (an
+                // edited Text, which is written only with its mark) stays.
+                now->lines.insert(now->lines.end() - (now->lines.back().text == ClosingLine),
+                    {line.text, line.number});
                 continue;
             }
             if (line.text == now->lines[n].text)

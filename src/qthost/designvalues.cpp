@@ -78,6 +78,7 @@ void keepDesignValues(QtHostControl::Private &c, bool unsettles)
     // others of its group, a column's width on the next columns' places).
     QtHostControl::Private &self = QtHostControl::Private::of(*form.self);
     if (!self.design) {
+        form.focus.keepBuilt(form.widget, form.controls);
         keepOwnValues(self);
         for (auto &other : form.controls)
             keepOwnValues(QtHostControl::Private::of(*other));

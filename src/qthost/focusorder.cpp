@@ -53,6 +53,20 @@ int FocusOrder::indexOf(
     return it->second;
 }
 
+void FocusOrder::keepBuilt(
+    QWidget *form, const std::vector<std::unique_ptr<QtHostControl>> &controls)
+{
+    if (built || !form)
+        return;
+    for (const auto &c : controls) {
+        if (c->widget()) {
+            (void)indexOf(form, controls, c->widget()); // brings the chain up to date
+            break;
+        }
+    }
+    built = position;
+}
+
 Status FocusOrder::move(QWidget *w, int current, int index)
 {
     if (!built)

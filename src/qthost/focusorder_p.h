@@ -30,6 +30,10 @@ struct FocusOrder
     // controls in the focus chain; -1 when it has none.
     int indexOf(
         QWidget *form, const std::vector<std::unique_ptr<QtHostControl>> &controls, QWidget *w);
+    // Keeps the positions as they are now as those the host built, unless
+    // kept already: the first change to a form calls it, since a change of a
+    // control's TabStop or visibility moves the others in the chain.
+    void keepBuilt(QWidget *form, const std::vector<std::unique_ptr<QtHostControl>> &controls);
     // Moves w from position `current` to `index`.
     Status move(QWidget *w, int current, int index);
 };

@@ -322,3 +322,19 @@ TEST(FormShapes, ReadBackAndCompareByStructure)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Rebasing, AnEditedTextThatNoDefaultsWriteIsKept)
+{
+    std::vector<Control> user = version1();
+    user[2].values.push_back({"Text", "*typed"});
+    const std::string layout = saved(user, version1());
+    std::vector<Control> v2 = version1();
+    v2[0].values[1].second = "Qty (pcs):";
+    const RebaseResult r = rebaseLayout({layout, dump(version1()), dump(v2)});
+    EXPECT_EQ(linesOf(r.layout).at("Text1.Text"), "\"*typed\",Text") << r.layout;
+    EXPECT_TRUE(r.notes.empty());
+}
+
+} // namespace
