@@ -4,6 +4,7 @@
 #include "layout/dumpwriter.h"
 #include "layout/layoutcheck.h"
 #include "layout/merge.h"
+#include "layout/rebase.h"
 #include "qthost/datacontrol.h"
 #include "qthost/formloader.h"
 #include "qthost/qthostform.h"
@@ -50,10 +51,27 @@ const Command commands[] = {
         "  --dump      print the full dump (the default when --png is not given)\n"
         "  --png FILE  render the shown form to a PNG image\n"},
     {"check", 2, false, false, false,
-        "morvane check FORM.ui LAYOUT.ini [--create-databases] [--display]",
+        "morvane check FORM.ui LAYOUT.ini [--defaults OLD_DEFAULTS] [--create-databases] "
+        "[--display]",
         "Reports, with line numbers, what in the layout would not apply to the form:\n"
         "a control that is not on it, a property it lacks, a value it refuses.\n"
+        "  --defaults OLD_DEFAULTS  the defaults the layout was saved against: also\n"
+        "              reports when they no longer describe the form, lines that now\n"
+        "              equal the form's own values, places under a changed container\n"
+        "              and controls that are gone (as morvane rebase would carry it)\n"
         "Exits 1 when anything would not apply, 0 when everything would.\n"},
+    {"rebase", 3, true, false, false,
+        "morvane rebase OLD_DEFAULTS FORM.ui LAYOUT.ini [-o FILE] [--create-databases] "
+        "[--display]",
+        "Carries a layout saved against OLD_DEFAULTS (the defaults file of an earlier\n"
+        "version of the form) onto the form as it is now, as KivRead does when the\n"
+        "application ships a changed form: a line is the user's only where it differs\n"
+        "from OLD_DEFAULTS, and is kept where its control and property are still there\n"
+        "and it differs from the form's own value. The shape recorded beside the old\n"
+        "defaults (OLD_DEFAULTS less .def, plus .shape) is used when it is there.\n"
+        "Prints what it could not carry or carried differently, \"line N: ...\" each.\n"
+        "  -o FILE     write the re-based layout to FILE instead of standard output\n"
+        "Exits 1 when it printed anything, 0 when everything was carried as it stood.\n"},
     {"merge", 2, true, false, false, "morvane merge DUMP DEFAULTS [-o FILE]",
         "Merges a full dump with the defaults file as a save does: the difference file.\n"
         "  -o FILE     write to FILE (replacing it safely) instead of standard output\n"},
@@ -84,6 +102,7 @@ struct Arguments
     std::vector<std::string> files;
     std::string output;
     std::string png;
+    std::string defaults; // check --defaults
     bool dump = false;
     bool display = false;
     bool createDatabases = false;
@@ -110,6 +129,10 @@ std::optional<Arguments> parse(const Command &cmd, int argc, char **argv)
             if (++i >= argc)
                 return bad("--png needs a file name");
             a.png = argv[i];
+        } else if (arg == "--defaults" && std::string_view(cmd.name) == "check") {
+            if (++i >= argc)
+                return bad("--defaults needs a file name");
+            a.defaults = argv[i];
         } else if (arg == "--dump" && cmd.dump) {
             a.dump = true;
         } else if (arg == "--display" && std::string_view(cmd.name) != "merge") {
@@ -214,7 +237,8 @@ const char *formCommandsSummary()
 {
     return "  morvane dump FORM.ui [-o FILE] [--create-databases]\n"
            "  morvane apply FORM.ui LAYOUT.ini [--dump] [--png FILE] [--create-databases]\n"
-           "  morvane check FORM.ui LAYOUT.ini [--create-databases]\n"
+           "  morvane check FORM.ui LAYOUT.ini [--defaults OLD_DEFAULTS] [--create-databases]\n"
+           "  morvane rebase OLD_DEFAULTS FORM.ui LAYOUT.ini [-o FILE] [--create-databases]\n"
            "  morvane merge DUMP DEFAULTS [-o FILE]\n";
 }
 
@@ -257,21 +281,69 @@ int runFormCommand(std::string_view name, int argc, char **argv)
     char *qtArgv[] = {program, nullptr};
     QApplication app(qtArgc, qtArgv);
 
+    const bool rebase = cmd.name == std::string_view("rebase");
+    // rebase takes the old defaults first, then the form and the layout.
+    const std::vector<std::string> files(args->files.begin() + (rebase ? 1 : 0), args->files.end());
     std::optional<std::string> layout;
-    if (cmd.files == 2) {
-        layout = readBytes(cmd, args->files[1], status);
+    if (files.size() == 2) {
+        layout = readBytes(cmd, files[1], status);
         if (!layout)
             return status;
     }
-    auto form = loadForm(cmd, args->files[0], args->createDatabases, status);
+    std::optional<std::string> oldDefaults;
+    const std::string defaultsPath = rebase ? args->files[0] : args->defaults;
+    if (!defaultsPath.empty()) {
+        oldDefaults = readBytes(cmd, defaultsPath, status);
+        if (!oldDefaults)
+            return status;
+    }
+    auto form = loadForm(cmd, files[0], args->createDatabases, status);
     if (!form)
         return status;
     QtHostForm &host = *form->host;
 
+    std::optional<RebaseResult> rebased;
+    if (oldDefaults) {
+        // The shape recorded beside the old defaults, when there is one.
+        std::optional<FormShape> oldShape;
+        std::string shapePath = defaultsPath;
+        if (shapePath.ends_with(".def"))
+            shapePath.resize(shapePath.size() - 4);
+        if (auto shape = defaultFileLayer().readFile(shapePath + ".shape"))
+            oldShape = readFormShape(*shape);
+        const std::string newDefaults = fullDumpOf(host);
+        const FormShape newShape = formShapeOf(host);
+        RebaseInput input {
+            *layout, *oldDefaults, newDefaults, oldShape ? &*oldShape : nullptr, &newShape};
+        input.noteNowDefault = !rebase;
+        rebased = rebaseLayout(input);
+        if (*oldDefaults != newDefaults && !rebase)
+            rebased->notes.insert(rebased->notes.begin(),
+                {0,
+                    defaultsPath
+                        + " no longer describes the form: it changed since they were "
+                          "recorded"});
+    }
+    auto noteLines = [](const std::vector<RebaseNote> &notes) {
+        std::string out;
+        for (const RebaseNote &n : notes)
+            out += (n.line ? "line " + std::to_string(n.line) + ": " : std::string()) + n.text
+                + "\r\n";
+        return out;
+    };
+    if (rebase) {
+        (args->output.empty() ? std::cerr : std::cout) << noteLines(rebased->notes);
+        if (int failed = writeOutput(cmd, args->output, rebased->layout))
+            return failed;
+        return rebased->notes.empty() ? 0 : 1;
+    }
+
     if (cmd.name == std::string_view("dump"))
         return writeOutput(cmd, args->output, fullDumpOf(host));
     if (cmd.name == std::string_view("check")) {
-        const std::string report = checkLayout(host, *layout, helpListsFromCurrentDirectory());
+        std::string report = checkLayout(host, *layout, helpListsFromCurrentDirectory());
+        if (rebased)
+            report = noteLines(rebased->notes) + report;
         std::cout << report;
         std::cout.flush();
         return report.empty() ? 0 : 1;

@@ -379,8 +379,13 @@ private:
                     {line.text, line.number});
                 continue;
             }
-            if (line.text == now->lines[n].text)
-                continue; // the new version took the user's value as its own
+            if (line.text == now->lines[n].text) {
+                // The new version took the user's value as its own.
+                if (m_in.noteNowDefault)
+                    note(line.number,
+                        std::string(label) + " of " + who + " now equals the form's own value");
+                continue;
+            }
             std::string value = line.text;
             bool noted = false;
             if (moved && (label == "Left" || label == "Top")) {

@@ -28,6 +28,9 @@ struct RebaseInput
     // The layout's places are counted in the new form's containers already
     // (a save's difference, taken from the live new version of the form).
     bool placesAreCurrent = false;
+    // Notes also each of the user's lines that the new version made its own
+    // value (dropped either way), for a check of the layout.
+    bool noteNowDefault = false;
 };
 
 struct RebaseResult

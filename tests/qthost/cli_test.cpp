@@ -455,3 +455,45 @@ TEST_F(CommandLine, AGridsCellsAreNotLayout)
         EXPECT_EQ(check.out, "");
     }
 }
+
+// A second version of the example form: Label2 renamed and its caption
+// reworded, Label3's caption reworded (the example layout leaves it alone).
+TEST_F(CommandLine, RebaseCarriesALayoutOntoANewVersionAndCheckSeesIt)
+{
+    ASSERT_EQ(run(dir.path(), {"dump", "orders.ui", "-o", "orders.def"}).exitCode, 0);
+    QString v2 = QString::fromStdString(readFile(path("orders.ui")));
+    v2.replace("name=\"Label2\"", "name=\"lblClient\"").replace("Customer:", "Customer name:");
+    QFile f(path("v2.ui"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(v2.toUtf8());
+    f.close();
+
+    const ToolRun r = run(
+        dir.path(), {"rebase", "orders.def", "v2.ui", "orders-layout.ini", "-o", "rebased.ini"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.out,
+        "line 2: Label2 is taken as renamed to lblClient; its changes follow it\r\n"
+        "line 6: Caption of Label2 was changed in the new version of the form too; yours is "
+        "kept\r\n");
+    const std::string rebased = readFile(path("rebased.ini"));
+    EXPECT_NE(rebased.find("BEGIN lblClient\r\nlblClient,Name\r\n\"\",Tag\r\n\"Client:\",Caption"),
+        std::string::npos)
+        << rebased;
+    // The re-based layout applies cleanly to the new form.
+    const ToolRun clean = run(dir.path(), {"check", "v2.ui", "rebased.ini"});
+    EXPECT_EQ(clean.exitCode, 0) << clean.out;
+
+    const ToolRun checked
+        = run(dir.path(), {"check", "v2.ui", "orders-layout.ini", "--defaults", "orders.def"});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_EQ(checked.out.substr(0, checked.out.find("\r\n")),
+        "orders.def no longer describes the form: it changed since they were recorded");
+    EXPECT_NE(checked.out.find("line 2: Label2 is not on the form"), std::string::npos)
+        << checked.out;
+
+    // Against the form they were taken from, the defaults are current.
+    const ToolRun same
+        = run(dir.path(), {"rebase", "orders.def", "orders.ui", "orders-layout.ini"});
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(same.err, "");
+}
