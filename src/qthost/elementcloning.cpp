@@ -155,6 +155,24 @@ Status loadElement(QtHostForm::Private &f, std::string_view arrayName, int n)
     return {};
 }
 
+Status unloadElement(QtHostForm::Private &f, std::string_view arrayName, int n)
+{
+    QtHostControl *element = findControl(f, arrayName, n);
+    if (!element || !QtHostControl::Private::of(*element).loaded || !element->widget())
+        return errors::outOfRange();
+    // As the form's unload does it: the control leaves the list at once, its
+    // widget when the events in hand are done with it.
+    QWidget *widget = element->widget();
+    widget->hide();
+    widget->deleteLater();
+    QtHostControl::Private::of(*element).widget.clear();
+    f.someDied = true;
+    f.prune();
+    f.focus.chain.clear();
+    unsettle(f);
+    return {};
+}
+
 void registerWidgetClass(const QByteArray &className, QtHostForm::WidgetFactory factory)
 {
     factories()[className] = std::move(factory);

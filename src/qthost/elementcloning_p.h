@@ -12,6 +12,8 @@ namespace morvane::detail {
 
 // Element n of the array arrayName, a copy of its element 0.
 Status loadElement(QtHostForm::Private &form, std::string_view arrayName, int n);
+// Removes element n of the array when loadElement made it.
+Status unloadElement(QtHostForm::Private &form, std::string_view arrayName, int n);
 // How a widget class is created when an element of it is loaded.
 void registerWidgetClass(const QByteArray &className, QtHostForm::WidgetFactory factory);
 

@@ -41,7 +41,7 @@ Result<PropertyValue> callMember(QtHostForm::Private &f, std::span<const MemberC
     const MemberCall &call = chain[1];
     QtHostControl::Private &d = QtHostControl::Private::of(*target);
     QWidget *w = target->widget();
-    if (call.name == "Add" && d.kind == WidgetKind::Grid) {
+    if ((call.name == "Add" || call.name == "Remove") && d.kind == WidgetKind::Grid) {
         if (call.args.size() != 1)
             return errors::wrongArguments();
         auto at = numberFrom(call.args[0]);
@@ -49,8 +49,15 @@ Result<PropertyValue> callMember(QtHostForm::Private &f, std::span<const MemberC
             return errors::typeMismatch();
         auto *grid = static_cast<QTableWidget *>(w);
         const int column = int(std::lround(*at));
-        if (column < 0 || column > grid->columnCount())
+        // Remove takes out a column Add put in (an undo).
+        const bool add = call.name == "Add";
+        if (column < 0 || column > grid->columnCount() - (add ? 0 : 1))
             return errors::outOfRange();
+        if (!add) {
+            keepDesignValues(d);
+            grid->removeColumn(column);
+            return P();
+        }
         if (auto s = withinBound(grid->columnCount() + 1, bounds::GridColumns, "columns"); !s)
             return s.error();
         if (auto s = withinBound(std::int64_t(grid->columnCount() + 1) * grid->rowCount(),

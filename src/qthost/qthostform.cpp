@@ -151,6 +151,11 @@ Status QtHostForm::loadElement(std::string_view arrayName, int n)
     return detail::loadElement(*d, arrayName, n);
 }
 
+Status QtHostForm::unloadElement(std::string_view arrayName, int n)
+{
+    return detail::unloadElement(*d, arrayName, n);
+}
+
 Result<int> QtHostForm::elementCount(std::string_view arrayName) const
 {
     const int count = detail::countElements(*d, arrayName);

@@ -127,7 +127,10 @@ public:
     Status setProperty(std::string_view name, const PropertyValue &value) override;
     Status loadElement(std::string_view arrayName, int n) override;
     Result<int> elementCount(std::string_view arrayName) const override;
-    // Understands {Grid(0), Add(k)} (insert a column at k), {Control,
+    // Removes element n that loadElement added; the host's own elements stay.
+    Status unloadElement(std::string_view arrayName, int n) override;
+    // Understands {Grid(0), Add(k)} (insert a column at k), {Grid(0),
+    // Remove(k)} (take it out again), {Control,
     // AddItem(text)} and {Control, Refresh()}; a single step names a control.
     Result<PropertyValue> callMember(std::span<const MemberCall> chain) override;
     Status showForm() override;
