@@ -188,7 +188,9 @@ QLayout *layoutAt(QWidget *form, const QWidget *w, QPoint point)
     QLayout *best = nullptr;
     qint64 bestArea = LLONG_MAX;
     for (QLayout *l : layouts) {
-        const QRect area = inForm(l->geometry(), l->parentWidget(), form);
+        // Inside its margins: a point in a form's margin is in no slot, also
+        // once the layout has run.
+        const QRect area = inForm(l->contentsRect(), l->parentWidget(), form);
         const qint64 size = qint64(area.width()) * area.height();
         if (area.contains(point) && size < bestArea) {
             best = l;
