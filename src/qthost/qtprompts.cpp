@@ -45,6 +45,10 @@ QMessageBox::StandardButton qtButton(Prompts::Answer a)
         return QMessageBox::Yes;
     case Prompts::Answer::No:
         return QMessageBox::No;
+    case Prompts::Answer::Save:
+        return QMessageBox::Save;
+    case Prompts::Answer::Discard:
+        return QMessageBox::Discard;
     }
     return QMessageBox::Ok;
 }
@@ -87,6 +91,9 @@ Prompts::Answer QtPrompts::messageBox(
     case Buttons::YesNoCancel:
         qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         break;
+    case Buttons::SaveDiscardCancel:
+        qtButtons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+        break;
     }
     QMessageBox box(QMessageBox::NoIcon, titleOr(title), qs(text), qtButtons, m_parent);
     box.setDefaultButton(qtButton(defaultButton));
@@ -97,6 +104,10 @@ Prompts::Answer QtPrompts::messageBox(
         return Answer::Yes;
     case QMessageBox::No:
         return Answer::No;
+    case QMessageBox::Save:
+        return Answer::Save;
+    case QMessageBox::Discard:
+        return Answer::Discard;
     default:
         return Answer::Ok;
     }
