@@ -8,5 +8,7 @@ class Prompts;
 // (the default) means Qt's dialogs. Tests and unattended hosts set their own.
 // The designer does not own them.
 void setDesignerPrompts(Prompts *prompts);
+// The prompts set there, or nullptr for Qt's dialogs.
+Prompts *designerPrompts();
 
 } // namespace morvane

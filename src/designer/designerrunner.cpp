@@ -52,4 +52,9 @@ void setDesignerPrompts(Prompts *prompts)
     g_prompts = prompts;
 }
 
+Prompts *designerPrompts()
+{
+    return g_prompts;
+}
+
 } // namespace morvane

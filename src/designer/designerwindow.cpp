@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -247,6 +249,42 @@ void DesignerWindow::load()
     connectHistory();
     m_tab->tabBar()->setFocus(Qt::OtherFocusReason);
     placeBesideTarget();
+    restorePlace();
+
+    // Opened from a right click on a control: on it, on the Properties page.
+    if (const int position = std::exchange(m_state.openOnControl, -1); position >= 0) {
+        m_tab->setCurrentIndex(2);
+        m_properties->chooseControl(position);
+        m_tab->tabBar()->setFocus(Qt::OtherFocusReason);
+    }
+    if (std::exchange(m_state.openOnSave, false))
+        showPasswordPrompt();
+}
+
+namespace {
+
+// The designer's size and place per form, in the host's settings under the
+// library's own group.
+QString placeKey(const HostForm &form)
+{
+    QString name = fromFileBytes(form.formName());
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return QStringLiteral("Morvane/Designer/") + name + QStringLiteral("/geometry");
+}
+
+} // namespace
+
+void DesignerWindow::restorePlace()
+{
+    const QByteArray saved = QSettings().value(placeKey(*m_state.targetForm)).toByteArray();
+    if (!saved.isEmpty())
+        restoreGeometry(saved);
+}
+
+void DesignerWindow::keepPlace()
+{
+    if (m_state.targetForm && m_shown)
+        QSettings().setValue(placeKey(*m_state.targetForm), saveGeometry());
 }
 
 void DesignerWindow::placeBesideTarget()
@@ -475,6 +513,7 @@ void DesignerWindow::cancelClicked()
 
 void DesignerWindow::closeWindow(int result)
 {
+    keepPlace();
     m_closing = true;
     QDialog::done(result);
 }

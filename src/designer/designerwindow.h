@@ -84,6 +84,8 @@ private:
     int tabOverhead() const;
     void fitToContent();
     void placeBesideTarget();
+    void restorePlace();
+    void keepPlace();
 
     void onFocusChanged(QWidget *old, QWidget *now);
     void defaultsCheck();

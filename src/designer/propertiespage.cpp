@@ -246,6 +246,15 @@ void PropertiesPage::listControls()
     m_selector->addItem(shownEntry(formSelectorEntry(form)));
 }
 
+void PropertiesPage::chooseControl(int position)
+{
+    // The selector's entries are in position order, the form's last.
+    if (position < 0 || position >= m_selector->count())
+        return;
+    m_selector->setCurrentIndex(position);
+    selectObject();
+}
+
 void PropertiesPage::cancelEdit()
 {
     m_text1->hide();

@@ -32,6 +32,9 @@ public:
     void focusChanged(QWidget *old, QWidget *now) override;
     void formChanged() override;
     void cancelEdit() override;
+    // Chooses the control at `position` in the selector (the form itself at
+    // the number of controls) and fills the grid for it.
+    void chooseControl(int position);
 
     // Per grid row: whether it lists a property, and the property's type.
     bool rowValid(int row) const;

@@ -31,6 +31,11 @@ struct DesignState
     std::string currentRecordSource;
     // The form's caption as the designer found it, its reminder taken off.
     std::string savedCaption;
+    // Where the next opening of the designer starts, used once: on the
+    // Properties page with the control at this position chosen (-1: as
+    // usual), and with the password prompt of Save Settings shown.
+    int openOnControl = -1;
+    bool openOnSave = false;
 };
 
 inline constexpr const char *BuildDefaultMode = "BUILD DEFAULT";

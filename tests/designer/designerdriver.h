@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -28,6 +29,9 @@ namespace morvane::testing {
 
 struct DesignerDriver
 {
+    // Each test starts without a place the designer remembers from another.
+    DesignerDriver() { QSettings().remove(QStringLiteral("Morvane")); }
+
     DesignState state;
     ScriptedPrompts prompts;
     std::unique_ptr<DesignerWindow> window;
