@@ -1,12 +1,19 @@
 #include "qthost/designerattachment.h"
 
 #include "activation/kivrun.h"
+#include "designer/designer.h"
+#include "designer/formhistory.h"
+#include "designer/undocommands.h"
 #include "qthost/droptarget_p.h"
+#include "qthost/fileencoding.h"
 #include "qthost/layoutslots_p.h"
 #include "qthost/qthostform.h"
+#include "qthost/qtprompts.h"
+#include "session/designstate.h"
 #include "settings/settings.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -20,6 +27,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 namespace morvane {
 
@@ -170,6 +178,14 @@ public:
     void setCursor(std::optional<Qt::CursorShape> shape);
     void endEdgeDrag(bool keep);
     void showLanding(QWidget *control, const detail::DropLanding &landing, bool outline);
+    // The control the host model knows for `w` or the nearest widget above
+    // it, and its position; -1 for none (the form itself).
+    int controlPosition(QObject *o) const;
+    std::optional<ControlGeometry> geometryOf(QWidget *control) const;
+    void recordGeometry(
+        QWidget *control, GeometryCommand::Kind kind, const std::optional<ControlGeometry> &before);
+    bool historyKey(QObject *watched, QKeyEvent *e);
+    bool closing(QObject *watched, QCloseEvent *e);
     void hideOverlay()
     {
         if (overlay)
@@ -186,12 +202,17 @@ public:
     QPointer<QShortcut> shortcut;
     QPointer<GuideOverlay> overlay;
     bool cursorSet = false;
+    // Where the next opening starts (a right click on a control), and
+    // whether it shows the password prompt at once (Save on closing).
+    int openOnControl = -1;
+    bool saveOnOpen = false;
 
     // A resize by an edge, from the press to the release.
     struct EdgeDrag
     {
         QPointer<QWidget> control;
         detail::DropRequest request;
+        std::optional<ControlGeometry> before; // as the press found it
     };
     std::optional<EdgeDrag> edgeDrag;
 };
@@ -250,7 +271,9 @@ bool DesignerAttachment::Private::mouse(QObject *watched, QMouseEvent *e)
     const bool rightButton = e->button() == Qt::RightButton || (e->buttons() & Qt::RightButton);
     if (rightButton && options.rightClickOpens && onForm(watched)) {
         if (e->type() == QEvent::MouseButtonPress && !designerOpen) {
-            // Show is modal: it opens once this click has been handled.
+            // Show is modal: it opens once this click has been handled, on
+            // the control clicked.
+            openOnControl = controlPosition(watched);
             QTimer::singleShot(0, q, [q = q] { q->openDesigner(); });
         }
         return true;
@@ -266,6 +289,7 @@ bool DesignerAttachment::Private::mouse(QObject *watched, QMouseEvent *e)
         detail::placeControl(edgeDrag->control, landing);
         if (e->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton) {
             place(edgeDrag->control, landing);
+            recordGeometry(edgeDrag->control, GeometryCommand::Kind::Resize, edgeDrag->before);
             endEdgeDrag(true);
         } else {
             showLanding(edgeDrag->control, landing, false);
@@ -291,7 +315,8 @@ bool DesignerAttachment::Private::mouse(QObject *watched, QMouseEvent *e)
         setCursor(edgeCursor(edges));
         edgeDrag = EdgeDrag {control,
             detail::dropRequest(form, control, detail::DropMode::Resize, grabbed,
-                control->mapTo(form, grabbed), edges, settings().gridSize)};
+                control->mapTo(form, grabbed), edges, settings().gridSize),
+            geometryOf(control)};
         return true;
     }
     return false;
@@ -315,7 +340,12 @@ bool DesignerAttachment::Private::drag(QObject *watched, QDropEvent *e)
     const detail::DropLanding landing = detail::whereDropLands(
         form, control, dropMode, grabbed, point, edges, settings().gridSize);
     if (e->type() == QEvent::Drop) {
+        const std::optional<ControlGeometry> before = geometryOf(control);
         place(control, landing);
+        recordGeometry(control,
+            dropMode == detail::DropMode::Resize ? GeometryCommand::Kind::Resize
+                                                 : GeometryCommand::Kind::Move,
+            before);
         hideOverlay();
     } else {
         showLanding(control, landing, true);
@@ -333,6 +363,7 @@ bool DesignerAttachment::Private::dragInLayout(QWidget *control, QPoint point, Q
     bool taken = slot.onSlot();
     if (e->type() == QEvent::Drop) {
         hideOverlay();
+        const std::optional<ControlGeometry> before = geometryOf(control);
         const Status landed
             = taken ? host.dropIntoSlot(control, point) : Status(errors::noLayoutSlot());
         taken = bool(landed);
@@ -341,6 +372,8 @@ bool DesignerAttachment::Private::dragInLayout(QWidget *control, QPoint point, Q
                 QString::fromUtf8(landed.error().description().data(),
                     qsizetype(landed.error().description().size())),
                 form);
+        else
+            recordGeometry(control, GeometryCommand::Kind::Move, before);
     } else if (taken) {
         if (!overlay)
             overlay = new GuideOverlay(form);
@@ -372,6 +405,93 @@ void DesignerAttachment::Private::place(QWidget *control, const detail::DropLand
     (void)c->place(std::nullopt, std::nullopt,
         size.width() != was.width() ? std::optional(size.width()) : std::nullopt,
         size.height() != was.height() ? std::optional(size.height()) : std::nullopt);
+}
+
+int DesignerAttachment::Private::controlPosition(QObject *o) const
+{
+    for (auto *w = qobject_cast<QWidget *>(o); w && w != form; w = w->parentWidget()) {
+        QtHostControl *c = host.controlOf(w);
+        if (!c)
+            continue;
+        for (int i = 0; i < host.controlCount(); ++i)
+            if (Result<HostControl *> at = host.controlAt(i); at && *at == c)
+                return i;
+    }
+    return -1;
+}
+
+std::optional<ControlGeometry> DesignerAttachment::Private::geometryOf(QWidget *control) const
+{
+    const QtHostControl *c = control ? host.controlOf(control) : nullptr;
+    return c ? ControlGeometry::of(*c) : std::nullopt;
+}
+
+// A move or resize made by the mouse is one step of the form's history.
+void DesignerAttachment::Private::recordGeometry(
+    QWidget *control, GeometryCommand::Kind kind, const std::optional<ControlGeometry> &before)
+{
+    const int position = controlPosition(control);
+    Result<HostControl *> c = host.controlAt(position);
+    if (before && c)
+        GeometryCommand::record(host, **c, position, kind, *before);
+}
+
+// Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y on the form while it is in the move or
+// resize mode: the designer's keys, as the form is where the work is done.
+bool DesignerAttachment::Private::historyKey(QObject *watched, QKeyEvent *e)
+{
+    if ((mode != MoveMode && mode != ResizeMode) || !onForm(watched) || designerOpen)
+        return false;
+    const QKeyCombination keys = e->keyCombination();
+    const bool undo = keys == (Qt::CTRL | Qt::Key_Z);
+    const bool redo = keys == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z) || keys == (Qt::CTRL | Qt::Key_Y);
+    FormHistory *history = FormHistory::of(host);
+    if ((!undo && !redo) || !history)
+        return false;
+    if (e->type() == QEvent::ShortcutOverride) {
+        e->accept(); // not a line edit's own undo: the form's
+        return true;
+    }
+    endEdgeDrag(false);
+    if (undo)
+        history->undo();
+    else
+        history->redo();
+    return true;
+}
+
+// Closing the form's window while it holds changes that were not saved:
+// Save (through the designer's password prompt), Discard or Cancel.
+bool DesignerAttachment::Private::closing(QObject *watched, QCloseEvent *e)
+{
+    if (!form || watched != form->window() || designerOpen || QCoreApplication::closingDown())
+        return false;
+    FormHistory *history = FormHistory::of(host);
+    if (!history || !history->unsaved())
+        return false;
+    QtPrompts qtPrompts(form->window());
+    Prompts &prompts = designerPrompts() ? *designerPrompts() : qtPrompts;
+    const std::string question = "The changes made to " + toFileBytes(form->windowTitle())
+        + " with Morvane have not been saved. Save them before it closes?";
+    switch (prompts.messageBox(
+        question, {}, Prompts::Buttons::SaveDiscardCancel, Prompts::Answer::Save)) {
+    case Prompts::Answer::Discard:
+        return false;
+    case Prompts::Answer::Save: {
+        saveOnOpen = true;
+        QPointer<DesignerAttachment> alive(q);
+        q->openDesigner();
+        if (!alive)
+            return false;
+        if (!FormHistory::of(host) || !FormHistory::of(host)->unsaved())
+            return false; // saved: the window closes
+        e->ignore();
+        return true;
+    }
+    default:
+        e->ignore();
+        return true;
+    }
 }
 
 DesignerAttachment::DesignerAttachment(
@@ -428,15 +548,20 @@ QString DesignerAttachment::openDesigner(QString *error)
     d->designerOpen = true;
     QPointer<DesignerAttachment> alive(this);
     const bool wasVisible = d->form->isVisible();
+    designState().openOnControl = std::exchange(d->openOnControl, -1);
+    designState().openOnSave = std::exchange(d->saveOnOpen, false);
     KivRun kiv;
     const auto result = kiv.Show(&d->host, d->baseName.toStdString());
     if (!alive || !d->form)
         return QString();
     d->designerOpen = false;
-    // A new database field unloads the form: it loads again, as it did at start.
+    // A new database field unloads the form: it loads again, as it did at
+    // start, with the work not saved yet on top, as the user left it.
     if (wasVisible && !d->form->isVisible()) {
         if (d->options.readLayout)
             (void)kiv.KivRead(&d->host, d->baseName.toStdString());
+        if (FormHistory *history = FormHistory::of(d->host))
+            (void)history->restoreWork();
         d->form->show();
     }
     d->mode = result ? QString::fromStdString(*result) : QString();
@@ -459,12 +584,16 @@ bool DesignerAttachment::eventFilter(QObject *watched, QEvent *event)
         // The right press has opened the designer: no control's own menu.
         return d->options.rightClickOpens && d->onForm(watched)
             && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
+    case QEvent::ShortcutOverride:
+        return d->historyKey(watched, static_cast<QKeyEvent *>(event));
     case QEvent::KeyPress:
         if (d->edgeDrag && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             d->endEdgeDrag(false);
             return true;
         }
-        return false;
+        return d->historyKey(watched, static_cast<QKeyEvent *>(event));
+    case QEvent::Close:
+        return d->closing(watched, static_cast<QCloseEvent *>(event));
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:

@@ -1,4 +1,7 @@
 #include "designer/datacommands.h"
+#include "designer/formhistory.h"
+#include "qthost/designerattachment.h"
+#include "qthost/qtunits.h"
 
 #include "activation/kivrun.h"
 #include "designerdriver.h"
@@ -320,6 +323,44 @@ TEST_P(DesignerDataTest, NewFieldFromTheAdvancedPage)
         fields << values->itemText(i);
     EXPECT_EQ(fields, source.fields("Orders"));
     EXPECT_EQ(fields.last(), "Phone");
+}
+
+// As a user meets it through the attachment: a recolour not saved yet, then
+// a new field; the form shown again keeps the colour, which Undo still
+// takes back.
+TEST_P(DesignerDataTest, ANewFieldKeepsTheUnsavedColour)
+{
+    window.reset(); // the attachment opens its own
+    auto *text3 = widget->findChild<QLineEdit *>("Text3");
+    const QColor built = text3->palette().color(QPalette::Base);
+    const DesignerWindowRunner previous = setDesignerWindowRunner([&](DesignState &shown) {
+        window = std::make_unique<DesignerWindow>(shown, prompts);
+        window->load();
+        window->show();
+        prompts.answer(std::optional<std::uint32_t>(0x80FFFF));
+        click("SSPanel3(0)");
+        child<QTabWidget>("SSTab1")->setCurrentIndex(3);
+        click("SSPanel6");
+        chooseType("dbLong");
+        child<QLineEdit>("dbname")->setText("Remark");
+        click("ok");
+        EXPECT_FALSE(window->isVisible()) << "the field is on file";
+        return Status {};
+    });
+    DesignerOptions options;
+    options.rightClickOpens = false;
+    DesignerAttachment *attachment = attachDesigner(widget.get(), "Orders", options);
+    attachment->openDesigner();
+    setDesignerWindowRunner(previous);
+
+    EXPECT_TRUE(source.fields("Orders").contains("Remark"));
+    EXPECT_TRUE(widget->isVisible()) << "shown again";
+    EXPECT_EQ(colorToNumber(text3->palette().color(QPalette::Base)), 0x80FFFF);
+    FormHistory *history = FormHistory::of(QtHostForm::forWidget(widget.get()));
+    ASSERT_TRUE(history && history->canUndo());
+    EXPECT_EQ(history->undoText(), "BackColor of all text fields");
+    history->undo();
+    EXPECT_EQ(text3->palette().color(QPalette::Base), built);
 }
 
 TEST_P(DesignerDataTest, AddColumnToGridRefreshesThePropertyPage)

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <fstream>
@@ -237,6 +238,37 @@ TEST_F(UndoTest, RestoreShowsTheDefaultsAtOnceAndIsUndone)
     EXPECT_EQ(backColor("Text3"), 0x80FFFFu);
     EXPECT_NE(onForm<QWidget>("Text1_1"), nullptr);
     EXPECT_TRUE(window->history()->unsaved());
+}
+
+TEST_F(UndoTest, CreatedControlAndGridColumnUndone)
+{
+    open();
+    QComboBox *arrays = child<QComboBox>("Combo2");
+    arrays->setCurrentIndex(arrays->findText(QStringLiteral("Text1")));
+    emit arrays->activated(arrays->currentIndex());
+    ASSERT_NE(form.find("Text1", 1), nullptr);
+    const QString reminder = widget->windowTitle();
+    EXPECT_EQ(undoText(), "Undo New control Text1(1)");
+
+    auto *grid = onForm<QTableWidget>("TDBGrid1");
+    const int columns = grid->columnCount();
+    showProperties();
+    choose(QStringLiteral("TDBGrid1"));
+    click("SSPanel11(2)");
+    ASSERT_EQ(grid->columnCount(), columns + 1);
+    EXPECT_EQ(undoText(), "Undo New column of TDBGrid1");
+
+    click("cmdUndo");
+    EXPECT_EQ(grid->columnCount(), columns);
+    click("cmdUndo");
+    EXPECT_EQ(form.find("Text1", 1), nullptr);
+    EXPECT_NE(widget->windowTitle(), reminder) << "the reminder goes with the control";
+    click("cmdRedo");
+    ASSERT_NE(form.find("Text1", 1), nullptr);
+    EXPECT_EQ(form.find("Text1", 1)->widget()->property("Tag").toString(), ",create.Text1");
+    EXPECT_EQ(widget->windowTitle(), reminder);
+    click("cmdRedo");
+    EXPECT_EQ(grid->columnCount(), columns + 1);
 }
 
 // The steps by themselves, on a form of the memory host: each is undone and

@@ -1,7 +1,11 @@
 #include "activation/kivrun.h"
+#include "designer/designer.h"
+#include "designer/formhistory.h"
+#include "designer/undocommands.h"
 #include "layout/dumpwriter.h"
 #include "layout/layoutreader.h"
 #include "layout/merge.h"
+#include "prompts/scriptedprompts.h"
 #include "qthost/designerattachment.h"
 #include "qthost/formloader.h"
 #include "qthost/layoutslots_p.h"
@@ -79,6 +83,8 @@ protected:
 
         m_previousRunner = setDesignerWindowRunner([this](DesignState &state) {
             ++shows;
+            if (duringShow)
+                duringShow(state);
             if (unloadInDesigner)
                 (void)state.targetForm->unloadForm();
             state.startDirectory = std::filesystem::current_path().string();
@@ -154,6 +160,7 @@ protected:
     int shows = 0;
     QString nextMode;
     bool unloadInDesigner = false; // as a new database field does
+    std::function<void(DesignState &)> duringShow; // what the user does in the designer
     std::unique_ptr<QMimeData> dragMime;
 
 private:
@@ -558,6 +565,180 @@ TEST(HelpListAtLoad, TheListIsFilledWhenTheFormLoads)
             items << product->itemText(i);
         EXPECT_EQ(items, QStringList({"Bolt", "Nut"}));
     }
+}
+
+// Moves and resizes made with the mouse are steps of the form's history,
+// taken back and made again with the keys on the form in either mode.
+TEST_F(Attached, DragsAreUndoneWithTheKeysOnTheForm)
+{
+    auto *a = attach();
+    FormHistory *history = FormHistory::of(QtHostForm::forWidget(form.get()));
+    ASSERT_NE(history, nullptr);
+    const QRect start = command1->geometry();
+
+    enter(a, "MOVEON");
+    QTest::mousePress(command1, Qt::LeftButton, {}, {10, 5});
+    ASSERT_TRUE(dragMime);
+    QTest::mouseRelease(command1, Qt::LeftButton, {}, {10, 5});
+    ASSERT_TRUE(dropAt(form.get(), dragMime.get(), {173, 110}));
+    const QRect moved = command1->geometry();
+    ASSERT_NE(moved, start);
+    EXPECT_EQ(history->undoText(), "Move of Command1");
+
+    const struct
+    {
+        const char *keys;
+        QKeyCombination undo, redo;
+    } keys[] = {
+        {"Ctrl+Z, Ctrl+Shift+Z", Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
+        {"Ctrl+Z, Ctrl+Y", Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Y},
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.keys);
+        QTest::keyClick(text1, k.undo.key(), k.undo.keyboardModifiers());
+        EXPECT_EQ(command1->geometry(), start);
+        QTest::keyClick(text1, k.redo.key(), k.redo.keyboardModifiers());
+        EXPECT_EQ(command1->geometry(), moved);
+    }
+
+    // One drag of an edge is one step, however many moves it took.
+    enter(a, "RESIZE");
+    QTest::mouseMove(command1, {78, 12});
+    QTest::mousePress(command1, Qt::LeftButton, {}, {78, 12});
+    for (int x = 80; x <= 115; x += 5)
+        QTest::mouseMove(command1, {x, 14});
+    QTest::mouseRelease(command1, Qt::LeftButton, {}, {115, 14});
+    ASSERT_EQ(command1->width(), 120);
+    EXPECT_EQ(history->undoText(), "Size of Command1");
+    EXPECT_EQ(history->count(), 2);
+    QTest::keyClick(text1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(command1->geometry(), moved);
+
+    // Outside the modes the keys are the form's own.
+    enter(a, "");
+    QTest::keyClick(text1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(command1->geometry(), moved);
+}
+
+TEST_F(Attached, ARightClickOnAControlOpensTheDesignerOnIt)
+{
+    auto *a = attach();
+    QSignalSpy closed(a, &DesignerAttachment::designerClosed);
+    int opened = -2;
+    duringShow = [&](DesignState &state) { opened = state.openOnControl; };
+    QtHostForm &host = QtHostForm::forWidget(form.get());
+    const struct
+    {
+        const char *name;
+        QWidget *widget;
+        std::string control; // empty: the form itself
+    } rows[] = {
+        {"a text box", text1, "Text1"},
+        {"a label inside a frame", label1, "Label1"},
+        {"a text area's viewport", text2->viewport(), "Text2"},
+        {"the form", form.get(), ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        rightClick(row.widget, {3, 3});
+        ASSERT_TRUE(closed.wait(2000));
+        if (row.control.empty()) {
+            EXPECT_EQ(opened, -1);
+            continue;
+        }
+        ASSERT_GE(opened, 0);
+        EXPECT_EQ((*host.controlAt(opened))->controlName(), row.control);
+    }
+    // The shortcut opens it as before.
+    form->activateWindow();
+    text1->setFocus();
+    QTest::keyClick(text1, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(closed.wait(2000));
+    EXPECT_EQ(opened, -1);
+}
+
+// The form comes back from a reload (a new database field) as the user left
+// it: the saved layout, the unsaved change on top, and the history still
+// applying to it.
+TEST_F(Attached, AReloadKeepsTheUnsavedWork)
+{
+    std::ofstream("Form1.ini", std::ios::binary) << SavedLayout;
+    auto *a = attach();
+    QtHostForm &host = QtHostForm::forWidget(form.get());
+    const std::optional<int> text1At = [&]() -> std::optional<int> {
+        for (int i = 0; i < host.controlCount(); ++i)
+            if ((*host.controlAt(i))->controlName() == "Text1")
+                return i;
+        return std::nullopt;
+    }();
+    ASSERT_TRUE(text1At);
+    const QString text1Color = text1->palette().color(QPalette::Base).name();
+    duringShow = [&](DesignState &) {
+        ASSERT_TRUE(editProperty(host, *text1At, "BackColor", 0, PropertyValue::integer(0x80FFFF)));
+        FormHistory::of(host)->keepWork(); // as the new field does before it unloads
+    };
+    unloadInDesigner = true;
+    a->openDesigner();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(command1->x(), 32) << "the saved layout";
+    EXPECT_EQ(colorToNumber(text1->palette().color(QPalette::Base)), 0x80FFFF)
+        << "the unsaved colour";
+    FormHistory *history = FormHistory::of(host);
+    EXPECT_FALSE(history->holdsWork());
+    history->undo();
+    EXPECT_EQ(text1->palette().color(QPalette::Base).name(), text1Color);
+    EXPECT_EQ(command1->x(), 32);
+}
+
+// Closing the form's window with unsaved changes asks first; Cancel keeps
+// it open, Discard closes it, Save saves through the designer first.
+TEST_F(Attached, ClosingWithUnsavedChangesAsks)
+{
+    ScriptedPrompts prompts;
+    setDesignerPrompts(&prompts);
+    struct Reset
+    {
+        ~Reset() { setDesignerPrompts(nullptr); }
+    } reset;
+    auto *a = attach();
+    (void)a;
+    QtHostForm &host = QtHostForm::forWidget(form.get());
+    form->setWindowTitle("Orders");
+
+    // Nothing unsaved: no question.
+    form->close();
+    EXPECT_TRUE(prompts.shown().empty());
+    form->show();
+
+    ASSERT_TRUE(editProperty(host, std::nullopt, "Caption", 0, PropertyValue::text("Orders 2")));
+    const std::string question
+        = "The changes made to Orders 2 with Morvane have not been saved. Save them before it "
+          "closes?";
+    prompts.answer(Prompts::Answer::Cancel);
+    form->close();
+    ASSERT_EQ(prompts.messages(), std::vector<std::string> {question});
+    EXPECT_EQ(prompts.shown()[0].buttons, Prompts::Buttons::SaveDiscardCancel);
+    EXPECT_TRUE(form->isVisible());
+
+    // Save opens the designer on its password prompt; a save lets it close,
+    // a designer left without saving keeps it open.
+    bool savePrompt = false;
+    duringShow = [&](DesignState &state) { savePrompt = state.openOnSave; };
+    prompts.answer(Prompts::Answer::Save);
+    form->close();
+    EXPECT_TRUE(savePrompt);
+    EXPECT_TRUE(form->isVisible());
+    duringShow = [&](DesignState &) { FormHistory::of(host)->setClean(); };
+    prompts.answer(Prompts::Answer::Save);
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+
+    form->show();
+    ASSERT_TRUE(editProperty(host, std::nullopt, "Caption", 0, PropertyValue::text("Orders 3")));
+    prompts.answer(Prompts::Answer::Discard);
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(shows, 2);
 }
 
 } // namespace
