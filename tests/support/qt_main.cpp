@@ -1,5 +1,6 @@
 #include <QApplication>
-#include <QStandardPaths>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,10 +9,13 @@
 int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // What the library keeps in the host's settings (the designer's place)
-    // goes to Qt's test folder, not to the user's own settings.
-    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // What the library keeps in the host's settings (the designer's place)
+    // goes to a folder of this run's own, not to the user's settings nor to
+    // a file that test programs running at the same time share.
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
