@@ -105,6 +105,9 @@ inline HostError cannotCreateControl(std::string_view className)
 {
     return HostError(Unsupported, "Cannot create a control of class " + std::string(className));
 }
+// A host without a way to unload one element (undoing a created control).
+inline constexpr CatalogueEntry cannotUnloadElement {
+    Unsupported, "Object doesn't support this action"};
 inline constexpr CatalogueEntry wrongArguments {
     WrongArguments, "Wrong number of arguments or invalid property assignment"};
 inline constexpr CatalogueEntry invalidPicture {InvalidPicture, "Invalid picture"};

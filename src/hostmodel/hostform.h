@@ -44,7 +44,7 @@ public:
     {
         (void)arrayName;
         (void)n;
-        return HostError(errors::Unsupported, "Object doesn't support this action");
+        return errors::cannotUnloadElement();
     }
 
     // Follows a chain of member calls from the form, e.g. {TDBGrid1(0), Add(0)},
