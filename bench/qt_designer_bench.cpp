@@ -1,6 +1,9 @@
 // Opening the designer on a form of N controls, and filling the property grid
-// beside reading the same properties straight through the host model.
+// beside reading the same properties straight through the host model; what
+// the undo history costs a recolour and a grid edit.
+#include "designer/colorcommands.h"
 #include "designer/designerwindow.h"
+#include "designer/formhistory.h"
 #include "designer/propertycatalogue.h"
 #include "designer/propertyselection.h"
 #include "prompts/scriptedprompts.h"
@@ -9,9 +12,13 @@
 #include "support/memoryhost.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QtUiTools/QUiLoader>
 
 #include <benchmark/benchmark.h>
 
@@ -91,8 +98,9 @@ std::unique_ptr<QWidget> makeQtForm(int n)
 }
 
 // Builds the window and runs its load sequence (selector included), with the
-// defaults file present so that nothing is written.
-void openDesigner(benchmark::State &bench, HostForm &form)
+// defaults file present so that nothing is written; `shown`: as Show does,
+// up to the window on the screen.
+void openDesigner(benchmark::State &bench, HostForm &form, bool shown = false)
 {
     std::ofstream("Orders.def") << " 0 \r\n";
     DesignState state;
@@ -101,9 +109,14 @@ void openDesigner(benchmark::State &bench, HostForm &form)
     for (auto _ : bench) {
         DesignerWindow window(state, prompts);
         window.load();
+        if (shown) {
+            window.show();
+            QCoreApplication::processEvents();
+        }
         benchmark::DoNotOptimize(window.findChild<QComboBox *>("CboAll")->count());
     }
     bench.SetComplexityN(bench.range(0));
+    bench.SetItemsProcessed(bench.iterations() * bench.range(0));
 }
 
 void BM_DesignerOpen(benchmark::State &bench)
@@ -117,14 +130,53 @@ BENCHMARK(BM_DesignerOpen)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
+// From Show to the window shown with its control list filled, on a Qt form
+// of N line edits; per control (items) at 2,000 beside 200, and beside
+// building the same form with QUiLoader (BM_QUiLoaderBuild, same run).
 void BM_DesignerOpenQt(benchmark::State &bench)
 {
     std::unique_ptr<QWidget> form = makeQtForm(int(bench.range(0)));
-    openDesigner(bench, QtHostForm::forWidget(form.get()));
+    openDesigner(bench, QtHostForm::forWidget(form.get()), true);
 }
 BENCHMARK(BM_DesignerOpenQt)
-    ->Arg(20)
     ->Arg(200)
+    ->Arg(2000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// The form of BM_DesignerOpenQt as a .ui file, built by Qt's loader.
+QByteArray uiFormOf(int n)
+{
+    QByteArray ui = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"4.0\">\n"
+                    "<class>Orders</class>\n<widget class=\"QWidget\" name=\"Orders\">\n";
+    for (int i = 0; i < n; ++i)
+        ui += QStringLiteral("<widget class=\"QLineEdit\" name=\"Text%1\"><property "
+                             "name=\"geometry\"><rect><x>8</x><y>%2</y><width>120</width>"
+                             "<height>22</height></rect></property><property name=\"text\">"
+                             "<string>Smith</string></property></widget>\n")
+                  .arg(i)
+                  .arg(8 + 24 * i)
+                  .toUtf8();
+    return ui + "</widget>\n</ui>\n";
+}
+
+void BM_QUiLoaderBuild(benchmark::State &bench)
+{
+    const QByteArray ui = uiFormOf(int(bench.range(0)));
+    QUiLoader loader;
+    for (auto _ : bench) {
+        QBuffer buffer;
+        buffer.setData(ui);
+        buffer.open(QIODevice::ReadOnly);
+        std::unique_ptr<QWidget> form(loader.load(&buffer));
+        benchmark::DoNotOptimize(form.get());
+    }
+    bench.SetComplexityN(bench.range(0));
+    bench.SetItemsProcessed(bench.iterations() * bench.range(0));
+}
+BENCHMARK(BM_QUiLoaderBuild)
+    ->Arg(200)
+    ->Arg(2000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
@@ -239,6 +291,94 @@ void BM_GridFillQtDirect(benchmark::State &bench)
         bench.range(1) == 1, bench.range(0) == 1 ? "table" : "line edit");
 }
 BENCHMARK(BM_GridFillQtDirect)->ArgsProduct({{0, 1}, {0, 1}});
+
+// What the undo history costs; compare from interleaved repetitions
+// (--benchmark_enable_random_interleaving=true --benchmark_repetitions=N).
+constexpr std::uint32_t Colors[] = {0x80FFFF, 0xFFC0C0};
+
+// The Colors page's "All Text Fields" on every control of a Qt form of N
+// line edits: the recolour as the designer makes it (its history step
+// included), or (undo) that step taken back.
+void recolourOrUndo(benchmark::State &bench, bool undo)
+{
+    std::unique_ptr<QWidget> widget = makeQtForm(int(bench.range(0)));
+    QtHostForm &form = QtHostForm::forWidget(widget.get());
+    FormHistory *history = FormHistory::of(form);
+    ColorSamples samples;
+    size_t turn = 0;
+    for (auto _ : bench) {
+        if (undo)
+            bench.PauseTiming();
+        applyColorCommand(form, ColorCommand::TextFieldsBackground, Colors[turn++ % 2], samples);
+        if (undo) {
+            bench.ResumeTiming();
+            history->undo();
+        }
+        bench.PauseTiming();
+        history->clear();
+        bench.ResumeTiming();
+    }
+    bench.SetItemsProcessed(bench.iterations() * bench.range(0));
+}
+
+void BM_Recolour(benchmark::State &bench)
+{
+    recolourOrUndo(bench, false);
+}
+BENCHMARK(BM_Recolour)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_RecolourUndo(benchmark::State &bench)
+{
+    recolourOrUndo(bench, true);
+}
+BENCHMARK(BM_RecolourUndo)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// One value committed through the grid's editor: Text1 opened on a row of
+// the chosen control, a value typed, Enter. Argument 1: the history records
+// the edit (consecutive edits of one property merge into one step); 0: off.
+void BM_GridEdit(benchmark::State &bench)
+{
+    const bool recording = bench.range(0) == 1;
+    std::unique_ptr<QWidget> widget = makeQtForm(20);
+    QtHostForm &form = QtHostForm::forWidget(widget.get());
+    std::ofstream("Orders.def") << " 0 \r\n";
+    DesignState state;
+    state.targetForm = &form;
+    state.baseName = "Orders";
+    ScriptedPrompts prompts;
+    DesignerWindow window(state, prompts);
+    window.load();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.findChild<QTabWidget *>("SSTab1")->setCurrentIndex(2);
+    auto *selector = window.findChild<QComboBox *>("CboAll");
+    selector->setCurrentIndex(0);
+    emit selector->activated(0);
+    auto *grid = window.findChild<QTableWidget *>("kivprop");
+    auto *editor = window.findChild<QLineEdit *>("Text1");
+    int tagRow = -1;
+    for (int r = 0; r < grid->rowCount() && grid->item(r, 0); ++r)
+        if (grid->item(r, 0)->text() == QLatin1String("Tag"))
+            tagRow = r;
+    if (tagRow < 0) {
+        bench.SkipWithError("no Tag row");
+        return;
+    }
+    FormHistory::setRecording(recording);
+    const QString values[] = {QStringLiteral("first"), QStringLiteral("second")};
+    size_t turn = 0;
+    for (auto _ : bench) {
+        emit grid->cellClicked(tagRow, 1);
+        editor->setText(values[turn++ % 2]);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+    }
+    FormHistory::setRecording(true);
+    if (editor->isVisible() || !window.history())
+        bench.SkipWithError("the editor did not commit");
+    bench.SetLabel(recording ? "undo stack on" : "undo stack off");
+}
+BENCHMARK(BM_GridEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
