@@ -395,10 +395,12 @@ void DesignerWindow::historyChanged()
     const auto show = [](QPushButton *button, QAction *action, const QString &word, bool can,
                           const QString &step) {
         const QString text = step.isEmpty() ? word : word + QLatin1Char(' ') + step;
-        button->setText(text);
-        button->setToolTip(text);
         button->setEnabled(can);
         action->setEnabled(can);
+        if (button->text() == text)
+            return; // an edit merged into the last step: nothing to fit again
+        button->setText(text);
+        button->setToolTip(text);
         fitCaption(button);
     };
     const bool known = m_history != nullptr;
