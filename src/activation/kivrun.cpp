@@ -127,6 +127,10 @@ Result<std::string> KivRun::KivRead(HostForm *passForm, const PassIni &passIni)
     InLayoutDirectory inLayoutDirectory;
     if (inLayoutDirectory.failed())
         return std::string();
+    // The form is as the host built it only now, before its layout and the
+    // application change it; a store that cannot take the defaults leaves
+    // them to the designer's first opening.
+    (void)recordMissingDefaults(*passForm, state.baseName, layoutStore());
     const StoreKey layoutKey = StoreKey::layout(state.baseName);
     if (const auto defaults = SaveEngine::defaultsKeyOf(*passForm, state.baseName)) {
         const FormVersionReport version

@@ -66,11 +66,12 @@ public:
     Result<std::string> Show(HostForm *passForm, const PassIni &passIni);
 
     // Applies baseName + ".ini" from the current directory to the form;
-    // always returns empty text. Fails only for a null form. When the form
-    // as the host built it is no longer the one its defaults were taken from
-    // (a control added, removed, renamed or put into another container), the
-    // layout is first carried onto it and the user is told once what could
-    // not be carried.
+    // first records the form's defaults there when it has none, from the
+    // form as the host built it. Always returns empty text. Fails only for
+    // a null form. When the form as the host built it is no longer the one
+    // its defaults were taken from (a control added, removed, renamed or put
+    // into another container), the layout is first carried onto it and the
+    // user is told once what could not be carried.
     Result<std::string> KivRead(HostForm *passForm, const PassIni &passIni);
 
     // Number of live instances (the can-unload entry point asks).

@@ -252,6 +252,17 @@ std::string SaveEngine::differenceFrom(const std::string &dump, const StoredDocu
     return std::move(rebased.layout);
 }
 
+Status recordMissingDefaults(HostForm &form, std::string_view baseName, LayoutStore &store)
+{
+    auto key = SaveEngine::defaultsKeyOf(form, baseName);
+    if (!key)
+        return key.error();
+    if (store.checkReadable(*key)
+        || SaveEngine::adoptEarlierDefaults(form, baseName, defaultFileLayer()))
+        return {};
+    return recordDefaults(form, *key, store);
+}
+
 // A save that met a newer layout: the user hears who saved it and when, and
 // either saves over it or keeps theirs; our difference stays in ".opt".
 Status SaveEngine::settleConflict(const HostError &conflict, const StoreKey &layout,

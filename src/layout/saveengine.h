@@ -53,6 +53,13 @@ struct SaveReport
 // the same layout waits for the first (and stops, with a message, when it
 // waited in vain), and the layout is written only over the version the save
 // started from: a newer one is a conflict, which the user settles.
+// Records the defaults of `form` attached under `baseName` (see
+// SaveEngine::defaultsKeyOf) from the form as the host built it, unless the
+// store can read them already or earlier ones are taken over. Called as a
+// form is attached, before any layout is applied and before the
+// application changes the form.
+Status recordMissingDefaults(HostForm &form, std::string_view baseName, LayoutStore &store);
+
 class SaveEngine
 {
 public:

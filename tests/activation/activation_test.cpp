@@ -84,6 +84,7 @@ TEST(KivRun, KivReadWithoutPropertiesFileOnlyRecordsTheForm)
 
 TEST(KivRun, ANullFormFailsBeforeAnythingIsStored)
 {
+    morvane::testing::TempCurrentDir dir; // KivRead records the form's defaults
     KivRun kiv;
     MemoryForm form;
     ASSERT_TRUE(kiv.KivRead(&form, "Kept"));
@@ -210,6 +211,7 @@ TEST(EntryPoints, CreateRegisterAndUnloadThroughDlopen)
     auto *kiv = static_cast<KivRun *>(instance);
     kiv->main();
     MemoryForm form;
+    morvane::testing::TempCurrentDir dir; // KivRead records the form's defaults
     EXPECT_TRUE(kiv->KivRead(&form, "NoSuchLayout"));
     destroy(instance);
     EXPECT_EQ(canUnload(), 0);

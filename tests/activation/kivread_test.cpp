@@ -1,4 +1,6 @@
 #include "activation/kivrun.h"
+#include "layout/dumpwriter.h"
+#include "layout/saveengine.h"
 #include "session/designstate.h"
 #include "settings/settings.h"
 #include "support/layoutfuzz.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace morvane {
@@ -19,6 +22,12 @@ using P = PropertyValue;
 void writeFile(const std::string &name, const std::string &bytes)
 {
     std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::string readFile(const std::string &name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 const std::string Layout
@@ -78,6 +87,25 @@ TEST(KivRead, MissingFileChangesNothing)
     EXPECT_EQ(designState().lastControlIndex, form->controlCount() - 1);
     EXPECT_EQ(form->value("Caption"), untouched->value("Caption"));
     EXPECT_EQ(form->controlCount(), untouched->controlCount());
+}
+
+// The defaults are the form as the host built it: recorded before the layout
+// applies, once, and never over a defaults file already there.
+TEST(KivRead, RecordsMissingDefaultsBeforeTheLayoutApplies)
+{
+    testing::TempCurrentDir dir;
+    writeFile("Orders.ini", Layout);
+    auto form = testing::makeSampleForm();
+    const std::string defaults = fullDumpOf(*testing::makeSampleForm());
+    const std::string name = SaveEngine::defaultsFileOf(*form, "Orders").value();
+    KivRun run;
+    ASSERT_TRUE(run.KivRead(form.get(), "Orders").has_value());
+    EXPECT_EQ(readFile(name), defaults);
+    EXPECT_EQ(form->value("Caption"), P::text("Orders, 2026"));
+
+    writeFile(name, "kept\r\n");
+    ASSERT_TRUE(run.KivRead(testing::makeSampleForm().get(), "Orders").has_value());
+    EXPECT_EQ(readFile(name), "kept\r\n");
 }
 
 TEST(KivRead, NullFormFailsBeforeAnyFileIsOpened)
