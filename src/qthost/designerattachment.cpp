@@ -12,16 +12,20 @@
 #include "session/designstate.h"
 #include "settings/settings.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QShortcut>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
@@ -170,6 +174,33 @@ public:
 
     bool resizing() const { return options.handleDrops && mode == ResizeMode; }
 
+    // Whether a right click at `at` on `o` opens the designer: not where a
+    // widget shows a context menu of its own (Qt's text widgets, and any
+    // widget the host gave a custom or actions menu), unless Ctrl is held.
+    // A click that a widget left to its container is judged where it landed.
+    bool rightClickOpens(QObject *o, QPoint at, Qt::KeyboardModifiers modifiers) const
+    {
+        if (!options.rightClickOpens || !onForm(o))
+            return false;
+        if (modifiers & Qt::ControlModifier)
+            return true;
+        auto *clicked = static_cast<QWidget *>(o);
+        if (QWidget *child = clicked->childAt(at))
+            clicked = child;
+        for (QWidget *w = clicked; w; w = w->parentWidget()) {
+            const Qt::ContextMenuPolicy policy = w->contextMenuPolicy();
+            if (policy == Qt::CustomContextMenu || policy == Qt::ActionsContextMenu)
+                return false;
+            if (policy == Qt::DefaultContextMenu
+                && (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w)
+                    || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w)))
+                return false;
+            if (w == form || w->isWindow())
+                break;
+        }
+        return true;
+    }
+
     bool mouse(QObject *watched, QMouseEvent *e);
     bool drag(QObject *watched, QDropEvent *e);
     bool dragInLayout(QWidget *control, QPoint point, QDropEvent *e);
@@ -269,7 +300,7 @@ void DesignerAttachment::Private::endEdgeDrag(bool keep)
 bool DesignerAttachment::Private::mouse(QObject *watched, QMouseEvent *e)
 {
     const bool rightButton = e->button() == Qt::RightButton || (e->buttons() & Qt::RightButton);
-    if (rightButton && options.rightClickOpens && onForm(watched)) {
+    if (rightButton && rightClickOpens(watched, e->position().toPoint(), e->modifiers())) {
         if (e->type() == QEvent::MouseButtonPress && !designerOpen) {
             // Show is modal: it opens once this click has been handled, on
             // the control clicked.
@@ -580,10 +611,12 @@ bool DesignerAttachment::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
         return d->mouse(watched, static_cast<QMouseEvent *>(event));
-    case QEvent::ContextMenu:
+    case QEvent::ContextMenu: {
         // The right press has opened the designer: no control's own menu.
-        return d->options.rightClickOpens && d->onForm(watched)
-            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
+        auto *menu = static_cast<QContextMenuEvent *>(event);
+        return menu->reason() == QContextMenuEvent::Mouse
+            && d->rightClickOpens(watched, menu->pos(), menu->modifiers());
+    }
     case QEvent::ShortcutOverride:
         return d->historyKey(watched, static_cast<QKeyEvent *>(event));
     case QEvent::KeyPress:

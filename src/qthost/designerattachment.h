@@ -17,7 +17,9 @@ struct DesignerOptions
     // Apply the saved layout at once (KivRead).
     bool readLayout = true;
     // A right click anywhere on the form, its controls included, opens the
-    // designer (their own context menus no longer show).
+    // designer; where a widget shows a context menu of its own (Qt's text
+    // widgets, a widget whose context-menu policy is a custom or actions
+    // menu), that menu shows, and Ctrl with the right click opens the designer.
     bool rightClickOpens = true;
     // Keys that open the designer while the form has the focus; unset means
     // settings().designerShortcut, an empty sequence none.

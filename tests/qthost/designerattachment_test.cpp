@@ -53,6 +53,17 @@ protected:
     void contextMenuEvent(QContextMenuEvent *) override { ++menus; }
 };
 
+// A text area that counts its own context menus instead of showing one.
+class CountingTextEdit : public QTextEdit
+{
+public:
+    using QTextEdit::QTextEdit;
+    int menus = 0;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *) override { ++menus; }
+};
+
 // A shown form of a few controls, attached, with a stand-in designer: each
 // Show is counted and leaves the mode the test asks for, arming every
 // control as the designer's Move and Resize commands do.
@@ -126,12 +137,12 @@ protected:
 
     // A right click as the window system gives it: the press, the context
     // menu event that follows it, the release.
-    static void rightClick(QWidget *w, QPoint at)
+    static void rightClick(QWidget *w, QPoint at, Qt::KeyboardModifiers keys = {})
     {
-        QTest::mousePress(w, Qt::RightButton, {}, at);
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QTest::mousePress(w, Qt::RightButton, keys, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, w->mapToGlobal(at), keys);
         QApplication::sendEvent(w, &menu);
-        QTest::mouseRelease(w, Qt::RightButton, {}, at);
+        QTest::mouseRelease(w, Qt::RightButton, keys, at);
     }
 
     QWidget *overlay() const { return form->findChild<QWidget *>("qt_morvane_dropguides"); }
@@ -167,8 +178,17 @@ private:
     DesignerWindowRunner m_previousRunner;
 };
 
-TEST_F(Attached, RightClickAnywhereOnTheFormOpensTheDesigner)
+TEST_F(Attached, RightClickOpensTheDesignerExceptOnAControlsOwnMenu)
 {
+    auto *custom = new QLabel("Custom", form.get());
+    custom->setGeometry(240, 60, 80, 20);
+    custom->setContextMenuPolicy(Qt::CustomContextMenu);
+    QSignalSpy customMenus(custom, &QWidget::customContextMenuRequested);
+    custom->show();
+    auto *notes = new CountingTextEdit(form.get());
+    notes->setGeometry(240, 90, 120, 50);
+    notes->show();
+    QApplication::processEvents();
     auto *a = attach();
     QSignalSpy closed(a, &DesignerAttachment::designerClosed);
     const struct
@@ -176,32 +196,52 @@ TEST_F(Attached, RightClickAnywhereOnTheFormOpensTheDesigner)
         const char *name;
         QWidget *widget;
         QPoint at;
+        Qt::KeyboardModifiers keys;
+        bool opens;
     } rows[] = {
-        {"the form itself", form.get(), {380, 280}},
-        {"a text box (its own menu does not show)", text1, {5, 5}},
-        {"a text area's viewport", text2->viewport(), {10, 10}},
-        {"a label inside a frame", label1, {3, 3}},
+        {"the form itself", form.get(), {380, 280}, {}, true},
+        {"a label inside a frame", label1, {3, 3}, {}, true},
+        // Qt's text widgets show their Cut/Copy/Paste menu.
+        {"a text box", text1, {5, 5}, {}, false},
+        {"a text area's viewport", notes->viewport(), {10, 10}, {}, false},
+        {"a widget with the host's own menu", custom, {5, 5}, {}, false},
+        // Ctrl reaches the designer there.
+        {"a text box with Ctrl", text1, {5, 5}, Qt::ControlModifier, true},
+        {"a text area with Ctrl", notes->viewport(), {10, 10}, Qt::ControlModifier, true},
+        {"the host's menu with Ctrl", custom, {5, 5}, Qt::ControlModifier, true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         const int before = shows;
-        rightClick(row.widget, row.at);
-        ASSERT_TRUE(closed.wait(2000));
-        EXPECT_EQ(shows, before + 1);
+        const int menus = text1->menus + notes->menus;
+        const qsizetype customBefore = customMenus.size();
+        rightClick(row.widget, row.at, row.keys);
+        if (row.opens) {
+            ASSERT_TRUE(closed.wait(2000));
+            EXPECT_EQ(shows, before + 1);
+            EXPECT_EQ(text1->menus + notes->menus, menus);
+            EXPECT_EQ(customMenus.size(), customBefore);
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(shows, before);
+            if (row.widget == custom)
+                EXPECT_EQ(customMenus.size(), customBefore + 1);
+            else
+                EXPECT_EQ(text1->menus + notes->menus, menus + 1);
+        }
     }
-    EXPECT_EQ(text1->menus, 0);
 
     // Elsewhere, and with the option off, a right click is the control's own.
+    const int opened = shows;
     QWidget other;
     other.show();
     rightClick(&other, {5, 5});
     DesignerOptions off;
     off.rightClickOpens = false;
     attach(off);
-    rightClick(text1, {5, 5});
+    rightClick(label1, {3, 3});
     QCoreApplication::processEvents();
-    EXPECT_EQ(shows, 4);
-    EXPECT_EQ(text1->menus, 1);
+    EXPECT_EQ(shows, opened);
 }
 
 TEST_F(Attached, TheShortcutOpensTheDesigner)
@@ -640,7 +680,8 @@ TEST_F(Attached, ARightClickOnAControlOpensTheDesignerOnIt)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        rightClick(row.widget, {3, 3});
+        // Ctrl: a text box's own menu shows on a plain right click.
+        rightClick(row.widget, {3, 3}, Qt::ControlModifier);
         ASSERT_TRUE(closed.wait(2000));
         if (row.control.empty()) {
             EXPECT_EQ(opened, -1);
