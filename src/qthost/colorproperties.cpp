@@ -38,9 +38,10 @@ template <bool Back> Status setColor(const Access &a, const P &v)
     const auto fieldRole = !qobject_cast<QComboBox *>(a.w) ? role
         : Back                                             ? QPalette::Base
                                                            : QPalette::Text;
-    // The colour it shows already: a label that inherits the form's
-    // background must not turn opaque by being given that same colour.
-    if (pal.color(role) == *color && pal.color(fieldRole) == *color)
+    // The colour it reports already: a label that inherits the form's
+    // background must not turn opaque by being given that same colour, nor
+    // a combo box's white field grey by being given its frame's colour.
+    if (pal.color(role) == *color)
         return {};
     // Every colour group, so the colour reads back the same whether the
     // widget is active, inactive or disabled.

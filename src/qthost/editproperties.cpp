@@ -98,10 +98,16 @@ Status setBorderStyle(const Access &a, const P &v)
         return {};
     }
     auto *f = static_cast<QFrame *>(a.w);
-    if (*n == 0)
-        f->setFrameShape(QFrame::NoFrame);
-    else if (f->frameShape() == QFrame::NoFrame)
-        f->setFrameShape(QFrame::Box);
+    const bool framed = f->frameShape() != QFrame::NoFrame;
+    if (framed == (*n == 1))
+        return {};
+    // A new frame shape also resets a size policy the widget chose itself (a
+    // splitter's expands): the frame changes, the policy stays.
+    const QSizePolicy policy = f->sizePolicy();
+    const bool ownPolicy = f->testAttribute(Qt::WA_WState_OwnSizePolicy);
+    f->setFrameShape(*n == 0 ? QFrame::NoFrame : QFrame::Box);
+    f->setSizePolicy(policy);
+    f->setAttribute(Qt::WA_WState_OwnSizePolicy, ownPolicy);
     return {};
 }
 

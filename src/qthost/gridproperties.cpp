@@ -25,10 +25,11 @@ template <bool Column> Status setCurrent(const Access &a, const P &v)
     auto n = intIn(v, 0, (Column ? g->columnCount() : g->rowCount()) - 1);
     if (!n)
         return n.error();
-    if (Column)
-        g->setCurrentCell(std::max(g->currentRow(), 0), *n);
-    else
-        g->setCurrentCell(*n, std::max(g->currentColumn(), 0));
+    const int row = Column ? std::max(g->currentRow(), 0) : *n;
+    const int column = Column ? *n : std::max(g->currentColumn(), 0);
+    // Making a cell current also selects it: the current cell given again stays as it is.
+    if (row != g->currentRow() || column != g->currentColumn())
+        g->setCurrentCell(row, column);
     return {};
 }
 
@@ -276,8 +277,8 @@ Result<P> getColumnValue(const Access &a, int n)
 Status setColumnValue(const Access &a, int n, const P &v)
 {
     QTableWidgetItem *item = currentCell(a, n, true);
-    // A grid without rows reads an empty value, which a layout file gives
-    // back as the number 0 (Columns() is set to the number of its value).
+    // A grid without rows reads an empty value; setting it empty (or 0, as
+    // older readers of a layout file gave it back) is no change.
     if (!item && (textFrom(v).isEmpty() || numberFrom(v) == 0.0))
         return {};
     if (!item)

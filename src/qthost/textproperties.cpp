@@ -93,6 +93,10 @@ Status setText(const Access &a, const P &v)
 {
     QWidget *w = a.w;
     const QString text = textFrom(v);
+    // A text given again keeps the cursor, the selection and a document's
+    // undo steps and scrolling, which setting it anew would reset.
+    if (const auto now = getText(a); now && textFrom(*now) == text)
+        return {};
     switch (a.kind) {
     case K::LineEdit:
         static_cast<QLineEdit *>(w)->setText(text);

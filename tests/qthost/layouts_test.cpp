@@ -7,7 +7,9 @@
 #include "qthost/qtunits.h"
 #include "session/designstate.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QDir>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -528,5 +530,35 @@ TEST(QtLayouts, AChangeLaysOutAllThatItMoves)
                 }
             }
         }
+    }
+}
+
+// Every form of the tests, shown: applying its own dump leaves it as it was,
+// to the pixel, and reported as it was. Setting a value a control already
+// has must change nothing, also where the Qt setter has side effects (a
+// splitter's frame shape reset its size policy, and it shrank).
+TEST(QtLayouts, ApplyingAFormsOwnDumpLeavesTheShownFormPixelIdentical)
+{
+    QStringList files;
+    for (const QString &name : QDir(MORVANE_TEST_DATA "/layouts").entryList({"*.ui"}, QDir::Files))
+        files << QString(MORVANE_TEST_DATA "/layouts/") + name;
+    files << QString(MORVANE_TEST_DATA "/qtapply/form.ui");
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QString error;
+        std::unique_ptr<QWidget> widget(loadUiForm(file, nullptr, &error));
+        ASSERT_TRUE(widget) << error.toStdString();
+        QtHostForm host(widget.get());
+        widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+        QApplication::processEvents();
+        const QImage before = widget->grab().toImage();
+        const std::string dump = fullDumpOf(host);
+        applyText(host, dump);
+        QApplication::processEvents();
+        const QImage after = widget->grab().toImage();
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_TRUE(after == before) << "the form looks different";
+        EXPECT_EQ(fullDumpOf(host), dump);
     }
 }
