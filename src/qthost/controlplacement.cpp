@@ -14,6 +14,7 @@
 #include <QLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace morvane::detail {
 
@@ -36,6 +37,10 @@ Status moveInLayoutAt(QtHostForm::Private &f, QtHostControl::Private &c, QPoint 
     auto s = moveToSlot(f.widget, c.widget, point, moved);
     if (moved) {
         c.place.moved = true;
+        // The Tab key goes the way the controls now stand, unless the file
+        // being applied gives the order itself.
+        if (!f.tabIndexFromFile)
+            f.focus.followLayout(f.widget, f.controls, c.widget);
         unsettle(f);
     }
     return s;
@@ -233,7 +238,16 @@ Status finishApply(QtHostForm::Private &f)
         if (f.widget && f.widget->size() != *size)
             (void)f.self->place(std::nullopt, std::nullopt, size->width(), size->height());
     }
-    return placeWaitingControls(f);
+    const Status placed = placeWaitingControls(f);
+    f.tabIndexFromFile = false;
+    auto tabIndexes = std::exchange(f.tabIndexes, {});
+    std::stable_sort(tabIndexes.begin(), tabIndexes.end(),
+        [](const auto &a, const auto &b) { return a.second < b.second; });
+    for (const auto &[w, index] : tabIndexes) {
+        if (w)
+            (void)f.form.setTabIndex(w, index);
+    }
+    return placed;
 }
 
 } // namespace morvane::detail

@@ -1,13 +1,101 @@
 #include "qthost/focusorder_p.h"
 
+#include "qthost/layoutslots_p.h"
 #include "qthost/qthostform.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
 
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <unordered_set>
 
 namespace morvane::detail {
+
+namespace {
+
+bool takesFocus(const QWidget *w)
+{
+    return w && w->focusPolicy() != Qt::NoFocus && !w->isHidden();
+}
+
+// The widgets of a layout that take the focus, in the order it shows them:
+// along a box, row by row in a grid, label then field in a form layout.
+void inLayoutOrder(QLayout *l, std::vector<QWidget *> &out)
+{
+    auto add = [&out](QLayoutItem *item) {
+        if (!item)
+            return;
+        if (QWidget *w = item->widget()) {
+            if (takesFocus(w))
+                out.push_back(w);
+        } else if (QLayout *sub = item->layout()) {
+            inLayoutOrder(sub, out);
+        }
+    };
+    if (auto *fl = qobject_cast<QFormLayout *>(l)) {
+        for (int r = 0; r < fl->rowCount(); ++r)
+            for (auto role :
+                {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
+                add(fl->itemAt(r, role));
+        return;
+    }
+    if (auto *grid = qobject_cast<QGridLayout *>(l)) {
+        struct Cell
+        {
+            int row, column;
+            QLayoutItem *item;
+        };
+        std::vector<Cell> cells;
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            cells.push_back({row, column, grid->itemAt(i)});
+        }
+        std::stable_sort(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) {
+            return a.row != b.row ? a.row < b.row : a.column < b.column;
+        });
+        for (const Cell &c : cells)
+            add(c.item);
+        return;
+    }
+    const auto *box = qobject_cast<QBoxLayout *>(l);
+    const bool reversed = box
+        && (box->direction() == QBoxLayout::RightToLeft
+            || box->direction() == QBoxLayout::BottomToTop);
+    for (int i = 0; i < l->count(); ++i)
+        add(l->itemAt(reversed ? l->count() - 1 - i : i));
+}
+
+// Makes w the first of the form's controls that take the focus: those before
+// it follow it, in their order. Qt's chain is a ring through the form, and
+// Qt links only widgets that take the focus, taking the last control as
+// linked to the first already: the form takes the focus while they move.
+void putFirst(QWidget *form, QWidget *w)
+{
+    std::vector<QWidget *> before;
+    for (QWidget *x = form->nextInFocusChain(); x && x != form && x != w;
+         x = x->nextInFocusChain()) {
+        // A compound control moves with what lies inside it.
+        const bool inside = std::any_of(
+            before.begin(), before.end(), [x](QWidget *b) { return b->isAncestorOf(x); });
+        if (!inside && x->focusPolicy() != Qt::NoFocus && !x->isAncestorOf(w))
+            before.push_back(x);
+    }
+    const Qt::FocusPolicy policy = form->focusPolicy();
+    form->setFocusPolicy(Qt::TabFocus);
+    QWidget *last = w;
+    for (QWidget *x : before) {
+        QWidget::setTabOrder(last, x);
+        last = x;
+    }
+    form->setFocusPolicy(policy);
+}
+
+} // namespace
 
 int FocusOrder::indexOf(
     QWidget *form, const std::vector<std::unique_ptr<QtHostControl>> &controls, QWidget *w)
@@ -67,7 +155,7 @@ void FocusOrder::keepBuilt(
     built = position;
 }
 
-Status FocusOrder::move(QWidget *w, int current, int index)
+Status FocusOrder::move(QWidget *form, QWidget *w, int current, int index)
 {
     if (!built)
         built = position;
@@ -77,15 +165,55 @@ Status FocusOrder::move(QWidget *w, int current, int index)
     order.insert(order.begin() + std::ptrdiff_t(at), w);
     // One move puts w after its new predecessor; re-linking every pair
     // instead confuses Qt's chain where a page's controls follow their tab strip.
-    if (at > 0) {
+    if (at > 0)
         QWidget::setTabOrder(order[at - 1], w);
-    } else {
-        for (size_t i = 0; i + 1 < order.size(); ++i)
-            QWidget::setTabOrder(order[i], order[i + 1]);
-    }
+    else
+        putFirst(form, w);
     chain.clear();
     position.clear();
     return {};
+}
+
+void FocusOrder::followLayout(
+    QWidget *form, const std::vector<std::unique_ptr<QtHostControl>> &controls, QWidget *w)
+{
+    QLayout *l = placingLayout(w);
+    if (!l)
+        return;
+    // The outermost layout of the container: a form layout's row may hold a box.
+    while (auto *outer = qobject_cast<QLayout *>(l->parent()))
+        l = outer;
+    std::vector<QWidget *> order;
+    inLayoutOrder(l, order);
+    if (order.size() < 2)
+        return;
+    // The chain as it is, known before the first change to it.
+    (void)indexOf(form, controls, order.front());
+    if (!built)
+        built = position;
+    const auto rank = [this](QWidget *x) {
+        const auto it = position.find(x);
+        return it == position.end() ? INT_MAX : it->second;
+    };
+    QWidget *earliest = *std::min_element(
+        order.begin(), order.end(), [&](QWidget *a, QWidget *b) { return rank(a) < rank(b); });
+    if (earliest != order.front()) {
+        // The first one takes the place of the earliest: after the control
+        // before it, or first of all.
+        QWidget *before = earliest->previousInFocusChain();
+        while (before && before != form && !takesFocus(before))
+            before = before->previousInFocusChain();
+        if (before && before != form && before != order.front()) {
+            QWidget::setTabOrder(before, order.front());
+        } else {
+            putFirst(form, order.front());
+        }
+    }
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    chain.clear();
+    position.clear();
 }
 
 } // namespace morvane::detail

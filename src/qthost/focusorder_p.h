@@ -34,8 +34,13 @@ struct FocusOrder
     // kept already: the first change to a form calls it, since a change of a
     // control's TabStop or visibility moves the others in the chain.
     void keepBuilt(QWidget *form, const std::vector<std::unique_ptr<QtHostControl>> &controls);
-    // Moves w from position `current` to `index`.
-    Status move(QWidget *w, int current, int index);
+    // Moves w, a control of `form`, from position `current` to `index`.
+    Status move(QWidget *form, QWidget *w, int current, int index);
+    // After w moved in its layout: the controls of that layout that take the
+    // focus follow one another in the order the layout shows them, from
+    // where the first of them was in the chain.
+    void followLayout(
+        QWidget *form, const std::vector<std::unique_ptr<QtHostControl>> &controls, QWidget *w);
 };
 
 } // namespace morvane::detail

@@ -238,6 +238,7 @@ Status QtHostForm::dropIntoSlot(QWidget *control, QPoint point)
 void QtHostForm::beginApply()
 {
     d->applying = true;
+    d->tabIndexFromFile = false;
 }
 
 Status QtHostForm::finishApply()
@@ -265,9 +266,14 @@ Status QtHostForm::setTabIndex(QWidget *w, int index)
     const int current = tabIndexOf(w);
     if (current < 0)
         return errors::noSuchProperty();
+    if (d->applying) {
+        d->tabIndexFromFile = true;
+        d->tabIndexes.emplace_back(w, index);
+        return {};
+    }
     if (current == index)
         return {};
-    return d->focus.move(w, current, index);
+    return d->focus.move(d->widget, w, current, index);
 }
 
 } // namespace morvane

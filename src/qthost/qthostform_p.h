@@ -46,6 +46,12 @@ public:
     std::unique_ptr<detail::ChangedControls> changed;
     bool holdSettling = false; // while design values are kept
     bool applying = false;
+    // A file being applied set a TabIndex: its moves leave the focus order
+    // as the file has it, and its TabIndex values apply at its end, lowest
+    // first, so that each control ends where the file says whatever the
+    // order of its records.
+    bool tabIndexFromFile = false;
+    std::vector<std::pair<QPointer<QWidget>, int>> tabIndexes;
     // The form's size a file asked for while the form could not shrink to it.
     std::optional<QSize> sizeAfterApply;
 };

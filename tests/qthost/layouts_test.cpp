@@ -562,3 +562,88 @@ TEST(QtLayouts, ApplyingAFormsOwnDumpLeavesTheShownFormPixelIdentical)
         EXPECT_EQ(fullDumpOf(host), dump);
     }
 }
+
+namespace {
+
+// The controls of the form in the order the Tab key goes through them.
+std::string tabOrder(QWidget *form)
+{
+    std::string out;
+    QWidget *w = form->nextInFocusChain();
+    for (int guard = 0; w && w != form && guard < 200; ++guard, w = w->nextInFocusChain()) {
+        if (w->focusPolicy() != Qt::NoFocus && !w->objectName().isEmpty()
+            && !w->objectName().startsWith("qt_"))
+            out += (out.empty() ? "" : " ") + w->objectName().toStdString();
+    }
+    return out;
+}
+
+} // namespace
+
+// A move that changes the order a layout shows its controls in changes the
+// Tab order with it: dropped in move mode, and read again from the saved
+// file on a fresh form; a file that sets TabIndex itself keeps its order.
+TEST(QtLayouts, TabOrderFollowsAMove)
+{
+    struct Case
+    {
+        const char *file;
+        const char *moved;
+        const char *onto;
+        const char *before;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"taborder.ui", "phone", "name", "name mail phone save cancel",
+            "phone name mail save cancel"},
+        {"taborder.ui", "phoneLabel", "mailLabel", "name mail phone save cancel",
+            "name phone mail save cancel"},
+        {"taborder.ui", "cancel", "save", "name mail phone save cancel",
+            "name mail phone cancel save"},
+        {"box.ui", "third", "first", "first second third", "third first second"},
+        {"grid.ui", "count", "name", "name count", "count name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.moved);
+        Form user = load(c.file);
+        const std::string defaults = fullDumpOf(*user.host);
+        user.widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(user.widget.get()));
+        ASSERT_EQ(tabOrder(user.widget.get()), c.before);
+        QWidget *moved = user.child(c.moved);
+        ASSERT_TRUE(
+            user.host->dropIntoSlot(moved, positionIn(user.widget.get(), user.child(c.onto))));
+        EXPECT_EQ(tabOrder(user.widget.get()), c.after);
+
+        std::string difference;
+        mergeLayouts(fullDumpOf(*user.host), defaults, difference);
+        Form fresh = load(c.file);
+        applyText(*fresh.host, difference);
+        EXPECT_EQ(tabOrder(fresh.widget.get()), c.after) << difference;
+        EXPECT_EQ(arrangement(fresh.widget.get()), arrangement(user.widget.get()));
+
+        // The same move from a file that gives the order itself.
+        std::string ordered = difference;
+        for (size_t at = ordered.find(",TabIndex\r\n"); at != std::string::npos;
+             at = ordered.find(",TabIndex\r\n", at + 1)) {
+            const size_t start = ordered.rfind("\r\n", at) + 2;
+            ordered.erase(start, at + 11 - start);
+            at = start - 1;
+        }
+        Form own = load(c.file);
+        const std::string ownDump = fullDumpOf(*own.host);
+        std::string tabIndexes;
+        for (size_t at = ownDump.find(",TabIndex\r\n"); at != std::string::npos;
+             at = ownDump.find(",TabIndex\r\n", at + 1)) {
+            const size_t begin = ownDump.rfind("BEGIN ", at);
+            const size_t name = ownDump.find("\r\n", begin) + 2;
+            const size_t start = ownDump.rfind("\r\n", at) + 2;
+            tabIndexes += ownDump.substr(begin, name - begin)
+                + ownDump.substr(name, ownDump.find("\r\n", name) + 2 - name) + "\"\",Tag\r\n"
+                + ownDump.substr(start, at + 11 - start) + "END_CONTROL\r\n";
+        }
+        applyText(*own.host, ordered + tabIndexes);
+        EXPECT_EQ(arrangement(own.widget.get()), arrangement(user.widget.get()));
+        EXPECT_EQ(tabOrder(own.widget.get()), c.before) << "the file's TabIndex holds";
+    }
+}
