@@ -2,7 +2,9 @@
 // built with nested layouts, beside the same layout file applied to the same
 // controls placed absolutely where the layouts had put them: two layouts in
 // turn to one shown form; the same to a hidden form, as BM_QtKivRead does;
-// and to a new copy of the form each time, as it loads.
+// and to a new copy of the form each time, as it loads. Beside them, the
+// same moves and sizes made by direct Qt calls, as a host would write them
+// by hand: the yardstick of the laid-out cases.
 
 #include "files/filelayer.h"
 #include "layout/dumpwriter.h"
@@ -28,6 +30,8 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace morvane;
 
@@ -176,6 +180,81 @@ struct Fixture
     }
 };
 
+// The arrangement layout v gives each group: the text boxes of its rows,
+// top to bottom (the first moved onto row v + 1, which took its place), and
+// the first one's width.
+struct Arrangement
+{
+    std::vector<int> rowOfText; // by the text box's number within the group
+    int width = 0;
+};
+
+// The same moves and sizes as layout v, made directly: each text box out of
+// its group's grid and into the row it takes, the width fixed, the layouts
+// activated. `rows` caches which text box is in which row, as a host knows.
+struct DirectCalls
+{
+    std::unique_ptr<QWidget> form;
+    std::vector<QGridLayout *> grids;
+    std::vector<QLineEdit *> texts;
+    Arrangement arrangement[2];
+
+    DirectCalls(const char *name, int n, bool shown, const Fixture &kivRead)
+    {
+        form = makeLaidOutForm(n, shown);
+        if (!shown)
+            QtHostForm layOut(form.get()); // as the fixture's form was laid out
+        const int groups = n / ControlsPerGroup;
+        for (int g = 0; g < groups; ++g) {
+            auto *box = form->findChild<QGroupBox *>(numbered("Frame", g));
+            grids.push_back(static_cast<QGridLayout *>(box->layout()));
+            for (int r = 0; r < RowsPerGroup; ++r)
+                texts.push_back(form->findChild<QLineEdit *>(numbered("Text", g * RowsPerGroup + r)));
+        }
+        // What each layout gives, read from a copy it was applied to.
+        for (int v = 0; v < 2; ++v) {
+            std::unique_ptr<QWidget> copy = makeLaidOutForm(n, shown);
+            QtHostForm host(copy.get());
+            kivRead.apply(host, v);
+            for (int r = 0; r < RowsPerGroup; ++r)
+                arrangement[v].rowOfText.push_back(
+                    cellOf(copy->findChild<QWidget *>(numbered("Text", r))));
+            arrangement[v].width = copy->findChild<QWidget *>(numbered("Text", 0))->maximumWidth();
+        }
+        for (int v = 0; v < 2; ++v) {
+            apply(v);
+            for (int g = 0; g < groups; ++g) {
+                for (int r = 0; r < RowsPerGroup; ++r) {
+                    if (cellOf(texts[size_t(g * RowsPerGroup + r)]) != arrangement[v].rowOfText[size_t(r)])
+                        fail(name, n);
+                }
+            }
+        }
+    }
+
+    void apply(int v)
+    {
+        const Arrangement &a = arrangement[v];
+        const size_t groups = grids.size();
+        for (size_t g = 0; g < groups; ++g) {
+            QGridLayout *grid = grids[g];
+            QLineEdit *const *group = &texts[g * RowsPerGroup];
+            for (int r = 0; r < RowsPerGroup; ++r) {
+                if (cellOf(group[r]) != a.rowOfText[size_t(r)])
+                    grid->removeWidget(group[r]);
+            }
+            for (int r = 0; r < RowsPerGroup; ++r) {
+                if (grid->indexOf(group[r]) < 0)
+                    grid->addWidget(group[r], a.rowOfText[size_t(r)], 1);
+            }
+            group[0]->setFixedWidth(a.width);
+        }
+        for (size_t g = 0; g < groups; ++g)
+            grids[g]->activate();
+        form->layout()->activate();
+    }
+};
+
 // Made once per kind and size; cleared before the application ends, as
 // widgets must go before it does.
 using FixtureKey = std::tuple<FormMaker, int, bool>;
@@ -191,6 +270,25 @@ Fixture &fixture(const char *name, FormMaker make, int n, bool shown)
     if (!f)
         f = std::make_unique<Fixture>(name, make, n, shown);
     return *f;
+}
+
+std::map<std::pair<int, bool>, std::unique_ptr<DirectCalls>> &directFixtures()
+{
+    static std::map<std::pair<int, bool>, std::unique_ptr<DirectCalls>> made;
+    return made;
+}
+
+void runDirect(benchmark::State &state, const char *name, bool shown)
+{
+    const int n = int(state.range(0));
+    auto &f = directFixtures()[{n, shown}];
+    if (!f)
+        f = std::make_unique<DirectCalls>(name, n, shown, fixture(name, &makeLaidOutForm, n, shown));
+    int v = 0;
+    for (auto _ : state) {
+        f->apply(v);
+        v ^= 1;
+    }
 }
 
 void run(benchmark::State &state, const char *name, FormMaker make, bool shown)
@@ -229,6 +327,16 @@ void BM_QtKivReadLaidOut(benchmark::State &state)
     run(state, "BM_QtKivReadLaidOut", &makeLaidOutForm, true);
 }
 
+void BM_QtDirectLaidOut(benchmark::State &state)
+{
+    runDirect(state, "BM_QtDirectLaidOut", true);
+}
+
+void BM_QtDirectLaidOutHidden(benchmark::State &state)
+{
+    runDirect(state, "BM_QtDirectLaidOutHidden", false);
+}
+
 void BM_QtKivReadPlaced(benchmark::State &state)
 {
     run(state, "BM_QtKivReadPlaced", &makeAbsoluteForm, true);
@@ -258,8 +366,10 @@ void BM_QtKivReadPlacedOnLoad(benchmark::State &state)
 
 #define MORVANE_SIZES ->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_QtKivReadLaidOut) MORVANE_SIZES;
+BENCHMARK(BM_QtDirectLaidOut) MORVANE_SIZES;
 BENCHMARK(BM_QtKivReadPlaced) MORVANE_SIZES;
 BENCHMARK(BM_QtKivReadLaidOutHidden) MORVANE_SIZES;
+BENCHMARK(BM_QtDirectLaidOutHidden) MORVANE_SIZES;
 BENCHMARK(BM_QtKivReadPlacedHidden) MORVANE_SIZES;
 BENCHMARK(BM_QtKivReadLaidOutOnLoad) MORVANE_SIZES;
 BENCHMARK(BM_QtKivReadPlacedOnLoad) MORVANE_SIZES;
@@ -271,6 +381,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    directFixtures().clear();
     fixtures().clear();
     return 0;
 }
