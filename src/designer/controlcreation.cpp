@@ -23,6 +23,11 @@ constexpr std::string_view CreatableArrays[] {"Check1", "Check2", "Check3", "Col
 
 constexpr std::string_view CreationMarker = ",create.";
 
+// The standard kinds offered on every form, the most used first.
+constexpr std::string_view StandardArrays[] {"Text1", "Label1", "Check1", "Option1", "Command1",
+    "Combo1", "List1", "Picture1", "Image1", "Grid1", "DBGrid1", "DBCombo1", "Data1", "SSTab1",
+    "SSCheck1", "SSCommand1"};
+
 // The element with number `index` of `arrayName`, or nothing.
 HostControl *elementOf(HostForm &form, std::string_view arrayName, int index)
 {
@@ -48,7 +53,11 @@ std::optional<int> nextElementOf(HostForm &form, std::string_view arrayName)
         if (Result<int> n = (*control)->controlIndex())
             highest = std::max(highest.value_or(*n), *n);
     }
-    if (!highest || *highest >= 32767)
+    // An array the host builds from its kind starts at element 1, as if its
+    // element 0 were there: a layout file re-creates only elements past 0.
+    if (!highest)
+        return form.buildsStandardElement(arrayName) ? std::optional<int>(1) : std::nullopt;
+    if (*highest >= 32767)
         return std::nullopt;
     return *highest + 1;
 }
@@ -67,6 +76,10 @@ std::vector<std::string> controlArraysOf(HostForm &form, int lastControlIndex)
         if (Result<HostControl *> control = form.controlAt(i))
             if (Result<int> index = (*control)->controlIndex(); index && *index == 0)
                 names.push_back((*control)->controlName());
+    for (std::string_view standard : StandardArrays)
+        if (form.buildsStandardElement(standard)
+            && std::ranges::find(names, standard) == names.end())
+            names.emplace_back(standard);
     return names;
 }
 

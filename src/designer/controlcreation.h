@@ -15,7 +15,10 @@ namespace morvane {
 bool isCreatable(std::string_view arrayName);
 
 // The names the Advanced page offers: each control array of the form once,
-// in control order (the controls whose element number is 0).
+// in control order (the controls whose element number is 0), then the
+// standard kinds the host builds without an element 0 of their own (text
+// box Text1, label Label1, check box Check1, option button Option1, command
+// button Command1, combo box Combo1, list box List1, and the rest).
 std::vector<std::string> controlArraysOf(HostForm &form, int lastControlIndex);
 
 // Adds one element to the array `arrayName` of the target form: one past the

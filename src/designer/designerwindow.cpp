@@ -592,7 +592,19 @@ void DesignerWindow::passwordCheck()
     std::string entry = toFileBytes(m_password->text());
     m_password->clear();
     HostForm *form = m_state.targetForm;
+    // A saved layout holds the form's own caption: a new control's reminder
+    // is off while the form is written, and back on after.
+    std::optional<PropertyValue> reminded;
+    if (Result<PropertyValue> caption
+        = form ? form->getProperty("Caption") : Result<PropertyValue>(errors::noObject())) {
+        const std::string text = caption->toText();
+        const std::string own = captionWithoutReminder(text);
+        if (own != text && form->setProperty("Caption", PropertyValue::text(own)))
+            reminded = *caption;
+    }
     const SaveReport report = controller.run(entry);
+    if (reminded && report.outcome != SaveReport::Outcome::Restored)
+        (void)form->setProperty("Caption", *reminded);
     // The file no longer holds the layout: neither does the live form, at
     // once, as one step that can be undone until the next save.
     if (report.outcome == SaveReport::Outcome::Restored && form)

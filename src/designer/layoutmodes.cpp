@@ -31,11 +31,13 @@ void setOnEveryControl(DesignState &state, std::string_view property, const Prop
             (void)(*control)->setProperty(property, value);
 }
 
-// Wraps the form's caption as it stands now in `reminder` and its ")".
+// Wraps the form's own caption in `reminder` and its ")": a reminder put
+// there before (a new control's, in the same session) comes off first, so
+// that the form carries one reminder at most.
 void putReminder(HostForm &form, std::string_view reminder)
 {
     const Result<PropertyValue> caption = form.getProperty("Caption");
-    const std::string current = caption ? caption->toText() : std::string();
+    const std::string current = captionWithoutReminder(caption ? caption->toText() : "");
     (void)form.setProperty("Caption", PropertyValue::text(std::string(reminder) + current + ")"));
 }
 

@@ -33,11 +33,20 @@ public:
     virtual Result<PropertyValue> getProperty(std::string_view name) const = 0;
     virtual Status setProperty(std::string_view name, const PropertyValue &value) = 0;
 
-    // Adds element n to the array whose element 0 exists; fails when n is
-    // loaded already or the array is missing.
+    // Adds element n to the array whose element 0 exists (or, where
+    // buildsStandardElement says so, to a standard array of none yet);
+    // fails when n is loaded already or the array is missing.
     virtual Status loadElement(std::string_view arrayName, int n) = 0;
     // Number of loaded elements of a control array.
     virtual Result<int> elementCount(std::string_view arrayName) const = 0;
+    // Whether loadElement builds elements of `arrayName` from its kind alone
+    // (a text box for Text1, a label for Label1...) on a form that holds no
+    // element 0 of it. A host that needs its own element 0 says no.
+    virtual bool buildsStandardElement(std::string_view arrayName) const
+    {
+        (void)arrayName;
+        return false;
+    }
     // Removes element n that loadElement added (undoing a created control);
     // an element the host built stays. A host without it says so.
     virtual Status unloadElement(std::string_view arrayName, int n)

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <array>
 #include <unordered_map>
 
 namespace morvane::detail {
@@ -120,19 +122,122 @@ QString arraySuffix(int n)
     return QStringLiteral("_%1").arg(n);
 }
 
+// The standard kinds of the creation table that Qt builds, by the name of
+// their arrays less the digit 1, 2 or 3: a form need not hold an element 0
+// of these. A caption of its own shows what was made.
+struct StandardKind
+{
+    std::string_view stem;
+    QWidget *(*make)(QWidget *parent, const QString &name);
+};
+
+template <typename T> QWidget *plain(QWidget *parent, const QString &)
+{
+    return new T(parent);
+}
+template <typename T> QWidget *captioned(QWidget *parent, const QString &name)
+{
+    return new T(name, parent);
+}
+QWidget *tabStrip(QWidget *parent, const QString &)
+{
+    auto *tabs = new QTabWidget(parent);
+    for (int i = 0; i < 3; ++i)
+        tabs->addTab(new QWidget, QStringLiteral("Tab %1").arg(i));
+    return tabs;
+}
+QWidget *grid(QWidget *parent, const QString &)
+{
+    return new QTableWidget(2, 2, parent);
+}
+
+constexpr std::array<StandardKind, 16> StandardKinds {{
+    {"Check", captioned<QCheckBox>},
+    {"Combo", plain<QComboBox>},
+    {"Command", captioned<QPushButton>},
+    {"Data", plain<DataControl>},
+    {"DBCombo", plain<QComboBox>},
+    {"DBGrid", grid},
+    {"Grid", grid},
+    {"Image", plain<QLabel>},
+    {"Label", captioned<QLabel>},
+    {"List", plain<QListWidget>},
+    {"Option", captioned<QRadioButton>},
+    {"Picture", plain<QLabel>},
+    {"SSCheck", captioned<QCheckBox>},
+    {"SSCommand", captioned<QPushButton>},
+    {"SSTab", tabStrip},
+    {"Text", plain<QLineEdit>},
+}};
+
+const StandardKind *standardKindOf(std::string_view arrayName)
+{
+    if (arrayName.size() < 2 || arrayName.back() < '1' || arrayName.back() > '3')
+        return nullptr;
+    const std::string_view stem = arrayName.substr(0, arrayName.size() - 1);
+    for (const StandardKind &kind : StandardKinds)
+        if (kind.stem == stem)
+            return &kind;
+    return nullptr;
+}
+
+// Where a new control of the form goes: a main window's central widget,
+// else the form itself.
+QWidget *contentOf(QWidget *form)
+{
+    if (auto *window = qobject_cast<QMainWindow *>(form))
+        if (QWidget *central = window->centralWidget())
+            return central;
+    return form;
+}
+
+void addElement(QtHostForm::Private &f, QWidget *element)
+{
+    auto control = std::make_unique<QtHostControl>(f.form, element);
+    QtHostControl::Private::of(*control).loaded = true;
+    f.controls.push_back(std::move(control));
+    f.focus.chain.clear();
+    unsettle(f);
+}
+
+// Element n of a standard array that the form holds no element 0 of, built
+// from its kind, hidden until it is placed and shown; it takes the form's font.
+Status buildStandardElement(
+    QtHostForm::Private &f, const StandardKind &kind, std::string_view arrayName, int n)
+{
+    const QString name = QString::fromStdString(std::string(arrayName));
+    QWidget *element = kind.make(contentOf(f.widget), name);
+    element->setObjectName(name + arraySuffix(n));
+    element->setProperty("Index", n);
+    element->hide();
+    element->resize(element->sizeHint().expandedTo(QSize(16, 16)));
+    element->raise();
+    addElement(f, element);
+    return {};
+}
+
 } // namespace
+
+bool buildsStandardElement(std::string_view arrayName)
+{
+    return standardKindOf(arrayName) != nullptr;
+}
 
 Status loadElement(QtHostForm::Private &f, std::string_view arrayName, int n)
 {
     if (!f.widget)
         return errors::noObject();
     QtHostControl *first = findControl(f, arrayName, 0);
-    if (!first)
+    const StandardKind *standard = first ? nullptr : standardKindOf(arrayName);
+    if (!first && !standard)
         return errors::notAnArray();
     if (n < 0 || n > 32767)
         return errors::invalidValue();
     if (findControl(f, arrayName, n))
         return errors::alreadyLoaded();
+    // A host's own element 0 is the model; without one, the kind is.
+    if (standard)
+        return buildStandardElement(f, *standard, arrayName, n);
     QWidget *model = first->widget();
     if (!model)
         return errors::notAnArray();
@@ -147,11 +252,7 @@ Status loadElement(QtHostForm::Private &f, std::string_view arrayName, int n)
         armDrag(clone, true);
     clone->setVisible(!model->isHidden());
     clone->raise();
-    auto control = std::make_unique<QtHostControl>(f.form, clone);
-    QtHostControl::Private::of(*control).loaded = true;
-    f.controls.push_back(std::move(control));
-    f.focus.chain.clear();
-    unsettle(f);
+    addElement(f, clone);
     return {};
 }
 

@@ -156,6 +156,11 @@ Status QtHostForm::unloadElement(std::string_view arrayName, int n)
     return detail::unloadElement(*d, arrayName, n);
 }
 
+bool QtHostForm::buildsStandardElement(std::string_view arrayName) const
+{
+    return detail::buildsStandardElement(arrayName);
+}
+
 Result<int> QtHostForm::elementCount(std::string_view arrayName) const
 {
     const int count = detail::countElements(*d, arrayName);

@@ -129,6 +129,10 @@ public:
     Result<int> elementCount(std::string_view arrayName) const override;
     // Removes element n that loadElement added; the host's own elements stay.
     Status unloadElement(std::string_view arrayName, int n) override;
+    // The standard arrays of the creation table that Qt builds (check box,
+    // combo box, command button, data control, grid, image, label, list box,
+    // option button, picture, tab strip, text box).
+    bool buildsStandardElement(std::string_view arrayName) const override;
     // Understands {Grid(0), Add(k)} (insert a column at k), {Grid(0),
     // Remove(k)} (take it out again), {Control,
     // AddItem(text)} and {Control, Refresh()}; a single step names a control.

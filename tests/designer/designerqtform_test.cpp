@@ -104,6 +104,35 @@ TEST_F(QtFormTest, EditedCaptionSavedAndReadBackOnAFreshForm)
     EXPECT_EQ(fresh->findChild<QLabel *>(QStringLiteral("Label2"))->text(), "Client:");
 }
 
+// A new control's reminder wraps the caption while the designer is open; a
+// save in that session writes the form's own caption, and the reminder
+// stays on the form for the drag that follows.
+TEST_F(QtFormTest, ANewControlsReminderIsNeverSaved)
+{
+    open(); // the first opening records the defaults
+    ASSERT_TRUE(
+        MasterPassword(defaultFileLayer(), MasterPassword::defaultPath(), "nopwd").store("pw"));
+    const QString own = widget->windowTitle();
+    open();
+    auto *arrays = child<QComboBox>("Combo2");
+    const int entry = arrays->findText(QStringLiteral("Text1"));
+    ASSERT_GE(entry, 0);
+    arrays->setCurrentIndex(entry);
+    emit arrays->activated(entry);
+    const QString reminded = widget->windowTitle();
+    ASSERT_NE(reminded, own);
+
+    prompts.answer(std::optional<std::string> {"Orders.ini"});
+    QTest::mouseClick(child<QPushButton>("SSPanel8"), Qt::LeftButton);
+    auto *password = child<QLineEdit>("kivpass");
+    QTest::keyClicks(password, "pw");
+    QTest::keyClick(password, Qt::Key_Return);
+    const std::string saved = testing::readBytes("Orders.ini");
+    EXPECT_EQ(saved.find("Drag New Controls"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(",create.Text1"), std::string::npos) << saved;
+    EXPECT_EQ(widget->windowTitle(), reminded);
+}
+
 TEST_F(QtFormTest, CommitTablesOnTheFormAndAControl)
 {
     std::ofstream("frmOrders.def") << " 0 \r\n";

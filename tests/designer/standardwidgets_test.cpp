@@ -5,14 +5,13 @@
 #include "designer/propertycatalogue.h"
 #include "designer/propertyediting.h"
 #include "designer/propertyselection.h"
+#include "formsaving.h"
 #include "layout/layoutreader.h"
 #include "layout/saveengine.h"
 #include "prompts/scriptedprompts.h"
 #include "qthost/fileencoding.h"
 #include "qthost/qthostform.h"
 #include "session/designstate.h"
-#include "support/recordingindicator.h"
-#include "support/tempcwd.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -52,9 +51,6 @@
 
 namespace morvane {
 namespace {
-
-using testing::RecordingIndicator;
-using testing::TempCurrentDir;
 
 // A dialog holding one widget of every standard class, placed by hand (no
 // layout), each with a value of its own.
@@ -248,21 +244,11 @@ Grids gridsOf(HostForm &form)
     return grids;
 }
 
-struct StandardWidgets : ::testing::Test
+struct StandardWidgets : ::testing::Test, testing::FormSaving
 {
-    TempCurrentDir dir;
-    std::unique_ptr<QWidget> widget = standardDialog();
-    QtHostForm &form = QtHostForm::forWidget(widget.get());
-    DesignState state;
-    ScriptedPrompts prompts;
-    RecordingIndicator indicator;
-    FileLayer files;
-
-    void SetUp() override
+    StandardWidgets()
+        : FormSaving(standardDialog, "Standard")
     {
-        state.targetForm = &form;
-        state.baseName = "Standard";
-        state.lastControlIndex = form.controlCount() - 1;
     }
 };
 
@@ -352,13 +338,8 @@ TEST_F(StandardWidgets, EveryListedRowTakesAnEditThatSurvivesASaveAndARestart)
     ASSERT_EQ(
         SaveEngine(state, prompts, indicator, files).save().outcome, SaveReport::Outcome::Saved);
 
-    std::unique_ptr<QWidget> again = standardDialog();
-    QtHostForm &restarted = QtHostForm::forWidget(again.get());
-    DesignState reading;
-    restarted.beginApply();
-    readLayoutFile(restarted, "Standard.ini", reading);
-    (void)restarted.finishApply();
-    const Grids read = gridsOf(restarted);
+    std::unique_ptr<QWidget> again = restarted("Standard.ini");
+    const Grids read = gridsOf(QtHostForm::forWidget(again.get()));
     for (const auto &[control, rows] : edited) {
         for (const auto &[row, value] : rows) {
             if (notInTheFile(control, row) || notYetKept(row) || row == ComboEditRow)

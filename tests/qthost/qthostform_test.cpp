@@ -748,7 +748,9 @@ TEST(QtHostForm, ControlArraysLoadElementsAfterAllOthers)
 
     EXPECT_EQ(form.loadElement("Text1", 2).error().number(), errors::AlreadyLoaded);
     EXPECT_EQ(form.loadElement("Text9", 1).error().number(), errors::NotAnArray);
-    EXPECT_EQ(form.loadElement("Label1", 1).error().number(), errors::NotAnArray);
+    // Without an element 0, only the standard kinds are built (Label1 is
+    // one, with a test of its own); a column or a report has no Qt widget.
+    EXPECT_EQ(form.loadElement("Column1", 1).error().number(), errors::NotAnArray);
     ASSERT_TRUE(form.loadElement("TDBGrid1", 1).error().number() == errors::NotAnArray);
 
     // A rescan keeps loaded elements last.
