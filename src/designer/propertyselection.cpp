@@ -2,7 +2,11 @@
 
 #include "session/designstate.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <iterator>
 
 namespace morvane {
 
@@ -124,6 +128,99 @@ GridFill fillGrid(HostForm &form, DesignState &state)
         fill.comboEdit = true;
     }
     return fill;
+}
+
+namespace {
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool sameLetters(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(),
+            [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+std::optional<long> wholeNumber(std::string_view text)
+{
+    text = trimmed(text);
+    long n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+std::string enumeratedItem(std::string_view entryName, std::string_view typed)
+{
+    typed = trimmed(typed);
+    if (typed.empty())
+        return {};
+    for (std::string_view item : valueList(entryName)) {
+        const size_t dash = item.find(" - ");
+        if (dash == std::string_view::npos)
+            continue;
+        const std::string_view number = item.substr(0, dash);
+        const std::string_view name = item.substr(dash + 3);
+        const std::optional<long> n = wholeNumber(typed);
+        if (item == typed || sameLetters(name, typed) || (n && wholeNumber(number) == n))
+            return std::string(item);
+    }
+    return {};
+}
+
+std::string gridDisplayValue(std::string_view entryName, bool color, std::string_view value)
+{
+    if (color) {
+        const std::optional<std::uint32_t> c = typedColor(value);
+        if (!c || value.find("&H") != std::string_view::npos)
+            return std::string(value);
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "&H%08X&", unsigned(*c));
+        return std::string(trimmed(value)) + " " + hex;
+    }
+    if (value.find(" - ") != std::string_view::npos || !wholeNumber(value))
+        return std::string(value);
+    std::string item = enumeratedItem(entryName, value);
+    return item.empty() ? std::string(value) : item;
+}
+
+std::optional<std::uint32_t> typedColor(std::string_view text)
+{
+    text = trimmed(text);
+    if (text.size() > 2 && text[0] == '&' && (text[1] == 'H' || text[1] == 'h')) {
+        text.remove_prefix(2);
+        if (!text.empty() && text.back() == '&')
+            text.remove_suffix(1);
+        std::uint32_t n = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n, 16);
+        if (ec != std::errc() || end != text.data() + text.size())
+            return std::nullopt;
+        return n;
+    }
+    // The decimal, and the grid's own "decimal &H...&" as it shows it.
+    const std::string_view first = text.substr(0, text.find(' '));
+    const std::optional<long> n = wholeNumber(first);
+    if (!n || *n < 0 || *n > 0xFFFFFFFFL)
+        return std::nullopt;
+    return std::uint32_t(*n);
+}
+
+bool isTwipsEntry(std::string_view entryName)
+{
+    constexpr std::string_view twips[] = {"Left", "Top", "Width", "Height", "ColumnS(Cycle).Left",
+        "ColumnS(Cycle).Top", "ColumnS(Cycle).Width", "RowHeight", "TabHeight", "TabMaxWidth",
+        "WindowLeft", "WindowTop", "WindowWidth", "WindowHeight"};
+    return std::find(std::begin(twips), std::end(twips), entryName) != std::end(twips);
 }
 
 } // namespace morvane

@@ -2,6 +2,8 @@
 
 #include "designer/propertycatalogue.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,19 @@ struct GridFill
 // DataBaseName and RecordSource it reads in state.currentDatabase and
 // state.currentRecordSource. Unanswered entries are left out silently.
 GridFill fillGrid(HostForm &form, DesignState &state);
+
+// How the grid shows a value (the file format does not change): a number of
+// an entry whose list names its numbers shows that item ("1 - FixedSingle"),
+// a colour its &H00BBGGRR& form beside the decimal; any other value as it is.
+std::string gridDisplayValue(std::string_view entryName, bool color, std::string_view value);
+// The item of an entry's list that a typed number or name stands for ("1",
+// "FixedSingle" and "1 - FixedSingle" give "1 - FixedSingle"), or empty.
+std::string enumeratedItem(std::string_view entryName, std::string_view typed);
+// A colour typed either way: decimal, or &H...& in hexadecimal (the closing
+// & may be left out). Nothing for any other text.
+std::optional<std::uint32_t> typedColor(std::string_view text);
+// The entries that hold a position or a size in twips.
+bool isTwipsEntry(std::string_view entryName);
 
 // The text the grid shows for a row that opens the help-list editor.
 inline constexpr std::string_view ComboEditRow = "Combo Box Edit";
