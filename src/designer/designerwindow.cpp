@@ -176,9 +176,38 @@ void DesignerWindow::buildWindow()
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->installEventFilter(this);
 
+    setFocusChain(tabPages);
     m_tab->setCurrentIndex(0);
     fitToContent();
     resize(minimumSize().width() * 5 / 4, minimumSize().height() * 4 / 3);
+}
+
+void DesignerWindow::setFocusChain(std::span<QWidget *const> tabPages)
+{
+    // Tab goes through the window as it stands: the tab strip, the controls
+    // of each page in the order of its table, then the bottom strip from
+    // left to right. Hidden controls and other pages' controls are passed.
+    std::vector<QWidget *> chain {m_tab->tabBar()};
+    for (QWidget *page : tabPages) {
+        std::vector<QWidget *> controls;
+        for (QObject *child : page->children())
+            if (auto *w = qobject_cast<QWidget *>(child); w && w->focusPolicy() & Qt::TabFocus)
+                controls.push_back(w);
+        // Reading order: by rows (tops within a small step are one row),
+        // then from left to right.
+        const auto place = [](const QWidget *w) {
+            const QRect twips = w->property(kTwipsProperty).toRect();
+            const QRect at = twips.isValid() ? twips : QRect(w->x() * 15, w->y() * 15, 1, 1);
+            return std::pair(at.top() / 150, at.left());
+        };
+        std::stable_sort(controls.begin(), controls.end(),
+            [&](const QWidget *a, const QWidget *b) { return place(a) < place(b); });
+        chain.insert(chain.end(), controls.begin(), controls.end());
+    }
+    for (const char *name : {"SScanc", "cmdUndo", "cmdRedo", "SSPanel8", "kivpass"})
+        chain.push_back(findChild<QWidget *>(QString::fromLatin1(name)));
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 int DesignerWindow::tabOverhead() const

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,7 @@ protected:
 
 private:
     void buildWindow();
+    void setFocusChain(std::span<QWidget *const> tabPages);
     int tabOverhead() const;
     void fitToContent();
     void placeBesideTarget();

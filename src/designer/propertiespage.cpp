@@ -44,7 +44,9 @@ namespace morvane {
 namespace {
 
 constexpr ControlSpec kControls[] = {
-    {"CboAll", ControlKind::Combo, 45, 375, 6525, 360, " ", true, FontSize::Medium},
+    {"CboAll", ControlKind::Combo, 45, 375, 4515, 360, " ", true, FontSize::Medium},
+    {"txtFilter", ControlKind::Edit, 4605, 375, 1965, 360, "", true, FontSize::Medium, NoColor,
+        KeepsRight},
     {"Text2(1)", ControlKind::Memo, 45, 3150, 6525, 405, "", true, FontSize::Small, NoColor,
         KeepsBottom},
     {"SSPanel10", ControlKind::Panel, 4905, 810, 1650, 375, "Edit Help", false, FontSize::Small,
@@ -114,6 +116,14 @@ void PropertiesPage::build(QWidget *page)
     m_addColumn = control<QPushButton>("SSPanel11(2)");
     m_editHelp = control<QPushButton>("SSPanel10");
     m_indexLabel = control<QLabel>("Label4(3)");
+    m_filter = control<QLineEdit>("txtFilter");
+    m_filter->setPlaceholderText(QStringLiteral("Filter"));
+    m_filter->setClearButtonEnabled(true);
+    m_filter->setAccessibleName(QStringLiteral("Filter the properties"));
+    connect(m_filter, &QLineEdit::textChanged, this, &PropertiesPage::applyFilter);
+    // The description is read, not typed: Tab goes on to the next control.
+    m_description->setReadOnly(true);
+    m_description->setTabChangesFocus(true);
 
     // The value editors lie over a grid cell and write as it does.
     m_text1->setFont(m_grid->font());
@@ -177,11 +187,18 @@ void PropertiesPage::buildGrid(QWidget *page)
     // A click on the grid first commits the open editor (the press handler),
     // then takes the focus; so the grid does not take it on its own.
     m_grid->setFocusPolicy(Qt::TabFocus);
+    // Tab and Shift+Tab leave the grid; the arrows move in it.
+    m_grid->setTabKeyNavigation(false);
     m_gridViewport = m_grid->viewport();
     m_gridViewport->installEventFilter(this);
     m_grid->installEventFilter(this); // a grid grown with the window fits its columns again
     connect(
         m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { rowClicked(row + 1); });
+    // The description pane follows the current row, whatever moved it.
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (rowValid(row + 1))
+            m_description->setPlainText(descriptionOf(row + 1));
+    });
 
     m_vscroll = new QScrollBar(Qt::Vertical, page);
     m_vscroll->setObjectName(QStringLiteral("VScroll1"));
@@ -299,6 +316,16 @@ bool PropertiesPage::eventFilter(QObject *watched, QEvent *event)
         fitColumns();
         return false;
     }
+    if (watched == m_grid && event->type() == QEvent::FocusIn) {
+        // Entered by the keyboard at its current row, or at its first.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool keys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        if (keys && !rowValid(m_grid->currentRow() + 1) && rowValid(1))
+            m_grid->setCurrentCell(firstShownRow(), 1);
+        return false;
+    }
+    if (watched == m_grid && event->type() == QEvent::KeyPress)
+        return gridKey(static_cast<QKeyEvent *>(event));
     if (watched == m_gridViewport && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const int row = m_grid->rowAt(mouse->position().toPoint().y());
@@ -309,6 +336,14 @@ bool PropertiesPage::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
+    const bool editor = within(static_cast<QWidget *>(watched), m_text1)
+        || within(static_cast<QWidget *>(watched), m_combo1);
+    if (editor && key->key() == Qt::Key_Escape) {
+        // Escape cancels the edit only; the designer stays open.
+        cancelEdit();
+        m_grid->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
     // Enter in the value editors and the index boxes is swallowed: no line
@@ -348,12 +383,20 @@ void PropertiesPage::setValueCell(int row, const QString &text)
         item = new QTableWidgetItem;
         m_grid->setItem(row - 1, 1, item);
     }
-    item->setText(text);
-    // A colour value shows its colour beside the number.
     const bool color = row <= int(m_rows.size()) && m_rows[size_t(row - 1)].type == "Color";
+    item->setText(shownValue(nameCell(row), text, color));
+    // A colour value shows its colour beside the number.
     const std::optional<QColor> swatch
         = color ? numberToColor(numberOf(toFileBytes(text))) : std::nullopt;
     item->setData(Qt::DecorationRole, swatch ? QVariant(swatchPixmap(*swatch)) : QVariant());
+    // Sizes and places in twips tell their pixels; every cell its row's description.
+    QString tip = descriptionOf(row);
+    if (isTwipsEntry(toFileBytes(nameCell(row))) && !text.trimmed().isEmpty())
+        tip = QStringLiteral("%1 twips = %2 pixels")
+                  .arg(text.trimmed())
+                  .arg(screenPixels(numberOf(toFileBytes(text))))
+            + (tip.isEmpty() ? QString() : QStringLiteral("\n") + tip);
+    item->setToolTip(tip);
 }
 
 QPixmap PropertiesPage::swatchPixmap(const QColor &color) const
@@ -367,6 +410,72 @@ QPixmap PropertiesPage::swatchPixmap(const QColor &color) const
     return pixmap;
 }
 
+QString PropertiesPage::shownValue(const QString &name, const QString &text, bool color) const
+{
+    return fromFileBytes(gridDisplayValue(toFileBytes(name), color, toFileBytes(text)));
+}
+
+QString PropertiesPage::descriptionOf(int row) const
+{
+    if (!rowValid(row))
+        return {};
+    const std::string &d = m_rows[size_t(row - 1)].description;
+    return QString::fromUtf8(d.data(), qsizetype(d.size()));
+}
+
+int PropertiesPage::firstShownRow() const
+{
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        if (!m_grid->isRowHidden(r) && rowValid(r + 1))
+            return r;
+    return 0;
+}
+
+void PropertiesPage::applyFilter()
+{
+    // Rows whose property name holds the text stay; the bar's range
+    // follows the rows shown.
+    const QString text = m_filter->text().trimmed();
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        const bool listed = rowValid(r + 1);
+        const bool shown
+            = text.isEmpty() ? true : listed && nameCell(r + 1).contains(text, Qt::CaseInsensitive);
+        m_grid->setRowHidden(r, !shown);
+    }
+    // At once, so that VScroll1 follows before the next event.
+    QMetaObject::invokeMethod(m_grid, "updateGeometries", Qt::DirectConnection);
+}
+
+bool PropertiesPage::gridKey(QKeyEvent *key)
+{
+    // F2, Enter or typing starts an edit of the current row, as a click does.
+    const int row = m_grid->currentRow() + 1;
+    const bool ctrl = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QString typed = ctrl ? QString() : key->text();
+    const bool starts = key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return
+        || key->key() == Qt::Key_Enter || (!typed.isEmpty() && typed.at(0).isPrint());
+    if (!starts || row < 1)
+        return false;
+    m_clickedRow = row;
+    m_clickedValue = valueCell(row);
+    const bool typing
+        = key->key() != Qt::Key_F2 && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter;
+    // A colour row takes a typed number (decimal or &H...&) in the text box.
+    if (typing && m_rows.size() >= size_t(row) && m_rows[size_t(row - 1)].type == "Color") {
+        m_combo1->clear();
+        m_description->setPlainText(descriptionOf(row));
+        openEditor(m_text1, row);
+        m_text1->setText(typed);
+        return true;
+    }
+    rowClicked(row);
+    if (typing && m_text1->isVisible())
+        m_text1->setText(typed);
+    else if (typing && m_combo1->isVisible())
+        m_combo1->setEditText(typed);
+    return true;
+}
+
 void PropertiesPage::selectObject()
 {
     // Hiding the index box while it has the focus leaves it, which would
@@ -374,13 +483,18 @@ void PropertiesPage::selectObject()
     if (m_selecting || m_selector->currentIndex() < 0 || m_selector->currentText().isEmpty())
         return;
     const QScopedValueRollback<bool> selecting(m_selecting, true);
-    for (QWidget *w : {static_cast<QWidget *>(m_increase), static_cast<QWidget *>(m_decrease),
-             static_cast<QWidget *>(m_addColumn), static_cast<QWidget *>(m_indexBox),
-             static_cast<QWidget *>(m_indexLabel), static_cast<QWidget *>(m_editHelp)})
-        w->hide();
+    // The element index controls and the page's buttons show as the fill
+    // asks; one that stays shown is not hidden on the way, so that the focus
+    // Tab just gave it stays there.
+    QWidget *const indexControls[] = {m_increase, m_decrease, m_indexBox, m_indexLabel};
     const int position = selectorPosition(toFileBytes(m_selector->currentText()));
-    if (position < 0)
+    if (position < 0) {
+        for (QWidget *w : indexControls)
+            w->hide();
+        m_addColumn->hide();
+        m_editHelp->hide();
         return;
+    }
     state().selectedControlIndex = position;
 
     const GridFill fill = fillGrid(*state().targetForm, state());
@@ -391,13 +505,18 @@ void PropertiesPage::selectObject()
     for (size_t r = 0; r < fill.rows.size(); ++r) {
         const GridRow &row = fill.rows[r];
         m_rows[r] = {true, std::string(row.type), std::string(row.description)};
-        m_grid->setItem(int(r), 0, new QTableWidgetItem(fromFileBytes(row.name)));
+        const QString description
+            = QString::fromUtf8(row.description.data(), qsizetype(row.description.size()));
+        auto *name = new QTableWidgetItem(fromFileBytes(row.name));
+        name->setToolTip(description);
+        m_grid->setItem(int(r), 0, name);
         setValueCell(int(r) + 1, fromFileBytes(row.value));
-        m_grid->setItem(int(r), 2,
-            new QTableWidgetItem(
-                QString::fromUtf8(row.description.data(), qsizetype(row.description.size()))));
+        auto *text = new QTableWidgetItem(description);
+        text->setToolTip(description);
+        m_grid->setItem(int(r), 2, text);
     }
     fitColumns();
+    applyFilter();
 
     if (fill.indexControls) {
         m_increase->setText(QString::fromLatin1(
@@ -410,16 +529,13 @@ void PropertiesPage::selectObject()
             const QSignalBlocker block(m_indexBox);
             m_indexBox->setText(signedDecimal(state().elementIndex));
         }
-        for (QWidget *w : {static_cast<QWidget *>(m_increase), static_cast<QWidget *>(m_decrease),
-                 static_cast<QWidget *>(m_indexBox), static_cast<QWidget *>(m_indexLabel)}) {
+        for (QWidget *w : indexControls)
             fitCaption(w);
-            w->show();
-        }
     }
-    if (fill.addColumn)
-        m_addColumn->show();
-    if (fill.comboEdit)
-        m_editHelp->show();
+    for (QWidget *w : indexControls)
+        w->setVisible(fill.indexControls);
+    m_addColumn->setVisible(fill.addColumn);
+    m_editHelp->setVisible(fill.comboEdit);
 }
 
 void PropertiesPage::changeElementIndex(int delta)
@@ -662,8 +778,11 @@ void PropertiesPage::commitDropdown()
     if (!m_combo1->isVisible())
         return;
     const std::string name = toFileBytes(nameCell(m_editRow));
-    const QString text = m_combo1->currentText();
+    QString text = m_combo1->currentText();
     m_combo1->hide();
+    // A number or a name of the entry's list stands for its item.
+    if (const std::string item = enumeratedItem(name, toFileBytes(text)); !item.empty())
+        text = fromFileBytes(item);
     if (text == m_openedValue)
         return; // left without a change: nothing is written
     if (Status s = morvane::commitDropdown(
@@ -686,6 +805,16 @@ void PropertiesPage::commitText()
     m_text1->hide();
     if (text == m_openedValue)
         return; // left without a change: nothing is written
+    if (rowType(m_editRow) == "Color") {
+        const std::optional<std::uint32_t> color = typedColor(toFileBytes(text));
+        if (!color || !commitColor(*state().targetForm, state(), name, *color)) {
+            prompts().messageBox("An error occured trying to set property, be sure you made a "
+                                 "valid selection.");
+            return;
+        }
+        editorCommitted(QString::number(*color));
+        return;
+    }
     if (Status s = morvane::commitText(*state().targetForm, state(), name, toFileBytes(text)); !s) {
         prompts().messageBox("An error occured trying to set property, be sure you made a valid "
                              "selection.");

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -46,6 +47,11 @@ protected:
 private:
     void buildGrid(QWidget *page);
     void listControls();
+    void applyFilter();
+    bool gridKey(QKeyEvent *key);
+    QString descriptionOf(int row) const;
+    QString shownValue(const QString &name, const QString &text, bool color) const;
+    int firstShownRow() const;
     void selectObject();
     void changeElementIndex(int delta);
     void elementIndexEdited(const QString &text);
@@ -97,6 +103,7 @@ private:
     QPushButton *m_addColumn = nullptr;
     QPushButton *m_editHelp = nullptr;
     QLabel *m_indexLabel = nullptr;
+    QLineEdit *m_filter = nullptr;
 };
 
 } // namespace morvane

@@ -322,7 +322,8 @@ TEST_F(EditingTest, ColourValuesShowTheirColour)
     };
     const QColor back = label2->palette().color(label2->backgroundRole());
     EXPECT_EQ(swatch("BackColor"), back);
-    EXPECT_EQ(valueAt(rowOf(QStringLiteral("BackColor"))).toUInt(),
+    // The decimal first, its &H...& form beside it.
+    EXPECT_EQ(valueAt(rowOf(QStringLiteral("BackColor"))).section(QLatin1Char(' '), 0, 0).toUInt(),
         unsigned(back.red() + 256 * back.green() + 65536 * back.blue()));
     EXPECT_FALSE(swatch("Caption").isValid());
 

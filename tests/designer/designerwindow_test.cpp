@@ -299,12 +299,12 @@ TEST_F(WindowTest, CancelledDialogsChangeNothing)
     prompts.answer(std::optional<std::uint32_t> {}); // cancelled
     clickRow(color);
     EXPECT_EQ(form.control(0).value("BackColor"), P::integer(0xFFFFFF));
-    EXPECT_EQ(valueAt(color), "16777215");
+    EXPECT_EQ(valueAt(color), "16777215 &H00FFFFFF&");
 
     prompts.answer(std::optional<std::uint32_t> {255});
     clickRow(color);
     EXPECT_EQ(form.control(0).value("BackColor"), P::integer(255));
-    EXPECT_EQ(valueAt(color), "255");
+    EXPECT_EQ(valueAt(color), "255 &H000000FF&");
 
     prompts.answer(std::optional<std::string> {}); // file dialog cancelled
     clickRow(rowOf("Picture"));
