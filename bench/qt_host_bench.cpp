@@ -4,11 +4,13 @@
 
 #include "files/filelayer.h"
 #include "layout/dumpwriter.h"
+#include "layout/formversion.h"
 #include "layout/layoutreader.h"
 #include "layout/merge.h"
 #include "qthost/formloader.h"
 #include "qthost/qthostform.h"
 #include "session/designstate.h"
+#include "store/filesstore.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -294,6 +296,9 @@ struct Fixture
     QByteArray ui[2];
     std::unique_ptr<QWidget> saved; // a changed form, for the saves
     std::unique_ptr<QtHostForm> savedHost;
+    // The defaults and the form's shape as a desk keeps them, for KivRead's
+    // check of the form's structure.
+    std::unique_ptr<FilesStore> store;
 
     explicit Fixture(int n)
         : n(n)
@@ -302,6 +307,10 @@ struct Fixture
         host = std::make_unique<QtHostForm>(target.get());
         widgets = controlsOf(*host);
         defaults = fullDumpOf(*host);
+        store = std::make_unique<FilesStore>(defaultFileLayer());
+        store->setDirectory(dir.path().toStdString());
+        if (!recordDefaults(*host, StoreKey::defaults("bench"), *store))
+            std::abort();
         for (int v = 0; v < 2; ++v) {
             auto form = makeForm(n);
             QtHostForm adapter(form.get());
@@ -407,6 +416,24 @@ void BM_QtKivRead(benchmark::State &state)
     }
 }
 
+// BM_QtKivRead with the check KivRead makes first: the structure recorded
+// with the defaults against the form's own, which is current here.
+void BM_QtKivReadStructureCheck(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    const StoreKey defaults = StoreKey::defaults("bench");
+    const StoreKey layout = StoreKey::layout("bench");
+    int v = 0;
+    for (auto _ : state) {
+        if (followFormStructure(*f.host, defaults, layout, *f.store).rebased)
+            state.SkipWithError("the form's structure differs from its own");
+        DesignState design;
+        design.lastControlIndex = f.host->controlCount() - 1;
+        readLayoutFile(*f.host, f.layoutFile[v].toStdString(), design);
+        v ^= 1;
+    }
+}
+
 void BM_QtDirectSet(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
@@ -469,6 +496,7 @@ void BM_QFormBuilderSave(benchmark::State &state)
 
 #define MORVANE_SIZES ->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_QtKivRead) MORVANE_SIZES;
+BENCHMARK(BM_QtKivReadStructureCheck) MORVANE_SIZES;
 BENCHMARK(BM_QtDirectSet) MORVANE_SIZES;
 BENCHMARK(BM_QSettingsRestore) MORVANE_SIZES;
 BENCHMARK(BM_QUiLoaderBuild) MORVANE_SIZES;

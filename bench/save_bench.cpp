@@ -1,7 +1,8 @@
 // The save on the in-memory host: full dump, merge and atomic replacement
 // (BM_Save), the same save without taking the layout's lock (BM_SaveUnlocked,
 // to show what the lock costs), the merge alone (BM_Merge), and beside it a
-// plain line-by-line copy of the same dump (BM_CopyLines), for forms of N
+// plain line-by-line copy of the same dump (BM_CopyLines), and a layout
+// carried onto a new version of its form (BM_Rebase), for forms of N
 // controls. Compare BM_Save with BM_SaveUnlocked in one run:
 //   save_bench --benchmark_filter=BM_Save --benchmark_repetitions=20
 //              --benchmark_enable_random_interleaving=true
@@ -9,6 +10,7 @@
 #include "files/filelayer.h"
 #include "layout/dumpwriter.h"
 #include "layout/merge.h"
+#include "layout/rebase.h"
 #include "layout/saveengine.h"
 #include "prompts/scriptedprompts.h"
 #include "session/designstate.h"
@@ -140,6 +142,34 @@ void BM_Merge(benchmark::State &st)
     st.SetComplexityN(st.range(0));
 }
 
+// A user's layout (every tenth control moved) carried onto a second version
+// of the form in which every seventh control has a new colour and the last
+// one a new name: `morvane rebase` and a load after an upgrade do this.
+void BM_Rebase(benchmark::State &st)
+{
+    const int n = int(st.range(0));
+    const DumpPair pair = dumps(n);
+    std::string layout;
+    mergeLayouts(pair.dump, pair.defaults, layout);
+    auto next = makeForm(n);
+    for (int i = 0; i < n; i += 7)
+        (void)next->control(i).setProperty("BackColor", P::integer(12632256));
+    DesignState state;
+    state.lastControlIndex = n - 1;
+    std::string newDefaults;
+    writeFullDump(*next, state, newDefaults);
+    const std::string last = "Text" + std::to_string(n - 1);
+    for (size_t at = newDefaults.find(last); at != std::string::npos;
+         at = newDefaults.find(last, at))
+        newDefaults.replace(at, last.size(), "txtLast");
+    for (auto _ : st) {
+        RebaseResult r = rebaseLayout({layout, pair.defaults, newDefaults});
+        benchmark::DoNotOptimize(r.layout.data());
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(newDefaults.size()));
+    st.SetComplexityN(n);
+}
+
 void BM_CopyLines(benchmark::State &st)
 {
     const DumpPair pair = dumps(int(st.range(0)));
@@ -179,6 +209,12 @@ BENCHMARK(BM_SaveUnlocked)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Merge)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rebase)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)

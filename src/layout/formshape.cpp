@@ -109,6 +109,78 @@ bool FormShape::sameStructure(const FormShape &other) const
     return true;
 }
 
+namespace {
+
+// FNV-1a over each part and a separator after it.
+class StructureHasher
+{
+public:
+    void add(std::string_view part)
+    {
+        for (unsigned char c : part)
+            step(c);
+        step(0);
+    }
+    void add(int index) { add(std::to_string(index)); }
+    std::uint64_t value() const { return m_hash; }
+
+private:
+    void step(unsigned char c)
+    {
+        m_hash ^= c;
+        m_hash *= 1099511628211ull;
+    }
+    std::uint64_t m_hash = 14695981039346656037ull;
+};
+
+} // namespace
+
+std::uint64_t structureHash(HostForm &form)
+{
+    StructureHasher h;
+    const int count = form.controlCount();
+    for (int i = 0; i < count; ++i) {
+        auto control = form.controlAt(i);
+        if (!control)
+            continue;
+        HostControl &c = **control;
+        h.add(c.controlName());
+        const auto index = c.controlIndex();
+        h.add(index ? *index : -1);
+        h.add(c.controlClass());
+        h.add(c.containerName());
+    }
+    return h.value();
+}
+
+std::uint64_t structureHash(const FormShape &shape)
+{
+    StructureHasher h;
+    for (const ControlShape &c : shape.controls) {
+        h.add(c.name);
+        h.add(c.index);
+        h.add(c.className);
+        h.add(c.container);
+    }
+    return h.value();
+}
+
+std::optional<std::uint64_t> recordedStructureHash(std::string_view shapeFile)
+{
+    std::string_view first = shapeFile.substr(0, shapeFile.find('\n'));
+    if (first.ends_with('\r'))
+        first.remove_suffix(1);
+    if (!first.starts_with(FirstLine) || first.size() <= FirstLine.size() + 1
+        || first[FirstLine.size()] != ',')
+        return std::nullopt;
+    first.remove_prefix(FirstLine.size() + 1);
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(first.data(), first.data() + first.size(), value, 16);
+    if (error != std::errc() || end != first.data() + first.size())
+        return std::nullopt;
+    return value;
+}
+
 FormShape formShapeOf(HostForm &form)
 {
     FormShape shape;
@@ -120,9 +192,6 @@ FormShape formShapeOf(HostForm &form)
         if (!control)
             continue;
         HostControl &c = **control;
-        const auto tag = c.getProperty("Tag");
-        if (tag && tag->toText().find(",create.") != std::string::npos)
-            continue;
         ControlShape s;
         s.name = c.controlName();
         if (const auto index = c.controlIndex())
@@ -148,6 +217,10 @@ FormShape formShapeOf(HostForm &form)
 std::string writeFormShape(const FormShape &shape)
 {
     std::string out(FirstLine);
+    char hash[17] = {};
+    const auto end = std::to_chars(hash, hash + 16, structureHash(shape), 16).ptr;
+    out += ',';
+    out.append(hash, end);
     out += "\r\n";
     for (const ControlShape &c : shape.controls) {
         appendField(out, c.name);
@@ -175,7 +248,7 @@ std::optional<FormShape> readFormShape(std::string_view bytes)
         if (line.ends_with('\r'))
             line.remove_suffix(1);
         if (first) {
-            if (line != FirstLine)
+            if (!line.starts_with(FirstLine))
                 return std::nullopt;
             first = false;
             continue;

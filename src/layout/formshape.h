@@ -2,6 +2,7 @@
 
 #include "hostmodel/hostform.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,10 +37,17 @@ struct FormShape
     bool sameStructure(const FormShape &other) const;
 };
 
-// The shape of every control of the form, in control order. Controls created
-// at run time (a creation marker in their Tag) are left out: they are the
-// user's, not the form's.
+// The shape of every control of the form, in control order. Taken from the
+// form as the host built it, which holds no control created at run time.
 FormShape formShapeOf(HostForm &form);
+
+// A hash of the form's structure (each control's name, element, class and
+// container, in control order), read from the host without any property:
+// what a load compares with the one recorded in the shape file.
+std::uint64_t structureHash(HostForm &form);
+std::uint64_t structureHash(const FormShape &shape);
+// The hash the shape file's first line records; none for another file.
+std::optional<std::uint64_t> recordedStructureHash(std::string_view shapeFile);
 
 // The shape as a text file of CR LF lines, and read back. Reading fails
 // (nullopt) on a file that is not such a text; unknown lines are passed over.

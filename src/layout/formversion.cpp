@@ -94,8 +94,12 @@ FormVersionReport followFormStructure(
     Result<StoredDocument> shapeDoc = store.read(defaults.as(StoreKind::Shape));
     if (!shapeDoc)
         return {};
-    const std::optional<FormShape> recorded = readFormShape(shapeDoc->bytes);
     HostForm &built = form.asBuilt();
+    // The recorded hash answers a form that did not change without reading
+    // the rest of the file; the whole shape then tells a mere reordering.
+    if (recordedStructureHash(shapeDoc->bytes) == structureHash(built))
+        return {};
+    const std::optional<FormShape> recorded = readFormShape(shapeDoc->bytes);
     if (recorded && recorded->sameStructure(structureOf(built)))
         return {};
     Result<StoredDocument> oldDefaults = store.read(defaults);

@@ -319,6 +319,12 @@ TEST(FormShapes, ReadBackAndCompareByStructure)
     renamed.controls[0].name = "lblQty";
     EXPECT_FALSE(renamed.sameStructure(shape));
     EXPECT_FALSE(readFormShape("BEGIN Text1\r\n"));
+
+    // The first line holds the structure's hash, which a load compares alone.
+    EXPECT_EQ(recordedStructureHash(writeFormShape(shape)), structureHash(shape));
+    EXPECT_NE(structureHash(moved), structureHash(shape)); // moved into Frame1
+    EXPECT_NE(structureHash(renamed), structureHash(shape));
+    EXPECT_FALSE(recordedStructureHash("MORVANE FORM SHAPE 1\r\n"));
 }
 
 } // namespace
