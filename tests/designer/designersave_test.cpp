@@ -1,6 +1,7 @@
 // The password prompt on the designer window and the saves it starts.
 #include "access/masterpassword.h"
 #include "activation/kivrun.h"
+#include "designer/designer.h"
 #include "designer/designerwindow.h"
 #include "designerdriver.h"
 #include "prompts/scriptedprompts.h"
@@ -11,7 +12,9 @@
 #include "support/tempcwd.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -26,6 +29,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace morvane {
 namespace {
@@ -216,6 +220,129 @@ TEST_F(SaveTest, RebuildWritesTheDefaultsWhateverIsTyped)
         std::string::npos);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(state.saveMode, "");
+}
+
+} // namespace
+} // namespace morvane
+
+namespace morvane {
+namespace {
+
+// The order form as a later version of the application ships it: `change`
+// applied to the .ui text.
+std::unique_ptr<QWidget> orderFormVersion(const std::function<void(QString &)> &change)
+{
+    QFile file(testing::OrderForm);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QString ui = QString::fromUtf8(file.readAll());
+    change(ui);
+    QByteArray bytes = ui.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QString error;
+    std::unique_ptr<QWidget> form(loadUiForm(&buffer, nullptr, &error));
+    EXPECT_TRUE(form) << error.toStdString();
+    return form;
+}
+
+struct UpgradeTest : ::testing::Test, testing::DesignerDriver
+{
+    testing::TempCurrentDir dir;
+    fs::path previousWindowsDirectory = settings().windowsDirectory;
+    void SetUp() override
+    {
+        settings().windowsDirectory = dir.path();
+        ASSERT_TRUE(MasterPassword(defaultFileLayer(), MasterPassword::defaultPath(), "nopwd")
+                        .store("Secret"));
+        setDesignerPrompts(&prompts);
+    }
+    void TearDown() override
+    {
+        setDesignerPrompts(nullptr);
+        window.reset();
+        settings().windowsDirectory = previousWindowsDirectory;
+    }
+
+    // Opens the designer on the form, edits a caption if asked, saves.
+    void saveThroughTheDesigner(QtHostForm &form, const char *control, const char *caption)
+    {
+        state.targetForm = &form;
+        state.baseName = "Orders";
+        state.lastControlIndex = form.controlCount() - 1;
+        open();
+        if (control) {
+            showProperties();
+            choose(QString::fromLatin1(control));
+            clickRow(rowOf("Caption"));
+            auto *editor = child<QLineEdit>("Text1");
+            ASSERT_TRUE(editor->isVisible());
+            editor->setText(QString::fromLatin1(caption));
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        if (fs::exists("Orders.ini"))
+            prompts.answer(Prompts::Answer::Ok); // kept as Orders.sav
+        prompts.answer(std::optional<std::string> {"Orders.ini"});
+        click("SSPanel8");
+        auto *box = child<QLineEdit>("kivpass");
+        QTest::keyClicks(box, "Secret");
+        QTest::keyClick(box, Qt::Key_Return);
+        window.reset();
+    }
+    static std::string caption(QtHostForm &form, const char *control)
+    {
+        HostControl *c = form.find(control);
+        return c ? c->getProperty("Caption")->toText() : "(missing)";
+    }
+};
+
+TEST_F(UpgradeTest, ANewVersionKeepsTheUsersCaptionAndShowsTheVendorsOwn)
+{
+    {
+        auto v1 = testing::loadOrderForm();
+        QtHostForm &host = QtHostForm::forWidget(v1.get());
+        state.targetForm = &host;
+        state.baseName = "Orders";
+        open(); // the first opening records the defaults
+        window.reset();
+        saveThroughTheDesigner(host, "Label2", "Client:");
+    }
+    ASSERT_NE(testing::readBytes("Orders.ini").find("\"Client:\",Caption"), std::string::npos);
+
+    // Version 2 renames Label2 and rewords both labels; the user is told once.
+    prompts.clear();
+    auto v2 = orderFormVersion([](QString &ui) {
+        ui.replace("name=\"Label2\"", "name=\"lblClient\"")
+            .replace("Customer:", "Customer name:")
+            .replace("Product:", "Item:");
+    });
+    QtHostForm &second = QtHostForm::forWidget(v2.get());
+    KivRun kiv;
+    ASSERT_TRUE(kiv.KivRead(&second, "Orders"));
+    EXPECT_EQ(caption(second, "lblClient"), "Client:");
+    EXPECT_EQ(caption(second, "Label3"), "Item:");
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_NE(
+        prompts.messages()[0].find("Label2 is taken as renamed to lblClient"), std::string::npos)
+        << prompts.messages()[0];
+
+    // A save with no edit keeps the user's caption and none of the vendor's.
+    saveThroughTheDesigner(second, nullptr, nullptr);
+    const std::string saved = testing::readBytes("Orders.ini");
+    EXPECT_NE(saved.find("BEGIN lblClient\r\nlblClient,Name\r\n\"\",Tag\r\n\"Client:\",Caption"),
+        std::string::npos)
+        << saved;
+    EXPECT_EQ(saved.find("Item:"), std::string::npos) << saved;
+
+    // Version 3 rewords Label3 again: it shows through.
+    auto v3 = orderFormVersion([](QString &ui) {
+        ui.replace("name=\"Label2\"", "name=\"lblClient\"")
+            .replace("Customer:", "Customer name:")
+            .replace("Product:", "Article:");
+    });
+    QtHostForm &third = QtHostForm::forWidget(v3.get());
+    ASSERT_TRUE(kiv.KivRead(&third, "Orders"));
+    EXPECT_EQ(caption(third, "Label3"), "Article:");
+    EXPECT_EQ(caption(third, "lblClient"), "Client:");
 }
 
 } // namespace
