@@ -12,7 +12,6 @@
 #include "support/tempcwd.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -236,13 +235,11 @@ std::unique_ptr<QWidget> orderFormVersion(const std::function<void(QString &)> &
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QString ui = QString::fromUtf8(file.readAll());
     change(ui);
-    QByteArray bytes = ui.toUtf8();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QString error;
-    std::unique_ptr<QWidget> form(loadUiForm(&buffer, nullptr, &error));
-    EXPECT_TRUE(form) << error.toStdString();
-    return form;
+    QFile next(QStringLiteral("next.ui"));
+    EXPECT_TRUE(next.open(QIODevice::WriteOnly));
+    next.write(ui.toUtf8());
+    next.close();
+    return std::unique_ptr<QWidget>(loadUiForm(next.fileName()));
 }
 
 struct UpgradeTest : ::testing::Test, testing::DesignerDriver
