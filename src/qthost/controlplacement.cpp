@@ -120,10 +120,11 @@ QRect reportedGeometry(QtHostControl::Private &c)
 {
     QWidget *w = c.widget.data();
     if (w->isWindow()) {
-        // A window's position is its frame's, as move() takes it.
-        QRect r = w->geometry();
-        r.moveTopLeft(w->pos());
-        return r;
+        // A window's position is its client area's, which is known before
+        // the window is shown and set as it was read: a frame's position,
+        // applied to a window whose frame is not known yet, moved it by the
+        // frame at every save and start.
+        return w->geometry();
     }
     const Placement &place = c.place;
     if (!place.known)
@@ -171,7 +172,7 @@ Status place(QtHostControl::Private &c, std::optional<int> x, std::optional<int>
         if (height)
             r.setHeight(*height);
         if (w->isWindow()) {
-            w->move(r.topLeft());
+            w->setGeometry(QRect(r.topLeft(), w->size()));
             // While a file is read, the form's layout runs once when the
             // form next settles, not at each size the file gives it.
             QLayout *l = form.applying ? w->layout() : nullptr;

@@ -60,7 +60,7 @@ public:
     std::string controlClass() const override;
     std::string containerName() const override;
 
-    // Geometry in pixels as the host model reports it: a window's frame; a
+    // Geometry in pixels as the host model reports it: a window's client area; a
     // control's place in its parent, for a control that a layout places as
     // the layout first placed it, except for what the user moved or resized
     // since (computed geometry is no change of the user's).

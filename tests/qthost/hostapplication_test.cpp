@@ -3,13 +3,24 @@
 #include "qthost/formloader.h"
 #include "qthost/layoutslots_p.h"
 #include "qthost/qthostform.h"
+#include "qthost/qtunits.h"
 #include "session/designstate.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -222,4 +233,68 @@ TEST(HostApplication, AControlNeverTakesThePlaceOfWhatHoldsIt)
     EXPECT_EQ(s.error().description(),
         "Invalid property value: the control cannot take the place of box, which holds it");
     EXPECT_EQ(check->parentWidget(), box);
+}
+
+namespace {
+
+// A text editor's main window as an application builds it in code: a
+// menu, a toolbar, a dock, document tabs and a status caption.
+std::unique_ptr<QMainWindow> editorWindow()
+{
+    auto window = std::make_unique<QMainWindow>();
+    window->setObjectName("EditorWindow");
+    window->setWindowTitle("Editor");
+    QMenu *file = window->menuBar()->addMenu("&File");
+    file->setObjectName("fileMenu");
+    file->addAction("&Open")->setObjectName("actionOpen");
+    QToolBar *tools = window->addToolBar("Tools");
+    tools->setObjectName("tools");
+    auto *dock = new QDockWidget("Files", window.get());
+    dock->setObjectName("filesDock");
+    auto *panel = new QWidget;
+    panel->setObjectName("filesPanel");
+    auto *column = new QVBoxLayout(panel);
+    auto *reload = new QPushButton("Reload");
+    reload->setObjectName("reloadButton");
+    column->addWidget(reload);
+    dock->setWidget(panel);
+    window->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    auto *documents = new QTabWidget;
+    documents->setObjectName("documents");
+    documents->addTab(new QPlainTextEdit, "Untitled");
+    window->setCentralWidget(documents);
+    auto *caption = new QLabel("Ready");
+    caption->setObjectName("statusCaption");
+    window->statusBar()->addWidget(caption);
+    window->resize(640, 480);
+    return window;
+}
+
+} // namespace
+
+// A window's Left and Top are its client area's, read and set alike, so
+// that a save and a restart leave it where it was.
+TEST(HostApplication, AWindowComesBackWhereItWas)
+{
+    auto window = editorWindow();
+    window->show();
+    window->setGeometry(QRect(QPoint(210, 150), window->size()));
+    QtHostForm host(window.get());
+    const std::string dump = fullDumpOf(host);
+    const QRect was = window->geometry();
+    EXPECT_EQ(
+        host.getProperty("Left")->asInteger(), pixelsToTwips(was.x(), logicalDpi(window.get())));
+    EXPECT_EQ(
+        host.getProperty("Top")->asInteger(), pixelsToTwips(was.y(), logicalDpi(window.get())));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        auto again = editorWindow();
+        QtHostForm againHost(again.get());
+        DesignState state;
+        state.lastControlIndex = againHost.controlCount() - 1;
+        applyLayout(againHost, dump, state, [](std::string_view) { return std::nullopt; });
+        again->show();
+        EXPECT_EQ(again->geometry().topLeft(), was.topLeft());
+        EXPECT_EQ(fullDumpOf(againHost), dump);
+    }
 }
