@@ -114,6 +114,11 @@ public:
                 + errorText(error));
     }
 
+    void moveRefused(size_t offset, const HostError &error) override
+    {
+        say(offset, "the move cannot land: " + errorText(error));
+    }
+
     // The report in line order (a record's elements are made, and refused,
     // before its control is looked for).
     std::string take()

@@ -20,6 +20,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -711,6 +712,9 @@ private:
             makeSavedColumns(control, recordName, label);
         }
         m_pairs.apply(control, value, label, m_pairOffset);
+        // A move is made when the file ends: a move that cannot land is told there.
+        if (m_observer && (label == "Left" || label == "Top"))
+            m_placeOffsets[control.controlName()] = m_pairOffset;
     }
 
     // One record; false at the end of the file.
@@ -853,6 +857,10 @@ private:
     LayoutObserver *m_observer;
     size_t m_pairOffset = 0; // where the pair being applied starts
     std::unordered_set<const HostControl *> m_recorded;
+
+public:
+    // The place of the last Left or Top line of each control, by name.
+    std::unordered_map<std::string, size_t> m_placeOffsets;
 };
 
 // Through the file layer, which reads regular files only: a name that
@@ -914,8 +922,19 @@ void applyLayout(HostForm &form, std::string_view bytes, DesignState &state,
     const HelpListSource &helpLists, LayoutObserver *observer)
 {
     form.beginApply();
-    LayoutApplier(form, bytes, state, helpLists, observer).run();
-    (void)form.finishApply();
+    LayoutApplier applier(form, bytes, state, helpLists, observer);
+    applier.run();
+    const Status placed = form.finishApply();
+    if (!placed && observer) {
+        // The host names the control whose move could not land first.
+        const std::string_view text = placed.error().description();
+        const size_t colon = text.find(": ");
+        const auto at = colon == std::string_view::npos
+            ? applier.m_placeOffsets.end()
+            : applier.m_placeOffsets.find(std::string(text.substr(0, colon)));
+        observer->moveRefused(
+            at == applier.m_placeOffsets.end() ? bytes.size() : at->second, placed.error());
+    }
 }
 
 void applyLayoutAtLoad(HostForm &form, std::optional<std::string_view> bytes, DesignState &state,

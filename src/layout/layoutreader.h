@@ -47,6 +47,13 @@ public:
     virtual void elementRefused(
         size_t offset, std::string_view array, int element, const HostError &error)
         = 0;
+    // A move into a layout slot, made as the file ends, that could not land;
+    // `offset` is the control's last Left or Top line.
+    virtual void moveRefused(size_t offset, const HostError &error)
+    {
+        (void)offset;
+        (void)error;
+    }
 };
 
 // Applies a layout file's bytes to the form: header values, then each control

@@ -497,3 +497,24 @@ TEST_F(CommandLine, RebaseCarriesALayoutOntoANewVersionAndCheckSeesIt)
     EXPECT_EQ(same.exitCode, 0) << same.err;
     EXPECT_EQ(same.err, "");
 }
+
+// A move into a layout slot is made when the file ends; one that cannot land
+// is reported at the line that asked for it.
+TEST_F(CommandLine, CheckReportsAMoveThatCannotLand)
+{
+    ASSERT_TRUE(QFile::copy(QString(MORVANE_TEST_DATA "/layouts/box.ui"), path("box.ui")));
+    const ToolRun dump = run(dir.path(), {"dump", "box.ui", "-o", "box.def"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const std::string own = readFile(path("box.def"));
+    QFile file(path("far.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string layout = own.substr(0, own.find("\r\n") + 2)
+        + "BEGIN second\r\nsecond,Name\r\n\"\",Tag\r\n\" 50000 \",Top\r\nEND_CONTROL\r\n";
+    file.write(layout.data(), qint64(layout.size()));
+    file.close();
+    const ToolRun check = run(dir.path(), {"check", "box.ui", "far.ini"});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.out,
+        "line 5: the move cannot land: 380 second: Invalid property value: no layout slot at that "
+        "point\r\n");
+}
