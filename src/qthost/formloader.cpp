@@ -266,6 +266,49 @@ private:
 
 } // namespace
 
+namespace {
+
+// The file without the elements directly under <ui> that Qt's loader of
+// this version does not know (a newer Designer's <legal>, say), which it
+// refuses the whole form for, while they hold nothing it would build; each
+// is left out with a warning. The bytes unchanged where there is none.
+QByteArray withoutUnknownElements(const QByteArray &bytes, const QString &source)
+{
+    static const QStringList known = {QStringLiteral("author"), QStringLiteral("comment"),
+        QStringLiteral("exportmacro"), QStringLiteral("class"), QStringLiteral("widget"),
+        QStringLiteral("layoutdefault"), QStringLiteral("layoutfunction"),
+        QStringLiteral("pixmapfunction"), QStringLiteral("customwidgets"),
+        QStringLiteral("tabstops"), QStringLiteral("images"), QStringLiteral("includes"),
+        QStringLiteral("resources"), QStringLiteral("connections"), QStringLiteral("designerdata"),
+        QStringLiteral("slots"), QStringLiteral("buttongroups")};
+    QByteArray out;
+    QXmlStreamReader xml(bytes);
+    QXmlStreamWriter writer(&out);
+    bool changed = false;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.hasError())
+            return bytes; // Qt's loader reports it
+        if (xml.isStartElement()) {
+            if (depth == 1 && !known.contains(xml.name().toString())) {
+                qCWarning(uiFileLog, "morvane: %s: the element <%s> is left out",
+                    qPrintable(source), qPrintable(xml.name().toString()));
+                xml.skipCurrentElement();
+                changed = true;
+                continue;
+            }
+            ++depth;
+        } else if (xml.isEndElement()) {
+            --depth;
+        }
+        writer.writeCurrentToken(xml);
+    }
+    return changed ? out : bytes;
+}
+
+} // namespace
+
 QWidget *loadUiForm(QIODevice *device, QWidget *parent, QString *error)
 {
     // A device handed over closed is opened here, as Qt's own loader does.
@@ -283,8 +326,9 @@ QWidget *loadUiForm(QIODevice *device, QWidget *parent, QString *error)
         return nullptr;
     }
     auto *file = qobject_cast<QFile *>(device);
-    const QByteArray bytes
-        = EnumeratorNames(file ? file->fileName() : QStringLiteral("form")).rewrite(read);
+    const QString name = file ? file->fileName() : QStringLiteral("form");
+    const QByteArray known = withoutUnknownElements(read, name);
+    const QByteArray bytes = EnumeratorNames(name).rewrite(known);
     // The loader reads the device itself where it can go back to the start.
     QBuffer buffer;
     QIODevice *source = device;

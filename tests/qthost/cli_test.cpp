@@ -518,3 +518,17 @@ TEST_F(CommandLine, CheckReportsAMoveThatCannotLand)
         "line 5: the move cannot land: 380 second: Invalid property value: no layout slot at that "
         "point\r\n");
 }
+
+// A form with an element under <ui> that Qt's loader of this version does
+// not know (a newer Designer's <legal>) loads without it, as the form
+// compiler takes it, instead of being refused whole.
+TEST_F(CommandLine, AnElementTheLoaderDoesNotKnowIsLeftOut)
+{
+    for (const char *form : {"box.ui", "legal.ui"})
+        ASSERT_TRUE(QFile::copy(QString(MORVANE_TEST_DATA "/layouts/") + form, path(form)));
+    const ToolRun plain = run(dir.path(), {"dump", "box.ui"});
+    const ToolRun legal = run(dir.path(), {"dump", "legal.ui"});
+    ASSERT_EQ(legal.exitCode, 0) << legal.err;
+    EXPECT_EQ(legal.out, plain.out);
+    EXPECT_NE(legal.err.find("<legal> is left out"), std::string::npos) << legal.err;
+}
