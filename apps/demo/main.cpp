@@ -291,6 +291,8 @@ int main(int argc, char **argv)
     parser.addOption(colorsShot);
     parser.process(app);
 
+    // The demo's own database: its server may be offered PGPASSWORD.
+    (void)morvane::allowDatabase(parser.value(database));
     QString error;
     if (!provide(QStringLiteral("products.txt"))
         || !provideDatabase(parser.value(database), &error)) {

@@ -51,6 +51,7 @@ inline constexpr int RecordDeleted = 3167;
 inline constexpr int FieldOnFile = 3191;
 inline constexpr int StoreConflict = 3197;
 inline constexpr int Locked = 3211;
+inline constexpr int TimedOut = 3234;
 inline constexpr int BadFieldType = 3259;
 inline constexpr int NoSuchItem = 3265;
 
@@ -195,6 +196,13 @@ inline constexpr CatalogueEntry connectionTextAfterBracket {
     CannotConnect, "The connection text has text after ']'."};
 inline constexpr CatalogueEntry connectionBadPort {
     CannotConnect, "The connection text's port is no number from 1 to 65535."};
+inline constexpr CatalogueEntry connectionNamesMoreThanOneServer {
+    CannotConnect, "The connection text names more than one server."};
+inline HostError serverTimeLimit(int milliseconds)
+{
+    return HostError(
+        TimedOut, "The server did not answer within " + std::to_string(milliseconds) + " ms.");
+}
 inline HostError badDatabaseName(std::string_view name)
 {
     return HostError(BadName,

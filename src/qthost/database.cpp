@@ -1,21 +1,34 @@
 #include "qthost/database.h"
 
 #include "layout/valuetext.h"
+#include "qthost/serverdeadline.h"
 
 #include <QAtomicInteger>
+#include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QTime>
 #include <QUrl>
 
+#include <libpq-fe.h>
+
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 namespace morvane {
 
 namespace {
+
+// The server's query_canceled: statement_timeout, or a cancel request.
+constexpr const char *QueryCanceled = "57014";
 
 constexpr std::array<FieldType, 11> kFieldTypes {{
     {"dbDate", 8, "DATETIME", "timestamp"},
@@ -52,6 +65,45 @@ bool isQuery(const QString &source)
 HostError invalidName(const QString &name)
 {
     return errors::badDatabaseName(name.toStdString());
+}
+
+std::chrono::milliseconds timeLimit()
+{
+    return std::chrono::milliseconds(std::max(1, settings().queryTimeLimitMs));
+}
+
+// libpq's connect_timeout, in whole seconds from 2 on (it takes no less):
+// the time limit rounded up.
+int connectTimeoutSeconds()
+{
+    return std::max(2, (settings().queryTimeLimitMs + 999) / 1000);
+}
+
+// Servers that did not answer a moment ago: the other data controls of a
+// form that name one wait for it once, not once each. A server stays here
+// for one time limit after the failed attempt.
+struct Unreachable
+{
+    DatabaseServer server;
+    std::chrono::steady_clock::time_point until;
+    HostError why;
+};
+
+std::vector<Unreachable> &unreachableServers()
+{
+    static std::vector<Unreachable> servers;
+    return servers;
+}
+
+std::optional<HostError> unreachableReason(const DatabaseServer &server)
+{
+    auto &servers = unreachableServers();
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(servers, [now](const Unreachable &u) { return u.until <= now; });
+    for (const Unreachable &u : servers)
+        if (u.server == server)
+            return u.why;
+    return std::nullopt;
 }
 
 QString uniqueConnectionName()
@@ -94,6 +146,9 @@ Result<DatabaseLocation> DatabaseLocation::parse(const QString &databaseName)
         out.user = QUrl::fromPercentEncoding(userInfo.toUtf8());
         authority = authority.mid(at + 1);
     }
+    // libpq reads a comma as a list of servers, each tried and waited for in turn.
+    if (authority.contains(u','))
+        return errors::connectionNamesMoreThanOneServer();
     QString portText;
     if (authority.startsWith(u'[')) {
         const qsizetype close = authority.indexOf(u']');
@@ -131,6 +186,21 @@ bool DatabaseLocation::sameDatabase(const DatabaseLocation &other) const
                                             : ca == cb;
     }
     return user == other.user && host == other.host && port == other.port && name == other.name;
+}
+
+DatabaseServer DatabaseLocation::server() const
+{
+    return databaseServer(host.toStdString(), port);
+}
+
+Status allowDatabase(const QString &databaseName)
+{
+    Result<DatabaseLocation> location = DatabaseLocation::parse(databaseName);
+    if (!location)
+        return location.error();
+    if (location->engine == DatabaseEngine::PostgreSQL)
+        allowDatabaseServer(location->server());
+    return {};
 }
 
 std::span<const FieldType> fieldTypes()
@@ -213,36 +283,88 @@ Status Database::open(const QString &databaseName, Access access)
     }
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         return errors::noPostgresDriver();
+    const DatabaseServer server = m_location.server();
+    if (std::optional<HostError> why = unreachableReason(server))
+        return *why;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
     db.setDatabaseName(m_location.name);
     db.setUserName(m_location.user);
     db.setHostName(m_location.host);
     if (m_location.port > 0)
         db.setPort(m_location.port);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-    if (!db.open())
-        return errors::cannotConnect(
+    // The environment's password goes only to the servers the application
+    // allows; to any other an explicit empty one, so that libpq does not take
+    // PGPASSWORD (~/.pgpass, which names its servers itself, still counts).
+    QString options = QStringLiteral("connect_timeout=%1").arg(connectTimeoutSeconds());
+    if (!databaseServerAllowed(server))
+        options += QStringLiteral(";password=''");
+    db.setConnectOptions(options);
+    const auto started = std::chrono::steady_clock::now();
+    if (!db.open()) {
+        const HostError why = errors::cannotConnect(
             databaseName.trimmed().toStdString(), db.lastError().databaseText().toStdString());
+        if (std::chrono::steady_clock::now() - started >= std::chrono::seconds(1))
+            unreachableServers().push_back(
+                {server, std::chrono::steady_clock::now() + timeLimit(), why});
+        return why;
+    }
     m_open = true;
     QSqlQuery setup(db);
-    // A table another session holds makes a change fail after a while instead of waiting for ever.
-    setup.exec(access == Access::ReadOnly
+    // The server stops a statement at the time limit itself where it can; a
+    // table another session holds makes a change fail after a while (five
+    // seconds, or the time limit when shorter) instead of waiting.
+    const int limit = std::max(1, settings().queryTimeLimitMs);
+    const QString statements[] = {
+        QStringLiteral("SET statement_timeout = %1").arg(limit),
+        access == Access::ReadOnly
             ? QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")
-            : QStringLiteral("SET lock_timeout = '5s'"));
+            : QStringLiteral("SET lock_timeout = %1").arg(std::min(5000, limit)),
+    };
+    for (const QString &sql : statements)
+        if (!limited([&] { return setup.exec(sql); }) && m_timedOut) {
+            close();
+            return timeLimitError();
+        }
     return {};
+}
+
+std::unique_ptr<ServerDeadline> Database::limitStep() const
+{
+    if (m_location.engine != DatabaseEngine::PostgreSQL || !m_open)
+        return nullptr;
+    return std::make_unique<ServerDeadline>(postgresConnection(connection()), timeLimit());
+}
+
+bool Database::limited(const std::function<bool()> &step)
+{
+    std::unique_ptr<ServerDeadline> deadline = limitStep();
+    const bool ok = step();
+    if (deadline && deadline->expired())
+        m_timedOut = true;
+    return ok;
+}
+
+bool Database::isTimeLimitError(const HostError &error)
+{
+    return error.number() == errors::TimedOut;
+}
+
+HostError Database::timeLimitError()
+{
+    return errors::serverTimeLimit(settings().queryTimeLimitMs);
 }
 
 Result<QStringList> Database::tables()
 {
     QSqlQuery query(connection());
-    const bool ok = query.exec(m_location.engine == DatabaseEngine::SQLite
-            ? QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
-                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")
-            : QStringLiteral(
-                "SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
-                "ON n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') "
-                "AND n.nspname = current_schema() ORDER BY c.oid"));
-    if (!ok)
+    const QString sql = m_location.engine == DatabaseEngine::SQLite
+        ? QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                         "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")
+        : QStringLiteral(
+            "SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+            "ON n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+            "AND n.nspname = current_schema() ORDER BY c.oid");
+    if (!limited([&] { return query.exec(sql); }))
         return errorOf(query.lastError());
     QStringList names;
     while (query.next())
@@ -254,18 +376,22 @@ Result<QStringList> Database::fields(const QString &table)
 {
     // The table name travels as a bound value, never as SQL text.
     QSqlQuery query(connection());
-    query.prepare(m_location.engine == DatabaseEngine::SQLite
-            ? QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid")
-            : QStringLiteral("SELECT a.attname FROM pg_catalog.pg_attribute a "
-                             "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
-                             "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                             "WHERE c.relname = ? AND n.nspname = current_schema() "
-                             "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
+    limited([&] {
+        return query.prepare(m_location.engine == DatabaseEngine::SQLite
+                ? QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid")
+                : QStringLiteral("SELECT a.attname FROM pg_catalog.pg_attribute a "
+                                 "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                                 "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                 "WHERE c.relname = ? AND n.nspname = current_schema() "
+                                 "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
+    });
     query.addBindValue(table);
     QStringList names;
-    if (query.exec())
+    if (limited([&] { return query.exec(); }))
         while (query.next())
             names << query.value(0).toString();
+    if (m_timedOut)
+        return timeLimitError();
     if (names.isEmpty())
         return errors::noSuchItem();
     return names;
@@ -385,37 +511,77 @@ Status Database::appendField(const TableDefinition &table, const FieldDefinition
     if (!sql)
         return sql.error();
     QSqlQuery query(connection());
-    if (!query.exec(*sql))
-        return errorOf(query.lastError());
+    if (m_location.engine == DatabaseEngine::SQLite) {
+        if (!query.exec(*sql))
+            return errorOf(query.lastError());
+        return {};
+    }
+    // In a transaction of its own: a server that outlived the time limit while
+    // the ALTER waited must not add the field once it answers again (the
+    // connection is dropped, the COMMIT never sent, the server rolls back).
+    const QString notAdded = QStringLiteral(" The field was not added.");
+    auto failed = [&](const HostError &error, const QString &outcome) {
+        if (!m_timedOut)
+            limited([&] { return QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK")); });
+        return HostError(error.number(), std::string(error.description()) + outcome.toStdString());
+    };
+    if (!limited([&] { return query.exec(QStringLiteral("BEGIN")); }))
+        return failed(errorOf(query.lastError()), notAdded);
+    if (!limited([&] { return query.exec(*sql); }))
+        return failed(errorOf(query.lastError()), notAdded);
+    if (!limited([&] { return query.exec(QStringLiteral("COMMIT")); }))
+        return failed(errorOf(query.lastError()),
+            m_timedOut ? QStringLiteral(" The field may or may not have been added.") : notAdded);
     return {};
 }
 
-Result<QString> Database::rowsQuery(const QString &table) const
+Result<RowsQuery> Database::rowsQuery(const QString &table)
 {
     Result<QString> quoted = identifier(table, true);
     if (!quoted)
         return quoted.error();
-    if (m_location.engine == DatabaseEngine::SQLite)
-        return QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(*quoted);
+    const bool sqlite = m_location.engine == DatabaseEngine::SQLite;
+    // Only a table has row keys; a view's rows are read as they come.
+    QSqlQuery kind(connection());
+    limited([&] {
+        return kind.prepare(sqlite
+                       ? QStringLiteral("SELECT type = 'table' FROM sqlite_master WHERE name = ?")
+                       : QStringLiteral("SELECT c.relkind IN ('r', 'p') FROM pg_catalog.pg_class c "
+                                        "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                        "WHERE c.relname = ? AND n.nspname = current_schema()"))
+            && (kind.addBindValue(table), kind.exec());
+    });
+    if (m_timedOut)
+        return timeLimitError();
+    if (kind.next() && !kind.value(0).toBool())
+        return RowsQuery {QStringLiteral("SELECT * FROM %1").arg(*quoted), false};
+    if (sqlite)
+        return RowsQuery {QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(*quoted)};
     // A row's ctid changes when it is written; the primary key keeps the order.
     QSqlQuery key(connection());
-    key.prepare(QStringLiteral(
-        "SELECT a.attname FROM pg_catalog.pg_index i "
-        "JOIN pg_catalog.pg_class c ON c.oid = i.indrelid "
-        "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-        "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(i.indkey) "
-        "WHERE i.indisprimary AND c.relname = ? AND n.nspname = current_schema() "
-        "ORDER BY array_position(i.indkey::int2[], a.attnum)"));
+    limited([&] {
+        return key.prepare(QStringLiteral(
+            "SELECT a.attname FROM pg_catalog.pg_index i "
+            "JOIN pg_catalog.pg_class c ON c.oid = i.indrelid "
+            "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(i.indkey) "
+            "WHERE i.indisprimary AND c.relname = ? AND n.nspname = current_schema() "
+            "ORDER BY array_position(i.indkey::int2[], a.attnum)"));
+    });
     key.addBindValue(table);
     QStringList order;
-    if (key.exec())
+    if (limited([&] { return key.exec(); }))
         while (key.next())
             if (Result<QString> column = identifier(key.value(0).toString()))
                 order << *column;
+    if (m_timedOut)
+        return timeLimitError();
+    // Qualified: a bare "ctid" would name the text column of the same name
+    // and order the rows as texts.
     if (order.isEmpty())
-        order << QStringLiteral("ctid");
-    return QStringLiteral("SELECT ctid::text, * FROM %1 ORDER BY %2")
-        .arg(*quoted, order.join(QLatin1String(", ")));
+        order << *quoted + QStringLiteral(".ctid");
+    return RowsQuery {QStringLiteral("SELECT ctid::text, * FROM %1 ORDER BY %2")
+                          .arg(*quoted, order.join(QLatin1String(", ")))};
 }
 
 Result<QVariant> Database::updateField(
@@ -429,14 +595,17 @@ Result<QVariant> Database::updateField(
         return quotedField.error();
     const bool sqlite = m_location.engine == DatabaseEngine::SQLite;
     QSqlQuery update(connection());
-    update.prepare(sqlite
-            ? QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(*quotedTable, *quotedField)
-            : QStringLiteral(
-                "UPDATE %1 SET %2 = ? WHERE ctid = CAST(? AS tid) RETURNING ctid::text")
-                  .arg(*quotedTable, *quotedField));
+    const bool prepared = limited([&] {
+        return update.prepare(sqlite
+                ? QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                      .arg(*quotedTable, *quotedField)
+                : QStringLiteral(
+                    "UPDATE %1 SET %2 = ? WHERE ctid = CAST(? AS tid) RETURNING ctid::text")
+                      .arg(*quotedTable, *quotedField));
+    });
     update.addBindValue(value);
     update.addBindValue(key);
-    if (!update.exec())
+    if (!prepared || !limited([&] { return update.exec(); }))
         return errorOf(update.lastError());
     if (sqlite)
         return key;
@@ -452,8 +621,11 @@ Result<QSqlRecord> Database::insertDefaultRow(const QString &table)
         return quoted.error();
     QSqlQuery insert(connection());
     if (m_location.engine == DatabaseEngine::PostgreSQL) {
-        if (!insert.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING ctid::text, *")
-                             .arg(*quoted))
+        if (!limited([&] {
+                return insert.exec(
+                    QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING ctid::text, *")
+                        .arg(*quoted));
+            })
             || !insert.next())
             return errorOf(insert.lastError());
         return insert.record();
@@ -468,8 +640,272 @@ Result<QSqlRecord> Database::insertDefaultRow(const QString &table)
     return select.record();
 }
 
-HostError Database::errorOf(const QSqlError &error)
+namespace {
+
+// A RecordSource on SQLite: one prepared statement, which SQLite refuses
+// when the text holds more than one.
+class SqliteRecords : public RecordReader
 {
+public:
+    explicit SqliteRecords(const QSqlDatabase &db)
+        : m_query(db)
+    {
+        m_query.setForwardOnly(true);
+    }
+    QSqlQuery &query() { return m_query; }
+
+    Result<std::optional<QSqlRecord>> next() override
+    {
+        if (m_finished)
+            return std::optional<QSqlRecord>();
+        if (m_query.next())
+            return std::optional<QSqlRecord>(m_query.record());
+        m_finished = true;
+        const QSqlError error = m_query.lastError();
+        m_query.finish();
+        if (error.isValid())
+            return errors::engineError(error.text().toStdString());
+        return std::optional<QSqlRecord>();
+    }
+    bool finished() const override { return m_finished; }
+
+private:
+    QSqlQuery m_query;
+    bool m_finished = false;
+};
+
+// The Qt type a PostgreSQL column of type `oid` is read as.
+QMetaType::Type typeOfOid(Oid oid)
+{
+    switch (oid) {
+    case 16:
+        return QMetaType::Bool;
+    case 20:
+        return QMetaType::LongLong;
+    case 21:
+    case 23:
+        return QMetaType::Int;
+    case 26:
+        return QMetaType::UInt;
+    case 700:
+    case 701:
+    case 1700:
+        return QMetaType::Double;
+    case 1082:
+        return QMetaType::QDate;
+    case 1083:
+        return QMetaType::QTime;
+    case 1114:
+    case 1184:
+        return QMetaType::QDateTime;
+    case 17:
+        return QMetaType::QByteArray;
+    default:
+        return QMetaType::QString;
+    }
+}
+
+QVariant valueOf(const PGresult *result, int column, QMetaType::Type type)
+{
+    if (PQgetisnull(result, 0, column))
+        return QVariant(QMetaType(type));
+    const char *text = PQgetvalue(result, 0, column);
+    const QString s = QString::fromUtf8(text, PQgetlength(result, 0, column));
+    switch (type) {
+    case QMetaType::Bool:
+        return s == u"t";
+    case QMetaType::LongLong:
+        return s.toLongLong();
+    case QMetaType::Int:
+        return s.toInt();
+    case QMetaType::UInt:
+        return s.toUInt();
+    case QMetaType::Double:
+        return s.toDouble();
+    case QMetaType::QDate:
+        return QDate::fromString(s, Qt::ISODate);
+    case QMetaType::QTime:
+        return QTime::fromString(s, Qt::ISODate);
+    case QMetaType::QDateTime: {
+        QString iso = s;
+        iso.replace(u' ', u'T');
+        // The server writes an offset of whole hours as "+01".
+        if (iso.size() > 3 && (iso.at(iso.size() - 3) == u'+' || iso.at(iso.size() - 3) == u'-'))
+            iso += QStringLiteral(":00");
+        return QDateTime::fromString(iso, Qt::ISODate);
+    }
+    case QMetaType::QByteArray: {
+        size_t length = 0;
+        unsigned char *bytes
+            = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
+        QByteArray out(reinterpret_cast<const char *>(bytes), qsizetype(length));
+        PQfreemem(bytes);
+        return out;
+    }
+    default:
+        return s;
+    }
+}
+
+// A RecordSource on PostgreSQL, straight through libpq: one statement of the
+// extended protocol (the server refuses a second one there), in a read-only
+// transaction, its records read one at a time as they are reached.
+class ServerRecords : public RecordReader
+{
+public:
+    ServerRecords(Database &db, PGconn *connection)
+        : m_db(db)
+        , m_connection(connection)
+    {
+    }
+    ~ServerRecords() override { stop(); }
+
+    // Begins the read-only transaction and sends the statement.
+    Status start(const QString &sql)
+    {
+        {
+            std::unique_ptr<ServerDeadline> deadline = m_db.limitStep();
+            PGresult *begin = PQexec(m_connection, "BEGIN READ ONLY");
+            const bool ok = PQresultStatus(begin) == PGRES_COMMAND_OK;
+            PQclear(begin);
+            if (deadline && deadline->expired())
+                return Database::timeLimitError();
+            if (!ok)
+                return serverError();
+        }
+        m_inTransaction = true;
+        const QByteArray text = sql.toUtf8();
+        if (!PQsendQueryParams(
+                m_connection, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+            return serverError();
+        m_busy = true;
+        PQsetSingleRowMode(m_connection);
+        return {};
+    }
+
+    Result<std::optional<QSqlRecord>> next() override
+    {
+        if (!m_busy)
+            return std::optional<QSqlRecord>();
+        PGresult *result = PQgetResult(m_connection);
+        const ExecStatusType status = result ? PQresultStatus(result) : PGRES_TUPLES_OK;
+        if (status == PGRES_SINGLE_TUPLE) {
+            QSqlRecord record = recordOf(result);
+            PQclear(result);
+            return std::optional<QSqlRecord>(std::move(record));
+        }
+        QString why;
+        bool canceled = false;
+        if (status != PGRES_TUPLES_OK) {
+            why = QString::fromUtf8(
+                result ? PQresultErrorMessage(result) : PQerrorMessage(m_connection))
+                      .trimmed();
+            const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+            canceled = state && qstrcmp(state, QueryCanceled) == 0;
+        }
+        PQclear(result);
+        drain();
+        finish(why.isEmpty());
+        // The server's statement_timeout, or the cancel request of the deadline.
+        if (canceled)
+            return Database::timeLimitError();
+        if (!why.isEmpty())
+            return errors::engineError(why.toStdString());
+        return std::optional<QSqlRecord>();
+    }
+    bool finished() const override { return !m_busy; }
+
+private:
+    HostError serverError() const
+    {
+        return errors::engineError(
+            QString::fromUtf8(PQerrorMessage(m_connection)).trimmed().toStdString());
+    }
+
+    QSqlRecord recordOf(const PGresult *result)
+    {
+        const int columns = PQnfields(result);
+        if (m_types.empty())
+            for (int c = 0; c < columns; ++c)
+                m_types.push_back(typeOfOid(PQftype(result, c)));
+        QSqlRecord record;
+        for (int c = 0; c < columns; ++c) {
+            QSqlField field(QString::fromUtf8(PQfname(result, c)), QMetaType(m_types[size_t(c)]));
+            field.setValue(valueOf(result, c, m_types[size_t(c)]));
+            record.append(field);
+        }
+        return record;
+    }
+
+    // Reads what is left of the statement's results.
+    void drain()
+    {
+        while (PGresult *rest = PQgetResult(m_connection))
+            PQclear(rest);
+        m_busy = false;
+    }
+
+    void finish(bool commit)
+    {
+        if (!m_inTransaction)
+            return;
+        m_inTransaction = false;
+        if (PQstatus(m_connection) != CONNECTION_OK)
+            return;
+        std::unique_ptr<ServerDeadline> deadline = m_db.limitStep();
+        PQclear(PQexec(m_connection, commit ? "COMMIT" : "ROLLBACK"));
+    }
+
+    // Gives up a statement still running (a source of endless records): the
+    // server is asked to cancel it, and what it still sends is dropped.
+    void stop()
+    {
+        if (m_busy && PQstatus(m_connection) == CONNECTION_OK) {
+            std::unique_ptr<ServerDeadline> deadline = m_db.limitStep();
+            if (PGcancel *cancel = PQgetCancel(m_connection)) {
+                char why[256];
+                PQcancel(cancel, why, sizeof why);
+                PQfreeCancel(cancel);
+            }
+            drain();
+        }
+        m_busy = false;
+        finish(false);
+    }
+
+    Database &m_db;
+    PGconn *m_connection;
+    bool m_inTransaction = false;
+    bool m_busy = false;
+    std::vector<QMetaType::Type> m_types;
+};
+
+} // namespace
+
+Result<std::unique_ptr<RecordReader>> Database::readRecords(const QString &sql)
+{
+    if (m_location.engine == DatabaseEngine::SQLite) {
+        auto records = std::make_unique<SqliteRecords>(connection());
+        if (!records->query().prepare(sql) || !records->query().exec())
+            return errors::engineError(records->query().lastError().text().toStdString());
+        return std::unique_ptr<RecordReader>(std::move(records));
+    }
+    PGconn *pg = postgresConnection(connection());
+    if (!pg)
+        return errors::engineError("The server connection is not open.");
+    auto records = std::make_unique<ServerRecords>(*this, pg);
+    if (Status started = records->start(sql); !started) {
+        if (isTimeLimitError(started.error()))
+            m_timedOut = true;
+        return started.error();
+    }
+    return std::unique_ptr<RecordReader>(std::move(records));
+}
+
+HostError Database::errorOf(const QSqlError &error) const
+{
+    if (m_timedOut || error.nativeErrorCode() == QLatin1String(QueryCanceled))
+        return timeLimitError();
     const QString code = error.nativeErrorCode();
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostmodel/result.h"
+#include "settings/settings.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -9,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -35,6 +37,34 @@ struct DatabaseLocation
     static Result<DatabaseLocation> parse(const QString &databaseName);
     // Two names that reach the same database compare equal.
     bool sameDatabase(const DatabaseLocation &other) const;
+    // The PostgreSQL server the text names.
+    DatabaseServer server() const;
+};
+
+// Allows the server of one of the application's own connection texts (the
+// demo's --database, a layout store's): PGPASSWORD may be offered to it.
+// Fails as DatabaseLocation::parse does; an SQLite file allows nothing.
+Status allowDatabase(const QString &databaseName);
+
+class ServerDeadline;
+
+// The records of a RecordSource, read one by one as they are reached.
+class RecordReader
+{
+public:
+    virtual ~RecordReader() = default;
+    // The next record; nothing at the end. Fails with the engine's error.
+    virtual Result<std::optional<QSqlRecord>> next() = 0;
+    // Whether every record has been read (or reading failed).
+    virtual bool finished() const = 0;
+};
+
+// How a data control reads a table: the statement, and whether its first
+// column is the row key that writes go by (a view has none).
+struct RowsQuery
+{
+    QString sql;
+    bool keyed = true;
 };
 
 // One of the eleven field types of a new field: the designer's list entry, the
@@ -124,8 +154,25 @@ public:
     QString columnType(const FieldDefinition &field) const;
 
     // Rows of a table for a data control: its row key first (SQLite's rowid,
-    // PostgreSQL's ctid as text), then every field, in key order.
-    Result<QString> rowsQuery(const QString &table) const;
+    // PostgreSQL's ctid as text), then every field, in key order. A view has
+    // no row key: its rows are read as they come, and never written.
+    Result<RowsQuery> rowsQuery(const QString &table);
+    // Starts reading a RecordSource's statement: exactly one statement (the
+    // engine itself refuses a second one: on PostgreSQL it goes as one
+    // statement of the extended protocol, never as text that could hold
+    // more), on PostgreSQL inside a read-only transaction, so that nothing
+    // it runs can change the database. Fails with the engine's error.
+    Result<std::unique_ptr<RecordReader>> readRecords(const QString &sql);
+
+    // Holds the next step on a PostgreSQL server to settings().queryTimeLimitMs
+    // (see ServerDeadline); null on SQLite, whose steps the data control
+    // stops through SQLite's progress handler.
+    std::unique_ptr<ServerDeadline> limitStep() const;
+    // Whether a step outlived the time limit and the connection was given up.
+    bool timedOut() const { return m_timedOut; }
+    // The error of a step that outlived the time limit.
+    static HostError timeLimitError();
+    static bool isTimeLimitError(const HostError &error);
     // Sets one field of the row with `key`; gives the row's key afterwards.
     Result<QVariant> updateField(
         const QString &table, const QVariant &key, const QString &field, const QVariant &value);
@@ -133,12 +180,16 @@ public:
     Result<QSqlRecord> insertDefaultRow(const QString &table);
 
     // The driver's error as a HostError; locks and busy files get 3211.
-    static HostError errorOf(const class QSqlError &error);
+    HostError errorOf(const class QSqlError &error) const;
 
 private:
+    // Runs one step (a query's prepare or exec) held to the time limit.
+    bool limited(const std::function<bool()> &step);
+
     DatabaseLocation m_location;
     QString m_connection;
     bool m_open = false;
+    bool m_timedOut = false;
 };
 
 // What the user entered for a new field on the designer's Advanced page.
@@ -152,7 +203,9 @@ struct NewFieldRequest
 };
 // Opens the database, finds the table, converts the size, checks the field and
 // appends it; `beforeAppend` runs once every check has passed, just before the
-// append. On failure the database is unchanged.
+// append. On failure the database is unchanged: on PostgreSQL the field is
+// added in a transaction of its own, which is rolled back when the server
+// outlives the time limit before it is committed.
 Status addNewField(const NewFieldRequest &request, const std::function<void()> &beforeAppend = {});
 
 } // namespace morvane

@@ -2,6 +2,7 @@
 
 #include "files/filelayer.h"
 #include "qthost/database.h"
+#include "qthost/serverdeadline.h"
 #include "settings/settings.h"
 
 #include <QFile>
@@ -75,7 +76,7 @@ struct DataControl::Records
 {
     std::vector<QSqlRecord> rows; // the records reached so far
     std::vector<QVariant> rowIds; // the rows' keys when the source is a table
-    std::optional<QSqlQuery> query; // reads the records not reached yet
+    std::unique_ptr<RecordReader> reader; // reads the records not reached yet
     bool complete = true; // every record has been read
     // While a query step runs: when it must stop. SQLite asks onProgress.
     std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -85,14 +86,16 @@ struct DataControl::Records
 namespace {
 
 // Gives one query step (the statement's start, the records one move needs)
-// the time limit of the settings; the progress handler stops the statement
-// after it.
+// the time limit of the settings: on SQLite the progress handler stops the
+// statement after it, on PostgreSQL the client's own deadline.
 class TimeLimit
 {
 public:
     template <typename Records>
-    explicit TimeLimit(Records &records)
+    TimeLimit(Records &records, const Database &db)
         : m_deadline(records.deadline)
+        , m_timedOut(records.timedOut)
+        , m_server(db.limitStep())
     {
         records.timedOut = false;
         m_deadline = std::chrono::steady_clock::now()
@@ -101,9 +104,18 @@ public:
     ~TimeLimit() { m_deadline.reset(); }
     TimeLimit(const TimeLimit &) = delete;
     TimeLimit &operator=(const TimeLimit &) = delete;
+    // Whether the step outlived the limit; also marks the records so.
+    bool expired()
+    {
+        if (m_server && m_server->expired())
+            m_timedOut = true;
+        return m_timedOut;
+    }
 
 private:
     std::optional<std::chrono::steady_clock::time_point> &m_deadline;
+    bool &m_timedOut;
+    std::unique_ptr<ServerDeadline> m_server;
 };
 
 // The SQLite connection under a QSQLITE database, or null.
@@ -117,12 +129,12 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-QString queryError(const QSqlQuery &query, bool timedOut)
+QString queryError(const HostError &error, bool timedOut)
 {
-    if (timedOut)
+    if (timedOut || Database::isTimeLimitError(error))
         return DataControl::tr("The RecordSource was stopped: it ran longer than %1 ms.")
             .arg(settings().queryTimeLimitMs);
-    return query.lastError().text();
+    return QString::fromStdString(std::string(error.description()));
 }
 
 } // namespace
@@ -270,25 +282,25 @@ bool DataControl::fail(const QString &message) const
     return false;
 }
 
-// A RecordSource that is not a SELECT names a table; it must be one of the
-// database's tables and is quoted as an identifier, so no text of it is ever
-// read as SQL.
+// A RecordSource that is not a SELECT names a table (or a view); it must be
+// one of the database's and is quoted as an identifier, so no text of it is
+// ever read as SQL. A SELECT runs as the one statement it must be.
 QString DataControl::sourceQuery(QString *table)
 {
+    table->clear();
     const QString source = m_recordSource.trimmed();
     if (source.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
-        && (source.size() == 6 || source.at(6).isSpace())) {
-        table->clear();
+        && (source.size() == 6 || source.at(6).isSpace()))
         return source;
-    }
     Result<TableDefinition> found = m_db->table(source);
     if (!found)
         return {};
-    Result<QString> sql = m_db->rowsQuery(found->name);
-    if (!sql)
+    Result<RowsQuery> rows = m_db->rowsQuery(found->name);
+    if (!rows)
         return {};
-    *table = found->name;
-    return *sql;
+    if (rows->keyed)
+        *table = found->name;
+    return rows->sql;
 }
 
 namespace {
@@ -385,18 +397,18 @@ bool DataControl::refresh()
         QSqlQuery(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), db).exec();
     QString table;
     const QString sql = sourceQuery(&table);
+    if (m_db->timedOut())
+        return fail(queryError(Database::timeLimitError(), true));
     if (sql.isEmpty())
         return fail(tr("No such table: '%1'").arg(m_recordSource));
     Records &records = *m_records;
-    records.query.emplace(db);
-    records.query->setForwardOnly(true);
     {
-        TimeLimit limit(records);
-        if (!records.query->exec(sql)) {
-            const QString error = queryError(*records.query, records.timedOut);
-            records.query.reset();
-            return fail(error);
-        }
+        TimeLimit limit(records, *m_db);
+        Result<std::unique_ptr<RecordReader>> reader = m_db->readRecords(sql);
+        const bool expired = limit.expired() || m_db->timedOut();
+        if (!reader)
+            return fail(queryError(reader.error(), expired));
+        records.reader = std::move(reader).value();
     }
     records.complete = false;
     m_table = table;
@@ -420,26 +432,30 @@ bool DataControl::available(int position) const
         return position >= 0 && position < int(records.rows.size());
     const int wanted
         = position < std::numeric_limits<int>::max() - ReadAhead ? position + ReadAhead : position;
-    TimeLimit limit(records);
+    TimeLimit limit(records, *m_db);
     while (!records.complete && int(records.rows.size()) <= wanted) {
-        QSqlQuery &query = *records.query;
-        const bool found = query.next();
+        Result<std::optional<QSqlRecord>> next = records.reader->next();
+        const bool found = next && next->has_value();
         // SQLite asks onProgress while it works; the time spent here between
         // its steps counts too.
         if (found && records.rows.size() % 256 == 255
             && std::chrono::steady_clock::now() >= *records.deadline)
             records.timedOut = true;
-        if (!found || records.timedOut) {
+        if (!found || limit.expired()) {
             records.complete = true;
-            const bool failed = query.lastError().isValid() || records.timedOut;
-            const QString error = failed ? queryError(query, records.timedOut) : QString();
-            query.finish();
+            const bool failed = !next || records.timedOut;
+            const QString error = failed
+                ? queryError(next ? HostError(0, "") : next.error(), records.timedOut)
+                : QString();
+            // Gives the statement up (on the server: cancels it and ends the
+            // read-only transaction).
+            records.reader.reset();
             // Stopped while reading ahead: the record wanted is there all the same.
             if (failed)
                 fail(error);
             break;
         }
-        QSqlRecord record = query.record();
+        QSqlRecord record = std::move(**next);
         if (!m_table.isEmpty()) {
             records.rowIds.push_back(record.value(0));
             record.remove(0);
@@ -451,7 +467,8 @@ bool DataControl::available(int position) const
 
 void DataControl::close()
 {
-    m_records->query.reset();
+    m_records->reader.reset();
+    m_writer.reset();
     m_records->complete = true;
     m_records->rows.clear();
     m_records->rowIds.clear();
@@ -537,13 +554,35 @@ bool DataControl::updateRecord()
         if (stored.isNull() && shown.toString().isEmpty())
             continue;
         QVariant &key = m_records->rowIds[size_t(m_position)];
-        Result<QVariant> written = m_db->updateField(m_table, key, record.fieldName(column), shown);
+        Database *db = writer();
+        if (!db)
+            return false;
+        Result<QVariant> written = db->updateField(m_table, key, record.fieldName(column), shown);
         if (!written)
             return fail(QString::fromStdString(std::string(written.error().description())));
         key = *written;
         record.setValue(column, shown);
     }
     return true;
+}
+
+// The connection a row is written on: the control's own, unless on the
+// server its records are still being read (in their read-only transaction)
+// or it was given up at the time limit; then one of its own for writing.
+Database *DataControl::writer()
+{
+    const bool reading = m_records->reader && !m_records->reader->finished();
+    if (m_db->engine() == DatabaseEngine::SQLite || (!reading && !m_db->timedOut()))
+        return m_db.get();
+    if (m_writer && m_writer->isOpen() && !m_writer->timedOut())
+        return m_writer.get();
+    m_writer = std::make_unique<Database>();
+    if (const Status opened = m_writer->open(m_databaseName); !opened) {
+        fail(QString::fromStdString(std::string(opened.error().description())));
+        m_writer.reset();
+        return nullptr;
+    }
+    return m_writer.get();
 }
 
 bool DataControl::moveTo(int position)
@@ -566,7 +605,10 @@ bool DataControl::addNew()
         return moveTo(count);
     if (!updateRecord())
         return false;
-    Result<QSqlRecord> inserted = m_db->insertDefaultRow(m_table);
+    Database *db = writer();
+    if (!db)
+        return false;
+    Result<QSqlRecord> inserted = db->insertDefaultRow(m_table);
     if (!inserted)
         return fail(QString::fromStdString(std::string(inserted.error().description())));
     QSqlRecord record = *inserted;

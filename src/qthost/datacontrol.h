@@ -21,9 +21,11 @@ namespace morvane {
 // `DataSource` names it, each with the field its `DataField` names. Edits in
 // those controls are written back to the record when the data control moves
 // on (or on updateRecord), unless ReadOnly, a snapshot, or a SELECT source.
-// Records are read as they are reached, and on SQLite a query step that runs
-// longer than settings().queryTimeLimitMs is stopped: the control then shows
-// the error in place of its caption, so no RecordSource can hang the form.
+// Records are read as they are reached, and a query step that runs longer
+// than settings().queryTimeLimitMs is stopped: the control then shows the
+// error in place of its caption, so no RecordSource can hang the form. A
+// RecordSource never changes the database: it is one statement, on
+// PostgreSQL in a read-only transaction.
 class Database;
 
 class DataControl : public QWidget
@@ -116,6 +118,7 @@ private:
     std::vector<QWidget *> boundControls() const;
     bool fail(const QString &message) const;
     QString sourceQuery(QString *table);
+    Database *writer();
 
     QString m_databaseName;
     QString m_recordSource;
@@ -127,6 +130,7 @@ private:
     QString m_connect = QStringLiteral("Access");
 
     std::unique_ptr<Database> m_db;
+    std::unique_ptr<Database> m_writer; // on the server, while m_db reads
     QString m_table; // set when the source is a table: records can be written back
     bool m_open = false;
     mutable QString m_lastError;

@@ -1,8 +1,20 @@
 #include "qthost/database.h"
 
+#include "settings/settings.h"
 #include "support/testdatabase.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +281,35 @@ TEST(DatabaseLocation, ConnectionTexts)
     }
 }
 
+// Sets PGPASSWORD and the listed servers for one test.
+class PasswordEnvironment
+{
+public:
+    explicit PasswordEnvironment(const char *password)
+        : m_saved(qgetenv("PGPASSWORD"))
+        , m_hosts(settings().databaseHosts)
+    {
+        if (password)
+            qputenv("PGPASSWORD", password);
+        else
+            qunsetenv("PGPASSWORD");
+    }
+    ~PasswordEnvironment()
+    {
+        settings().databaseHosts = m_hosts;
+        if (m_saved.isNull())
+            qunsetenv("PGPASSWORD");
+        else
+            qputenv("PGPASSWORD", m_saved);
+    }
+
+private:
+    QByteArray m_saved;
+    std::string m_hosts;
+};
+
+// PGPASSWORD goes only to a server the application allows: one of its own
+// connection texts, or one of MORVANE_DB_HOSTS (settings().databaseHosts).
 TEST(DatabaseServer, PasswordComesFromThePgpasswordVariable)
 {
     TestDatabase data;
@@ -276,20 +317,203 @@ TEST(DatabaseServer, PasswordComesFromThePgpasswordVariable)
     if (!data.ready())
         GTEST_SKIP();
     const QString tcp = QString::fromStdString(data.server()->tcpUrl(data.serverDatabase()));
-    const QByteArray saved = qgetenv("PGPASSWORD");
-    qunsetenv("PGPASSWORD");
-    Database without;
-    Status refused = without.open(tcp);
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().number(), 3151);
-    EXPECT_NE(refused.error().description().find("password"), std::string_view::npos)
-        << refused.error().description();
-    qputenv("PGPASSWORD", morvane::testing::TestPostgres::Password);
-    Database with;
-    Status s = with.open(tcp);
+    const std::string port = std::to_string(data.server()->port());
+    {
+        PasswordEnvironment env(nullptr);
+        settings().databaseHosts = "127.0.0.1:" + port;
+        Database without;
+        Status refused = without.open(tcp);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().number(), 3151);
+        EXPECT_NE(refused.error().description().find("password"), std::string_view::npos)
+            << refused.error().description();
+    }
+    const struct
+    {
+        const char *name;
+        std::string hosts;
+        bool allowed;
+    } rows[] = {
+        {"not allowed", "", false},
+        {"another port on the same host", "127.0.0.1:" + std::to_string(data.server()->port() + 1),
+            false},
+        {"the host at the default port", "127.0.0.1", false},
+        {"another name of the host", "localhost:" + port, false},
+        {"listed", "db.example.org, 127.0.0.1:" + port, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        PasswordEnvironment env(morvane::testing::TestPostgres::Password);
+        settings().databaseHosts = row.hosts;
+        Database db;
+        Status s = db.open(tcp);
+        EXPECT_EQ(bool(s), row.allowed) << (s ? "" : s.error().description());
+    }
+    // The application's own connection text allows its server.
+    PasswordEnvironment env(morvane::testing::TestPostgres::Password);
+    settings().databaseHosts.clear();
+    ASSERT_TRUE(allowDatabase(tcp));
+    Database own;
+    Status s = own.open(tcp);
     EXPECT_TRUE(s) << s.error().description();
-    if (saved.isNull())
-        qunsetenv("PGPASSWORD");
-    else
-        qputenv("PGPASSWORD", saved);
+}
+
+namespace {
+
+// A loopback server that speaks just enough of PostgreSQL's protocol to ask
+// for a clear-text password, as any server may, and keeps what it is sent.
+class PasswordProbe
+{
+public:
+    PasswordProbe()
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        ::listen(m_listen, 4);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~PasswordProbe()
+    {
+        ::shutdown(m_listen, SHUT_RDWR);
+        ::close(m_listen);
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+    // The password messages received, each as its text.
+    std::vector<std::string> passwords() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_passwords;
+    }
+
+private:
+    static bool readAll(int fd, char *data, size_t size)
+    {
+        while (size > 0) {
+            const ssize_t got = ::recv(fd, data, size, 0);
+            if (got <= 0)
+                return false;
+            data += got;
+            size -= size_t(got);
+        }
+        return true;
+    }
+    static uint32_t be32(const char *p)
+    {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return ntohl(v);
+    }
+
+    void serve()
+    {
+        for (;;) {
+            const int fd = ::accept(m_listen, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            talk(fd);
+            ::close(fd);
+        }
+    }
+
+    void talk(int fd)
+    {
+        // Encryption requests are declined; then comes the startup message.
+        for (;;) {
+            char head[8];
+            if (!readAll(fd, head, 8))
+                return;
+            const uint32_t length = be32(head);
+            const uint32_t code = be32(head + 4);
+            if (code == 80877103 || code == 80877104) {
+                ::send(fd, "N", 1, MSG_NOSIGNAL);
+                continue;
+            }
+            std::string rest(length > 8 ? length - 8 : 0, '\0');
+            if (!readAll(fd, rest.data(), rest.size()))
+                return;
+            break;
+        }
+        const char cleartext[] = {'R', 0, 0, 0, 8, 0, 0, 0, 3};
+        ::send(fd, cleartext, sizeof cleartext, MSG_NOSIGNAL);
+        char type;
+        char head[4];
+        if (!readAll(fd, &type, 1) || !readAll(fd, head, 4))
+            return;
+        std::string body(be32(head) - 4, '\0');
+        if (!readAll(fd, body.data(), body.size()))
+            return;
+        if (type == 'p') {
+            std::lock_guard lock(m_mutex);
+            m_passwords.emplace_back(body.c_str());
+        }
+        const char refused[] = "SFATAL\0C28P01\0Mpassword refused\0\0";
+        std::string error = "E";
+        const uint32_t length = htonl(uint32_t(4 + sizeof refused - 1));
+        error.append(reinterpret_cast<const char *>(&length), 4);
+        error.append(refused, sizeof refused - 1);
+        ::send(fd, error.data(), error.size(), MSG_NOSIGNAL);
+    }
+
+    int m_listen = -1;
+    int m_port = 0;
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_passwords;
+};
+
+} // namespace
+
+// A layout's DatabaseName pointing at a server that asks for a clear-text
+// password gets none unless the application allows that server.
+TEST(DatabaseServer, AServerNotAllowedNeverSeesThePassword)
+{
+    PasswordProbe probe;
+    PasswordEnvironment env("secret-of-the-host");
+    const QString text = QStringLiteral("postgresql://probe@127.0.0.1:%1/db").arg(probe.port());
+    settings().databaseHosts = "127.0.0.1:" + std::to_string(probe.port() + 1);
+    Database layouts;
+    EXPECT_FALSE(layouts.open(text));
+    EXPECT_TRUE(probe.passwords().empty());
+
+    settings().databaseHosts = "127.0.0.1:" + std::to_string(probe.port());
+    Database listed;
+    EXPECT_FALSE(listed.open(text));
+    EXPECT_EQ(probe.passwords(), std::vector<std::string> {"secret-of-the-host"})
+        << "an allowed server that asks in clear text gets it, as libpq has it";
+}
+
+// A new field whose ALTER waits past the time limit (another session holds
+// the table) is not added, and the user is told; the table stays as it was.
+TEST(DatabaseServer, AFieldThatOutlivesTheLimitIsNotAdded)
+{
+    TestDatabase data;
+    data.create(DatabaseEngine::PostgreSQL);
+    if (!data.ready())
+        GTEST_SKIP();
+    const int oldLimit = settings().queryTimeLimitMs;
+    settings().queryTimeLimitMs = 1000;
+    Database reader;
+    ASSERT_TRUE(reader.open(data.name()));
+    QSqlQuery hold(reader.connection());
+    ASSERT_TRUE(hold.exec("BEGIN"));
+    ASSERT_TRUE(hold.exec("SELECT count(*) FROM Orders"));
+    QElapsedTimer timer;
+    timer.start();
+    const Status added = addNewField({data.name(), "Orders", "dbText", "Fax", "20"});
+    EXPECT_LT(timer.elapsed(), 2000);
+    ASSERT_FALSE(added);
+    EXPECT_TRUE(std::string(added.error().description()).ends_with(" The field was not added."))
+        << added.error().description();
+    hold.exec("COMMIT");
+    settings().queryTimeLimitMs = oldLimit;
+    EXPECT_FALSE(data.fields("Orders").contains("Fax"));
+    EXPECT_TRUE(addNewField({data.name(), "Orders", "dbText", "Fax", "20"}));
+    EXPECT_TRUE(data.fields("Orders").contains("Fax"));
 }

@@ -5,6 +5,7 @@
 #include "support/testdatabase.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
@@ -15,7 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
+#include <vector>
 
 using namespace morvane;
 
@@ -225,7 +233,7 @@ private:
 QString endless(const char *select)
 {
     return QString("SELECT %1 AS Customer FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
-                   "SELECT x + 1 FROM c) SELECT x FROM c)")
+                   "SELECT x + 1 FROM c) SELECT x FROM c) AS e")
         .arg(select);
 }
 
@@ -237,8 +245,6 @@ QString endless(const char *select)
 // stopped and the control shows why in place of its caption.
 TEST_P(DataControlTest, ARecordSourceThatNeverEndsCannotHangTheForm)
 {
-    if (GetParam() != DatabaseEngine::SQLite)
-        GTEST_SKIP() << "the time limit works through SQLite's progress handler";
     QueryTimeLimit limit(200);
     const QString stopped = "The RecordSource was stopped: it ran longer than 200 ms.";
     auto *shown = data->findChild<QLabel *>("qt_data_caption");
@@ -276,6 +282,211 @@ TEST_P(DataControlTest, ARecordSourceThatNeverEndsCannotHangTheForm)
         << error.toStdString();
 }
 
+// A RecordSource is a table name or one read-only query: a second statement
+// is refused by the engine itself, and on PostgreSQL nothing the one
+// statement runs can change the database.
+TEST_P(DataControlTest, ARecordSourceIsOneStatementThatChangesNothing)
+{
+    const bool server = GetParam() == DatabaseEngine::PostgreSQL;
+    QString error;
+    ASSERT_TRUE(
+        source.exec("CREATE TABLE dropme (x INTEGER);\nINSERT INTO dropme VALUES (1)", &error))
+        << error.toStdString();
+    if (server)
+        ASSERT_TRUE(source.exec("CREATE FUNCTION purge() RETURNS integer LANGUAGE sql AS "
+                                "'DELETE FROM dropme; SELECT 1';\nCREATE SEQUENCE orders_seq",
+            &error))
+            << error.toStdString();
+    const struct
+    {
+        const char *source;
+        bool serverOnly = false;
+    } refused[] = {
+        {"SELECT Customer FROM Orders; DROP TABLE dropme"},
+        {"SELECT Customer FROM Orders;DELETE FROM dropme"},
+        {"SELECT Customer FROM Orders; INSERT INTO dropme VALUES (2); SELECT 1"},
+        {"select Customer FROM Orders ;\n  UPDATE dropme SET x = 7"},
+        {"SELECT purge() AS Customer", true},
+        {"SELECT Customer FROM Orders FOR UPDATE", true},
+        {"SELECT nextval('orders_seq') AS Customer", true},
+    };
+    for (const auto &row : refused) {
+        if (row.serverOnly && !server)
+            continue;
+        SCOPED_TRACE(row.source);
+        data->setRecordSource(row.source);
+        EXPECT_FALSE(data->refresh());
+        EXPECT_FALSE(data->lastError().isEmpty());
+        EXPECT_EQ(query(db, "SELECT count(*) FROM dropme WHERE x = 1").toInt(), 1);
+        EXPECT_EQ(query(db, "SELECT count(*) FROM dropme").toInt(), 1);
+    }
+    // A plain one still reads its records there.
+    data->setRecordSource("SELECT Customer, Quantity FROM Orders ORDER BY Customer DESC");
+    ASSERT_TRUE(data->refresh()) << data->lastError().toStdString();
+    EXPECT_EQ(data->recordCount(), 3);
+    EXPECT_EQ(customer->text(), "Grace Hopper");
+    EXPECT_EQ(quantity->text(), "1");
+}
+
+// A view is a RecordSource as a table is, read but never written.
+TEST_P(DataControlTest, AViewIsReadAndNeverWritten)
+{
+    QString error;
+    ASSERT_TRUE(source.exec(
+        "CREATE VIEW Busy AS SELECT Customer, Quantity FROM Orders WHERE Quantity > 1", &error))
+        << error.toStdString();
+    data->setRecordSource("Busy");
+    ASSERT_TRUE(data->refresh()) << data->lastError().toStdString();
+    EXPECT_EQ(data->recordCount(), 2);
+    const QString first = customer->text();
+    EXPECT_FALSE(first.isEmpty());
+    customer->setText("changed");
+    click("qt_data_next");
+    EXPECT_TRUE(data->lastError().isEmpty()) << data->lastError().toStdString();
+    EXPECT_EQ(query(db, "SELECT count(*) FROM Orders WHERE Customer = 'changed'").toInt(), 0);
+}
+
+// A row written while its source's records are still being read (more of
+// them than one reading takes) is written all the same.
+TEST_P(DataControlTest, WritesWhileTheRecordsAreStillBeingRead)
+{
+    QString error;
+    ASSERT_TRUE(source.exec("CREATE TABLE Many (Customer TEXT);\n"
+                            "INSERT INTO Many (Customer) WITH RECURSIVE c(x) AS (SELECT 1 UNION "
+                            "ALL SELECT x + 1 FROM c WHERE x < 500) SELECT 'c' || x FROM c",
+        &error))
+        << error.toStdString();
+    data->setRecordSource("Many");
+    ASSERT_TRUE(data->refresh()) << data->lastError().toStdString();
+    EXPECT_EQ(customer->text(), "c1");
+    customer->setText("changed");
+    click("qt_data_next");
+    EXPECT_TRUE(data->lastError().isEmpty()) << data->lastError().toStdString();
+    EXPECT_EQ(customer->text(), "c2");
+    EXPECT_EQ(query(db, "SELECT count(*) FROM Many WHERE Customer = 'changed'").toInt(), 1);
+    EXPECT_EQ(data->recordCount(), 500);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DataControlTest,
     ::testing::Values(DatabaseEngine::SQLite, DatabaseEngine::PostgreSQL),
     morvane::testing::EngineNames());
+
+namespace {
+
+// How long a call took, in milliseconds.
+template <typename F> qint64 millisecondsOf(F &&f)
+{
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return timer.elapsed();
+}
+
+// Backends of the test server's database other than the asking one.
+std::vector<pid_t> otherBackends(const TestDatabase &source)
+{
+    std::vector<pid_t> pids;
+    Database db;
+    if (!db.open(source.name()))
+        return pids;
+    QSqlQuery q(db.connection());
+    q.exec("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+           "AND pid <> pg_backend_pid() AND backend_type = 'client backend'");
+    while (q.next())
+        pids.push_back(pid_t(q.value(0).toInt()));
+    return pids;
+}
+
+} // namespace
+
+// Every step on a server is held to the time limit by the client itself: a
+// statement that sleeps, a table another session locked, a server that
+// stopped answering, a host that accepts and never answers; each within
+// twice the limit.
+TEST(DataControlServer, EveryStepStopsWithinTwiceTheLimit)
+{
+    TestDatabase source;
+    source.create(DatabaseEngine::PostgreSQL);
+    if (!source.ready())
+        GTEST_SKIP();
+    QueryTimeLimit limit(1000);
+    QWidget form;
+    auto *data = new DataControl(&form);
+    data->setObjectName("Data1");
+    data->setDatabaseName(source.name());
+    auto *customer = new QLineEdit(&form);
+    customer->setProperty("DataSource", "Data1");
+    customer->setProperty("DataField", "Customer");
+    const QString stopped = "The RecordSource was stopped: it ran longer than 1000 ms.";
+
+    SCOPED_TRACE("a statement that sleeps");
+    data->setRecordSource("SELECT pg_sleep(20) AS Customer");
+    EXPECT_LT(millisecondsOf([&] { EXPECT_FALSE(data->refresh()); }), 2000);
+    EXPECT_EQ(data->lastError(), stopped);
+
+    SCOPED_TRACE("a table another session holds");
+    {
+        Database locker;
+        ASSERT_TRUE(locker.open(source.name()));
+        QSqlQuery lock(locker.connection());
+        ASSERT_TRUE(lock.exec("BEGIN"));
+        ASSERT_TRUE(lock.exec("LOCK TABLE Orders IN ACCESS EXCLUSIVE MODE"));
+        data->setRecordSource("Orders");
+        EXPECT_LT(millisecondsOf([&] { EXPECT_FALSE(data->refresh()); }), 2000);
+        EXPECT_FALSE(data->lastError().isEmpty());
+        lock.exec("ROLLBACK");
+    }
+
+    SCOPED_TRACE("a server that stopped answering");
+    ASSERT_TRUE(data->refresh()) << data->lastError().toStdString();
+    const std::vector<pid_t> paused = otherBackends(source);
+    ASSERT_FALSE(paused.empty());
+    for (pid_t pid : paused)
+        ::kill(pid, SIGSTOP);
+    customer->setText("written while paused");
+    EXPECT_LT(millisecondsOf([&] { EXPECT_FALSE(data->updateRecord()); }), 2000);
+    EXPECT_EQ(data->lastError(), "The server did not answer within 1000 ms.");
+    for (pid_t pid : paused)
+        ::kill(pid, SIGCONT);
+    EXPECT_EQ(source.scalar("SELECT count(*) FROM Orders WHERE Customer = 'written while paused'")
+                  .toInt(),
+        0);
+}
+
+// A host that takes the connection and never answers: each data control of
+// a form that names it is stopped, and the form waits for it once.
+TEST(DataControlServer, ASilentHostIsWaitedForOncePerForm)
+{
+    if (!QSqlDatabase::isDriverAvailable("QPSQL"))
+        GTEST_SKIP() << "Qt's PostgreSQL driver is not installed";
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(silent, reinterpret_cast<sockaddr *>(&address), &length);
+    ASSERT_EQ(::listen(silent, 16), 0); // the kernel takes connections; nobody answers
+    QueryTimeLimit limit(2000);
+    QWidget form;
+    std::vector<DataControl *> controls;
+    for (const char *name : {"Data1", "Data2", "Data3"}) {
+        auto *data = new DataControl(&form);
+        data->setObjectName(name);
+        data->setDatabaseName(
+            QString("postgresql://probe@127.0.0.1:%1/db").arg(ntohs(address.sin_port)));
+        data->setRecordSource("Orders");
+        controls.push_back(data);
+    }
+    const qint64 waited = millisecondsOf([&] {
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    });
+    EXPECT_LT(waited, 4000);
+    for (DataControl *data : controls) {
+        SCOPED_TRACE(data->objectName().toStdString());
+        EXPECT_NE(data->lastError().indexOf("Couldn't connect"), -1)
+            << data->lastError().toStdString();
+    }
+    ::close(silent);
+}
