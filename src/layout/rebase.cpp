@@ -4,6 +4,7 @@
 #include "layout/valuetext.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,7 +18,7 @@ constexpr size_t npos = std::string_view::npos;
 
 struct Line
 {
-    std::string text;
+    std::string_view text; // in its file's bytes, or in the re-basing's own store
     int number = 0; // in its file, from 1
 };
 
@@ -25,6 +26,7 @@ struct Line
 struct Record
 {
     std::vector<Line> lines;
+    std::string key; // the opening line and, for an element, the index line
 
     std::string_view opening() const { return lines[0].text; }
     std::string_view name() const
@@ -43,7 +45,6 @@ struct Record
         const std::string_view i = indexLine();
         return i.empty() ? -1 : static_cast<int>(numberOf(i.substr(0, i.rfind(','))));
     }
-    std::string key() const { return std::string(opening()) + '\n' + std::string(indexLine()); }
     bool created() const
     {
         return lines.size() > 2 && lines[2].text.find(",create.") != std::string::npos;
@@ -69,16 +70,18 @@ ParsedFile parse(std::string_view bytes)
             text.remove_suffix(1);
         ++number;
         if (open) {
-            open->lines.push_back({std::string(text), number});
+            open->lines.push_back({text, number});
             if (text == ClosingLine)
                 open = nullptr;
         } else if (text.starts_with("BEGIN")) {
-            file.records.push_back({{{std::string(text), number}}});
+            file.records.push_back({{{text, number}}, {}});
             open = &file.records.back();
         } else if (number == 1) {
-            file.header = Line {std::string(text), number};
+            file.header = Line {text, number};
         }
     }
+    for (Record &r : file.records)
+        r.key = std::string(r.opening()) + '\n' + std::string(r.indexLine());
     return file;
 }
 
@@ -107,20 +110,20 @@ public:
         for (size_t i = 2; i < record.lines.size(); ++i) {
             const std::string_view label = labelOf(record.lines[i].text);
             if (!label.empty())
-                m_lines[std::string(label)].push_back(i);
+                m_lines[label].push_back(i);
         }
     }
     // The line's position in its record; npos when it has none.
     size_t find(std::string_view label, size_t occurrence) const
     {
-        auto it = m_lines.find(std::string(label));
+        auto it = m_lines.find(label);
         if (it == m_lines.end() || occurrence >= it->second.size())
             return std::string_view::npos;
         return it->second[occurrence];
     }
 
 private:
-    std::unordered_map<std::string, std::vector<size_t>> m_lines;
+    std::unordered_map<std::string_view, std::vector<size_t>> m_lines;
 };
 
 // The labels a record reports, which tell its control's kind when the
@@ -170,9 +173,9 @@ public:
         , m_layout(parse(input.layout))
     {
         for (size_t i = 0; i < m_old.records.size(); ++i)
-            m_oldByKey.emplace(m_old.records[i].key(), i);
+            m_oldByKey.emplace(m_old.records[i].key, i);
         for (size_t i = 0; i < m_new.records.size(); ++i)
-            m_newByKey.emplace(m_new.records[i].key(), i);
+            m_newByKey.emplace(m_new.records[i].key, i);
     }
 
     RebaseResult run()
@@ -215,7 +218,8 @@ private:
         if (!m_new.header)
             return;
         if (!m_layout.header || !m_old.header) {
-            dump += m_new.header->text + "\r\n";
+            dump += m_new.header->text;
+            dump += "\r\n";
             return;
         }
         const auto mine = headerFields(m_layout.header->text);
@@ -251,13 +255,13 @@ private:
 
     const Record *oldRecord(const Record &r) const
     {
-        auto it = m_oldByKey.find(r.key());
+        auto it = m_oldByKey.find(r.key);
         return it == m_oldByKey.end() ? nullptr : &m_old.records[it->second];
     }
 
     Record *newRecord(const Record &r)
     {
-        auto it = m_newByKey.find(r.key());
+        auto it = m_newByKey.find(r.key);
         return it == m_newByKey.end() ? nullptr : &m_new.records[it->second];
     }
 
@@ -282,7 +286,7 @@ private:
     {
         std::vector<Record *> candidates;
         for (Record &r : m_new.records) {
-            if (!m_oldByKey.contains(r.key()) && !m_takenAsRenamed.contains(r.key())
+            if (!m_oldByKey.contains(r.key) && !m_takenAsRenamed.contains(r.key)
                 && sameKind(vanished, r))
                 candidates.push_back(&r);
         }
@@ -301,7 +305,7 @@ private:
         }
         if (candidates.size() != 1)
             return nullptr;
-        m_takenAsRenamed.insert(candidates.front()->key());
+        m_takenAsRenamed.insert(candidates.front()->key);
         return candidates.front();
     }
 
@@ -386,7 +390,7 @@ private:
                         std::string(label) + " of " + who + " now equals the form's own value");
                 continue;
             }
-            std::string value = line.text;
+            std::string value(line.text);
             bool noted = false;
             if (moved && (label == "Left" || label == "Top")) {
                 const auto place = translated(*old, *now, label, valueOf(line.text));
@@ -403,18 +407,22 @@ private:
                         + " is counted from there");
                 noted = true;
             }
-            std::string &target = now->lines[n].text;
+            std::string_view &target = now->lines[n].text;
             if (value == target)
                 continue; // the new version took the user's value as its own
             if (!noted && o != npos && old->lines[o].text != target)
                 note(line.number,
                     std::string(label) + " of " + who
                         + " was changed in the new version of the form too; yours is kept");
-            target = value;
+            target = own(std::move(value));
         }
     }
 
+    // A line the re-basing wrote, kept for as long as the records point at it.
+    std::string_view own(std::string line) { return m_owned.emplace_back(std::move(line)); }
+
     const RebaseInput &m_in;
+    std::deque<std::string> m_owned;
     ParsedFile m_old;
     ParsedFile m_new;
     ParsedFile m_layout;
