@@ -5,10 +5,13 @@
 #include "qthost/qthostcontrol_p.h"
 #include "qthost/qthostform_p.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaEnum>
 #include <QScrollArea>
 #include <QTabWidget>
 
@@ -37,6 +40,25 @@ bool holdsControls(const QWidget *w)
     }
 }
 
+// A button box's buttons, which Qt makes: controls of the form as a menu's
+// actions are, named after the box and the standard button ("buttonBox_Ok"),
+// so that OK and Cancel can be renamed and translated.
+void collectButtons(QtHostForm &form, QDialogButtonBox *box, detail::Naming &naming,
+    std::vector<std::unique_ptr<QtHostControl>> &out)
+{
+    const QMetaEnum standard = QMetaEnum::fromType<QDialogButtonBox::StandardButtons>();
+    for (QAbstractButton *button : box->buttons()) {
+        if (button->objectName().isEmpty()) {
+            const char *key = standard.valueToKey(box->standardButton(button));
+            const QString stem
+                = box->objectName() + QLatin1Char('_') + QLatin1String(key ? key : "Button");
+            button->setObjectName(key ? naming.exact(stem) : naming.numbered(stem));
+        }
+        if (isFormControl(button))
+            out.push_back(std::make_unique<QtHostControl>(form, button));
+    }
+}
+
 void collect(QtHostForm &form, QWidget *parent, detail::Naming &naming,
     std::vector<std::unique_ptr<QtHostControl>> &out)
 {
@@ -54,6 +76,8 @@ void collect(QtHostForm &form, QWidget *parent, detail::Naming &naming,
             out.push_back(std::make_unique<QtHostControl>(form, w));
             if (holdsControls(w) || qobject_cast<QTabWidget *>(w))
                 collect(form, w, naming, out);
+            if (auto *box = qobject_cast<QDialogButtonBox *>(w))
+                collectButtons(form, box, naming, out);
         } else if (detail::isPlainWidget(w) || qobject_cast<QScrollArea *>(parent)) {
             collect(form, w, naming, out);
         }

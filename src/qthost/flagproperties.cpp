@@ -5,6 +5,7 @@
 #include "qthost/qthostform.h"
 #include "qthost/qtunits.h"
 
+#include <QDialogButtonBox>
 #include <QWidget>
 
 namespace morvane::detail {
@@ -53,8 +54,20 @@ Status setTabStop(const Access &a, const P &v)
     return {};
 }
 
+namespace {
+
+// A button box orders its buttons itself, by the platform's convention.
+bool inButtonBox(const QWidget *w)
+{
+    return qobject_cast<const QDialogButtonBox *>(w->parentWidget()) != nullptr;
+}
+
+} // namespace
+
 Result<P> getTabIndex(const Access &a)
 {
+    if (inButtonBox(a.w))
+        return errors::noSuchProperty();
     const int index = a.form->tabIndexOf(a.w);
     if (index < 0)
         return errors::noSuchProperty();
@@ -62,6 +75,8 @@ Result<P> getTabIndex(const Access &a)
 }
 Status setTabIndex(const Access &a, const P &v)
 {
+    if (inButtonBox(a.w))
+        return errors::noSuchProperty();
     auto n = intFrom(v);
     if (!n)
         return n.error();

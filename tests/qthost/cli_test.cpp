@@ -532,3 +532,31 @@ TEST_F(CommandLine, AnElementTheLoaderDoesNotKnowIsLeftOut)
     EXPECT_EQ(legal.out, plain.out);
     EXPECT_NE(legal.err.find("<legal> is left out"), std::string::npos) << legal.err;
 }
+
+// A button box's OK and Cancel are controls of the form, as a menu's actions
+// are: named after the box and the button, reported, renamed from a file.
+TEST_F(CommandLine, AButtonBoxsButtonsAreControls)
+{
+    ASSERT_TRUE(
+        QFile::copy(QString(MORVANE_TEST_DATA "/layouts/buttonbox.ui"), path("buttonbox.ui")));
+    const ToolRun dump = run(dir.path(), {"dump", "buttonbox.ui", "-o", "own.def"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const std::string own = readFile(path("own.def"));
+    for (const char *lines : {"BEGIN buttonBox_Ok\r\nbuttonBox_Ok,Name\r\n",
+             "BEGIN buttonBox_Cancel\r\nbuttonBox_Cancel,Name\r\n", "\"Cancel\",Caption\r\n"})
+        EXPECT_NE(own.find(lines), std::string::npos) << lines;
+    QFile file(path("de.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string layout = own.substr(0, own.find("\r\n") + 2)
+        + "BEGIN buttonBox_Cancel\r\nbuttonBox_Cancel,Name\r\n\"\",Tag\r\n\"Abbrechen\",Caption\r\n"
+          "END_CONTROL\r\n";
+    file.write(layout.data(), qint64(layout.size()));
+    file.close();
+    const ToolRun applied = run(dir.path(), {"apply", "buttonbox.ui", "de.ini"});
+    ASSERT_EQ(applied.exitCode, 0) << applied.err;
+    EXPECT_NE(
+        applied.out.find("BEGIN buttonBox_Cancel\r\nbuttonBox_Cancel,Name\r\n"), std::string::npos);
+    EXPECT_NE(applied.out.find("\"Abbrechen\",Caption\r\n"), std::string::npos);
+    const ToolRun check = run(dir.path(), {"check", "buttonbox.ui", "own.def"});
+    EXPECT_EQ(check.out, "");
+}

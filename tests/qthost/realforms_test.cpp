@@ -187,7 +187,8 @@ TEST(QtRealForms, UnnamedWidgetsTheHostPlacedAreNamedAlikeOnEveryRun)
     const std::vector<std::string> expected = {"name_Label", "name", "Widget_LineEdit1_Label",
         "Widget_LineEdit1", "Widget_GroupBox1", "Widget_GroupBox1_CheckBox1",
         "Widget_GroupBox1_CheckBox2", "Widget_SpinBox1_Label", "Widget_SpinBox1",
-        "Widget_ScrollArea1", "Widget_ScrollArea1_Label1", "Widget_DialogButtonBox1"};
+        "Widget_ScrollArea1", "Widget_ScrollArea1_Label1", "Widget_DialogButtonBox1",
+        "Widget_DialogButtonBox1_Ok", "Widget_DialogButtonBox1_Cancel"};
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         auto form = codeForm();
@@ -196,11 +197,12 @@ TEST(QtRealForms, UnnamedWidgetsTheHostPlacedAreNamedAlikeOnEveryRun)
         EXPECT_EQ(host.formName(), "Widget");
         EXPECT_EQ(host.getProperty("Name").value(), P::text("Widget"));
         EXPECT_EQ(SaveEngine::defaultsFileOf(host, "Widget").value(), "Widget.def");
-        // The inner parts of Qt's own widgets keep their names, or none.
+        // The inner parts of Qt's own widgets keep their names; a button
+        // box's buttons are named after the box and their standard button.
         EXPECT_EQ(form->findChild<QSpinBox *>()->findChild<QLineEdit *>()->objectName(),
             "qt_spinbox_lineedit");
         for (auto *button : form->findChild<QDialogButtonBox *>()->buttons())
-            EXPECT_EQ(button->objectName(), "");
+            EXPECT_TRUE(button->objectName().startsWith("Widget_DialogButtonBox1_"));
     }
 }
 
