@@ -1,5 +1,6 @@
 #include "form_commands.h"
 #include "generate_command.h"
+#include "store_command.h"
 
 #include <iostream>
 #include <string_view>
@@ -12,7 +13,7 @@ constexpr const char *GenerateUsage = "  morvane generate DESCRIPTION TEMPLATE "
 void usage(std::ostream &out)
 {
     out << "usage:\n"
-        << formCommandsSummary() << GenerateUsage
+        << formCommandsSummary() << GenerateUsage << storeCommandSummary()
         << "Run morvane COMMAND --help for one command's details.\n";
 }
 
@@ -23,6 +24,8 @@ int main(int argc, char **argv)
     const std::string_view command = argc >= 2 ? argv[1] : "";
     if (command == "generate")
         return runGenerateCommand(argc - 2, argv + 2);
+    if (command == "store")
+        return runStoreCommand(argc - 2, argv + 2);
     if (isFormCommand(command))
         return runFormCommand(command, argc - 2, argv + 2);
     if (command == "--help" || command == "-h" || command == "help") {

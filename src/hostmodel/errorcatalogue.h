@@ -47,6 +47,7 @@ inline constexpr int RecordSourceFailed = 3078;
 inline constexpr int BadName = 3125;
 inline constexpr int StoreUnreachable = 3146;
 inline constexpr int CannotConnect = 3151;
+inline constexpr int StoreRefused = 3155; // the store's server refused a statement
 inline constexpr int RecordDeleted = 3167;
 inline constexpr int FieldOnFile = 3191;
 inline constexpr int StoreConflict = 3197;

@@ -420,6 +420,8 @@ SaveReport SaveEngine::save()
         report.note(settleConflict(replaced.error(), layout, difference, report));
         return report;
     }
+    if (!replaced && replaced.error().number() == errors::StoreUnreachable)
+        m_prompts.messageBox(std::string(replaced.error().description()) + ".");
     if (!replaced)
         report.note(replaced.error());
     else

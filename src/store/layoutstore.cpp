@@ -171,6 +171,11 @@ Result<std::unique_ptr<LayoutStore>> openLayoutStore(std::string_view connection
 {
     if (connection.empty() || connection == "files")
         return std::unique_ptr<LayoutStore>(std::make_unique<FilesStore>(defaultFileLayer()));
+    if (connection.starts_with("files:")) {
+        auto files = std::make_unique<FilesStore>(defaultFileLayer());
+        files->setDirectory(std::string(connection.substr(6)));
+        return std::unique_ptr<LayoutStore>(std::move(files));
+    }
     const size_t colon = connection.find("://");
     StoreOpener opener;
     if (colon != std::string_view::npos) {

@@ -184,7 +184,8 @@ using StoreOpener = std::function<Result<std::unique_ptr<LayoutStore>>(std::stri
 // Registers the opener for texts that begin with `scheme` + "://".
 void registerStoreOpener(std::string scheme, StoreOpener opener);
 // A store for a connection text: "files" or empty for the files store (in
-// the current directory), otherwise the registered opener of its scheme.
+// the current directory), "files:" + folder for one in that folder,
+// otherwise the registered opener of its scheme.
 Result<std::unique_ptr<LayoutStore>> openLayoutStore(std::string_view connection);
 
 } // namespace morvane

@@ -224,16 +224,38 @@ bool TestPostgres::start(std::string *why)
     }
     for (int attempt = 0; attempt < 3 && !m_running; ++attempt) {
         m_port = freePort();
-        const std::string options = "-k " + m_socketDir + " -p " + std::to_string(m_port)
-            + " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off"
-              " -c full_page_writes=off -c max_connections=40";
-        m_running = run({m_binDir + "/pg_ctl", "-D", data, "-o", options, "-l", serverLog, "-w",
-                            "-t", "60", "start"},
-                        log)
-            == 0;
+        m_running = runServer(log);
     }
     if (!m_running)
         *why = "the server did not start:\n" + tail(log) + tail(serverLog);
+    return m_running;
+}
+
+bool TestPostgres::runServer(const std::string &log)
+{
+    const std::string options = "-k " + m_socketDir + " -p " + std::to_string(m_port)
+        + " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off"
+          " -c full_page_writes=off -c max_connections=100";
+    return run({m_binDir + "/pg_ctl", "-D", m_root + "/data", "-o", options, "-l",
+                   m_root + "/server.log", "-w", "-t", "60", "start"},
+               log)
+        == 0;
+}
+
+bool TestPostgres::stop()
+{
+    if (!m_running)
+        return true;
+    m_running = run({m_binDir + "/pg_ctl", "-D", m_root + "/data", "-m", "immediate", "-w", "stop"},
+                    m_root + "/setup.log")
+        != 0;
+    return !m_running;
+}
+
+bool TestPostgres::restart()
+{
+    if (!m_running)
+        m_running = runServer(m_root + "/setup.log");
     return m_running;
 }
 

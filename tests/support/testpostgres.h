@@ -37,9 +37,15 @@ public:
     // Drops and creates a database of that name; false with `error` set when it cannot.
     bool freshDatabase(const std::string &name, std::string *error) const;
 
+    // Stops the server at once, as a crash or a pulled cable would, and
+    // starts it again on the same port and data; true when done.
+    bool stop();
+    bool restart();
+
 private:
     TestPostgres() = default;
     bool start(std::string *why);
+    bool runServer(const std::string &log);
 
     std::string m_binDir;
     std::string m_root;

@@ -1,0 +1,814 @@
+#include "pgstore/postgresstore.h"
+
+#include "files/filelayer.h"
+#include "qthost/database.h"
+#include "settings/settings.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QScopedValueRollback>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <set>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace morvane {
+
+namespace {
+
+// No row the store takes may hold more: a hostile server must not fill memory.
+constexpr qint64 MaxDocumentBytes = 64 * 1024 * 1024;
+// How many versions a history answer lists at most.
+constexpr int MaxHistory = 1000;
+
+const QString KeyColumns = QStringLiteral("application, base_name, kind, layer, owner");
+const QString KeyMatch
+    = QStringLiteral("application = ? AND base_name = ? AND kind = ? AND layer = ? AND owner = ?");
+const QString SavedAt
+    = QStringLiteral("to_char(saved_at AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS')");
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string text(const QVariant &value)
+{
+    return value.toString().toStdString();
+}
+
+// A name as one plain file name: the characters a path gives meaning to, and
+// the escape itself, as %XX.
+std::string fileSafe(std::string_view name)
+{
+    std::string out;
+    for (unsigned char c : name) {
+        if (c == '/' || c == '\\' || c == '%' || c == '\0' || c < 32 || (out.empty() && c == '.')) {
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            out += '%';
+            out += Hex[c >> 4];
+            out += Hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out.empty() ? std::string("%") : out;
+}
+
+std::string fileUnsafe(std::string_view name)
+{
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '%' && i + 2 < name.size() + 1 && i + 2 <= name.size() - 1) {
+            out += char(std::stoi(std::string(name.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else if (name[i] != '%') {
+            out += name[i];
+        }
+    }
+    return out;
+}
+
+void bindKey(
+    QSqlQuery &query, const std::string &application, const StoreKey &key, const std::string &owner)
+{
+    query.addBindValue(qs(application));
+    query.addBindValue(qs(key.name));
+    query.addBindValue(qs(kindText(key.kind)));
+    query.addBindValue(qs(layerText(key.layer)));
+    query.addBindValue(qs(owner));
+}
+
+// A row's version, bytes, who and when, in the columns 0 to 3.
+StoredDocument documentOf(const QSqlQuery &query)
+{
+    StoredDocument doc;
+    doc.version = text(query.value(0));
+    const QByteArray bytes = query.value(1).toByteArray();
+    doc.bytes.assign(bytes.constData(), size_t(bytes.size()));
+    doc.savedBy = text(query.value(2));
+    doc.savedAt = text(query.value(3));
+    return doc;
+}
+
+bool historyKept(StoreKind kind)
+{
+    return kind == StoreKind::Layout || kind == StoreKind::Password;
+}
+
+// Working copies of a save: kept beside the layout, but a save goes on
+// without them when the server is away.
+bool workingCopy(StoreKind kind)
+{
+    return kind == StoreKind::Backup || kind == StoreKind::PreviousLayout
+        || kind == StoreKind::Merged;
+}
+
+QString connectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("morvane-layout-store-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// The SQLSTATEs of a statement the server stopped at the time limit.
+bool timedOut(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("57014") || code == QLatin1String("55P03");
+}
+
+std::string readFileText(const fs::path &path, bool *ok)
+{
+    Result<std::string> bytes = defaultFileLayer().readFile(path);
+    *ok = bool(bytes);
+    return bytes ? std::move(bytes).value() : std::string();
+}
+
+} // namespace
+
+QString PostgresStore::schemaSql()
+{
+    // Rights: every login reads the shared layer and its own rows and may
+    // write only its own personal rows; the shared layer (and the master
+    // password's hash in it) only members of the role morvane_admin.
+    const QString admin = QStringLiteral(
+        "EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = 'morvane_admin' "
+        "AND pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER'))");
+    QString sql = QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS morvane_layouts (\n"
+        "  application text NOT NULL,\n"
+        "  base_name text NOT NULL,\n"
+        "  kind text NOT NULL,\n"
+        "  layer text NOT NULL CHECK (layer IN ('shared', 'personal')),\n"
+        "  owner text NOT NULL DEFAULT '',\n"
+        "  version bigint NOT NULL,\n"
+        "  content bytea NOT NULL,\n"
+        "  saved_by text NOT NULL DEFAULT current_user,\n"
+        "  saved_at timestamptz NOT NULL DEFAULT now(),\n"
+        "  PRIMARY KEY (application, base_name, kind, layer, owner),\n"
+        "  CHECK ((layer = 'shared') = (owner = ''))\n"
+        ");\n"
+        "CREATE TABLE IF NOT EXISTS morvane_layout_history (\n"
+        "  id bigserial PRIMARY KEY,\n"
+        "  application text NOT NULL,\n"
+        "  base_name text NOT NULL,\n"
+        "  kind text NOT NULL,\n"
+        "  layer text NOT NULL,\n"
+        "  owner text NOT NULL,\n"
+        "  version bigint NOT NULL,\n"
+        "  content bytea, -- null: the document was deleted\n"
+        "  saved_by text NOT NULL DEFAULT current_user,\n"
+        "  saved_at timestamptz NOT NULL DEFAULT now()\n"
+        ");\n"
+        "CREATE INDEX IF NOT EXISTS morvane_layout_history_key ON morvane_layout_history\n"
+        "  (application, base_name, kind, layer, owner, id);\n");
+    for (const char *table : {"morvane_layouts", "morvane_layout_history"}) {
+        const QString t = QLatin1String(table);
+        sql += QStringLiteral("ALTER TABLE %1 ENABLE ROW LEVEL SECURITY;\n").arg(t);
+        sql += QStringLiteral("DROP POLICY IF EXISTS morvane_read ON %1;\n"
+                              "CREATE POLICY morvane_read ON %1 FOR SELECT\n"
+                              "  USING (layer = 'shared' OR owner = current_user);\n")
+                   .arg(t);
+        sql += QStringLiteral("DROP POLICY IF EXISTS morvane_own ON %1;\n"
+                              "CREATE POLICY morvane_own ON %1 FOR ALL\n"
+                              "  USING (layer = 'personal' AND owner = current_user)\n"
+                              "  WITH CHECK (layer = 'personal' AND owner = current_user);\n")
+                   .arg(t);
+        sql += QStringLiteral("DROP POLICY IF EXISTS morvane_shared ON %1;\n"
+                              "CREATE POLICY morvane_shared ON %1 FOR ALL\n"
+                              "  USING (layer = 'shared' AND %2)\n"
+                              "  WITH CHECK (layer = 'shared' AND %2);\n")
+                   .arg(t, admin);
+    }
+    sql += QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON morvane_layouts TO PUBLIC;\n"
+                          "GRANT SELECT, INSERT ON morvane_layout_history TO PUBLIC;\n"
+                          "GRANT USAGE ON SEQUENCE morvane_layout_history_id_seq TO PUBLIC;\n");
+    return sql;
+}
+
+Result<std::unique_ptr<PostgresStore>> PostgresStore::open(Options options)
+{
+    Result<DatabaseLocation> location = DatabaseLocation::parse(qs(options.connection));
+    if (!location)
+        return location.error();
+    if (location->engine != DatabaseEngine::PostgreSQL)
+        return HostError(errors::InvalidValue,
+            "A layout store is named postgresql://user@host:port/dbname, not \""
+                + options.connection + "\"");
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        return HostError(errors::StoreUnreachable,
+            "Qt's PostgreSQL driver (QPSQL, Debian package libqt6sql6-psql) is not installed.");
+    // The store's server is the application's own: its password may go there.
+    allowDatabaseServer(
+        databaseServer(location->host.toStdString(), location->port > 0 ? location->port : -1));
+    return std::unique_ptr<PostgresStore>(new PostgresStore(
+        std::move(options), location->user, location->host, location->port, location->name));
+}
+
+PostgresStore::PostgresStore(
+    Options options, QString user, QString host, int port, QString database)
+    : m_options(std::move(options))
+    , m_user(std::move(user))
+    , m_host(std::move(host))
+    , m_database(std::move(database))
+    , m_port(port)
+    , m_connectionName(connectionName())
+    , m_local(defaultFileLayer())
+{
+    m_application = m_options.application;
+    if (m_application.empty())
+        m_application = settings().application;
+    if (m_application.empty() && QCoreApplication::instance())
+        m_application = QCoreApplication::applicationName().toStdString();
+    if (m_application.empty())
+        m_application = "default";
+    if (m_options.cacheDirectory.empty()) {
+        const fs::path config = userConfigDirectory();
+        if (!config.empty())
+            m_options.cacheDirectory = config / "store-cache"
+                / fileSafe(m_database.toStdString() + "@" + m_host.toStdString() + ":"
+                    + std::to_string(m_port));
+    }
+    m_local.setDirectory(m_options.localDirectory);
+}
+
+PostgresStore::~PostgresStore()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+std::string PostgresStore::where(const StoreKey &key) const
+{
+    if (key.kind == StoreKind::Defaults)
+        return m_local.where(key);
+    std::string place = "postgresql://" + m_host.toStdString() + "/" + m_database.toStdString()
+        + " " + m_application + " " + key.name + " " + std::string(kindText(key.kind));
+    if (key.layer == StoreLayer::Personal)
+        place += " (" + ownerOf(key) + ")";
+    return place;
+}
+
+std::string PostgresStore::ownerOf(const StoreKey &key) const
+{
+    if (key.layer == StoreLayer::Shared)
+        return {};
+    return key.owner.empty() ? currentUserName() : key.owner;
+}
+
+void PostgresStore::notice(std::string text)
+{
+    if (!m_notice.empty())
+        m_notice += "\n";
+    m_notice += text;
+}
+
+std::string PostgresStore::takeNotice()
+{
+    return std::exchange(m_notice, {});
+}
+
+HostError PostgresStore::serverError(const QString &what, const QSqlError &error)
+{
+    // A statement stopped at the time limit, or a connection that no longer
+    // answers, is a server out of reach; anything else is the server's no.
+    bool reachable = !timedOut(error);
+    if (reachable && QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        QSqlQuery probe(db);
+        reachable = db.isOpen() && probe.exec(QStringLiteral("SELECT 1"));
+    }
+    if (reachable)
+        return HostError(
+            errors::StoreRefused, (what + QStringLiteral(": ") + error.text()).toStdString());
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::database(m_connectionName, false).close();
+    m_connected = false;
+    m_online = false;
+    return HostError(errors::StoreUnreachable,
+        ("The layout server did not answer: " + error.text()).toStdString());
+}
+
+Result<QSqlDatabase> PostgresStore::connection()
+{
+    if (m_connected) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen())
+            return db;
+    }
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+        ? QSqlDatabase::database(m_connectionName, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    db.setDatabaseName(m_database);
+    db.setUserName(m_user);
+    db.setHostName(m_host);
+    if (m_port > 0)
+        db.setPort(m_port);
+    const int limitMs = std::max(1, settings().queryTimeLimitMs);
+    // libpq counts whole seconds and takes 2 as its least; a dead peer on a
+    // TCP connection is noticed by the socket's own limit.
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;tcp_user_timeout=%2;keepalives=1;"
+                                        "keepalives_idle=%3;keepalives_interval=1;"
+                                        "keepalives_count=3;application_name=morvane")
+                             .arg(std::max(2, (limitMs + 999) / 1000))
+                             .arg(limitMs)
+                             .arg(std::max(1, limitMs / 3000)));
+    if (!db.open()) {
+        m_online = false;
+        const QString why = db.lastError().databaseText();
+        db.close();
+        if (!m_toldOffline) {
+            m_toldOffline = true;
+            notice("The layout server " + m_host.toStdString() + " cannot be reached ("
+                + why.trimmed().toStdString()
+                + "); the forms use the layouts last read from it, and saves wait until it "
+                  "answers again.");
+        }
+        return HostError(errors::StoreUnreachable,
+            ("The layout server did not answer: " + why.trimmed()).toStdString());
+    }
+    QSqlQuery setup(db);
+    setup.exec(QStringLiteral("SET statement_timeout = %1").arg(limitMs));
+    setup.exec(QStringLiteral("SET lock_timeout = %1").arg(limitMs));
+    setup.exec(QStringLiteral("SET idle_in_transaction_session_timeout = %1").arg(limitMs * 4));
+    // A save the store reports as done is on the server's disk, whatever the
+    // server's default.
+    setup.exec(QStringLiteral("SET synchronous_commit = on"));
+    m_connected = true;
+    m_online = true;
+    m_toldOffline = false;
+    if (!m_schemaReady) {
+        if (Status ready = ensureSchema(db); !ready)
+            return ready.error();
+        m_schemaReady = true;
+    }
+    if (!m_retrying)
+        (void)retryPending();
+    return db;
+}
+
+Status PostgresStore::ensureSchema(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT to_regclass('morvane_layouts') IS NOT NULL AND "
+                                   "to_regclass('morvane_layout_history') IS NOT NULL"))
+        || !query.next())
+        return serverError(QStringLiteral("Reading the layout tables"), query.lastError());
+    if (query.value(0).toBool())
+        return {};
+    // Made once, whichever desk comes first: the others wait on the lock and
+    // find the tables.
+    if (!db.transaction())
+        return serverError(QStringLiteral("Making the layout tables"), db.lastError());
+    QSqlQuery make(db);
+    bool ok = make.exec(QStringLiteral("SELECT pg_advisory_xact_lock(7283157)"));
+    for (const QString &statement : schemaSql().split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+        if (ok && !statement.trimmed().isEmpty())
+            ok = make.exec(statement);
+    if (!ok) {
+        const QSqlError error = make.lastError();
+        db.rollback();
+        return serverError(QStringLiteral("Making the layout tables"), error);
+    }
+    if (!db.commit())
+        return serverError(QStringLiteral("Making the layout tables"), db.lastError());
+    return {};
+}
+
+fs::path PostgresStore::cacheFile(const StoreKey &key, std::string_view suffix) const
+{
+    if (m_options.cacheDirectory.empty())
+        return {};
+    return m_options.cacheDirectory / fileSafe(m_application) / std::string(layerText(key.layer))
+        / fileSafe(ownerOf(key).empty() ? "-" : ownerOf(key))
+        / (fileSafe(key.name) + "." + std::string(kindText(key.kind)) + std::string(suffix));
+}
+
+void PostgresStore::cache(const StoreKey &key, const StoredDocument &doc)
+{
+    const fs::path file = cacheFile(key, "");
+    if (file.empty())
+        return;
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    ::chmod(m_options.cacheDirectory.c_str(), 0700);
+    // The version after the bytes, so that a torn pair never passes for a match.
+    (void)defaultFileLayer().writeFile(file, doc.bytes, 0600, FileLayer::Permissions::Exact);
+    (void)defaultFileLayer().writeFile(cacheFile(key, ".version"),
+        doc.version + "\n" + doc.savedBy + "\n" + doc.savedAt + "\n" + contentVersion(doc.bytes),
+        0600, FileLayer::Permissions::Exact);
+}
+
+Result<StoredDocument> PostgresStore::cached(const StoreKey &key)
+{
+    // A save made while away is what this desk last had.
+    bool ok = false;
+    const fs::path pending = cacheFile(key, ".pending");
+    if (!pending.empty()) {
+        std::string bytes = readFileText(pending, &ok);
+        if (ok) {
+            bool baseOk = false;
+            std::string base = readFileText(cacheFile(key, ".pending-base"), &baseOk);
+            StoredDocument doc;
+            doc.bytes = std::move(bytes);
+            doc.version = base.size() > 1 ? base.substr(1) : std::string("pending");
+            return doc;
+        }
+    }
+    const fs::path file = cacheFile(key, "");
+    if (file.empty())
+        return HostError(errors::StoreUnreachable, "The layout server did not answer");
+    std::string bytes = readFileText(file, &ok);
+    bool versionOk = false;
+    const std::string meta = readFileText(cacheFile(key, ".version"), &versionOk);
+    if (!ok || !versionOk)
+        return HostError(errors::FileNotFound, "File not found: " + where(key));
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = meta.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(meta.substr(start, end - start));
+    lines.push_back(meta.substr(start));
+    if (lines.size() != 4 || lines[3] != contentVersion(bytes))
+        return HostError(errors::FileNotFound, "File not found: " + where(key));
+    StoredDocument doc {std::move(bytes), lines[0], lines[1], lines[2]};
+    return doc;
+}
+
+Result<QSqlQuery> PostgresStore::select(
+    const QString &sql, const std::function<void(QSqlQuery &)> &bind, const QString &what)
+{
+    Result<QSqlDatabase> db = connection();
+    if (!db)
+        return db.error();
+    QSqlQuery query(*db);
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    bind(query);
+    if (!query.exec())
+        return serverError(what, query.lastError());
+    return query;
+}
+
+Result<StoredDocument> PostgresStore::read(const StoreKey &key)
+{
+    if (key.kind == StoreKind::Defaults)
+        return m_local.read(key);
+    Result<QSqlQuery> query = select(
+        QStringLiteral("SELECT version, CASE WHEN "
+                       "octet_length(content) <= %1 THEN content "
+                       "END, saved_by, %2 FROM morvane_layouts "
+                       "WHERE %3")
+            .arg(MaxDocumentBytes)
+            .arg(SavedAt, KeyMatch),
+        [&](QSqlQuery &q) { bindKey(q, m_application, key, ownerOf(key)); },
+        QStringLiteral("Reading a layout"));
+    if (!query) {
+        if (query.error().number() == errors::StoreUnreachable)
+            return cached(key);
+        return query.error();
+    }
+    if (!query->next())
+        return HostError(errors::FileNotFound, "File not found: " + where(key));
+    if (query->value(1).isNull())
+        return HostError(errors::PathAccess, "Too large to read: " + where(key));
+    StoredDocument doc = documentOf(*query);
+    if (key.kind != StoreKind::Password && !workingCopy(key.kind))
+        cache(key, doc);
+    return doc;
+}
+
+Status PostgresStore::checkReadable(const StoreKey &key)
+{
+    if (key.kind == StoreKind::Defaults)
+        return m_local.checkReadable(key);
+    return LayoutStore::checkReadable(key);
+}
+
+Result<std::string> PostgresStore::writeOnServer(
+    QSqlDatabase &db, const StoreKey &key, std::string_view bytes, const BaseVersion &base)
+{
+    const std::string owner = ownerOf(key);
+    const QByteArray content(bytes.data(), qsizetype(bytes.size()));
+    if (!db.transaction())
+        return serverError(QStringLiteral("Saving a layout"), db.lastError());
+    auto fail = [&](const QString &what, const QSqlError &error) -> HostError {
+        db.rollback();
+        return serverError(what, error);
+    };
+    QSqlQuery current(db);
+    current.prepare(QStringLiteral("SELECT version, saved_by, %1 FROM morvane_layouts WHERE %2 "
+                                   "FOR UPDATE")
+                        .arg(SavedAt, KeyMatch));
+    bindKey(current, m_application, key, owner);
+    if (!current.exec())
+        return fail(QStringLiteral("Saving a layout"), current.lastError());
+    const bool exists = current.next();
+    StoredDocument now;
+    if (exists)
+        now = {{}, text(current.value(0)), text(current.value(1)), text(current.value(2))};
+    if (base.checked && now.version != base.version) {
+        db.rollback();
+        return conflictError(key, now);
+    }
+    QSqlQuery change(db);
+    if (exists) {
+        change.prepare(QStringLiteral("UPDATE morvane_layouts SET version = version + 1, "
+                                      "content = ?, saved_by = current_user, saved_at = now() "
+                                      "WHERE %1 RETURNING version")
+                           .arg(KeyMatch));
+        change.addBindValue(content);
+        bindKey(change, m_application, key, owner);
+    } else {
+        change.prepare(QStringLiteral("INSERT INTO morvane_layouts (%1, version, content) "
+                                      "VALUES (?, ?, ?, ?, ?, 1, ?) ON CONFLICT DO NOTHING "
+                                      "RETURNING version")
+                           .arg(KeyColumns));
+        bindKey(change, m_application, key, owner);
+        change.addBindValue(content);
+    }
+    if (!change.exec())
+        return fail(QStringLiteral("Saving a layout"), change.lastError());
+    if (!change.next()) {
+        // Another desk made the row between our look and our insert.
+        db.rollback();
+        StoredDocument theirs;
+        theirs.version = "1";
+        return conflictError(key, theirs);
+    }
+    const std::string version = text(change.value(0));
+    if (historyKept(key.kind)) {
+        QSqlQuery history(db);
+        history.prepare(QStringLiteral("INSERT INTO morvane_layout_history (%1, version, content) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?)")
+                            .arg(KeyColumns));
+        bindKey(history, m_application, key, owner);
+        history.addBindValue(change.value(0));
+        history.addBindValue(content);
+        if (!history.exec())
+            return fail(QStringLiteral("Saving a layout's history"), history.lastError());
+    }
+    if (!db.commit())
+        return serverError(QStringLiteral("Saving a layout"), db.lastError());
+    return version;
+}
+
+Result<std::string> PostgresStore::keepPending(
+    const StoreKey &key, std::string_view bytes, const BaseVersion &base, const HostError &why)
+{
+    const fs::path file = cacheFile(key, ".pending");
+    if (file.empty())
+        return why;
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    ::chmod(m_options.cacheDirectory.c_str(), 0700);
+    // The base first: a pending file without its base is never sent.
+    const std::string baseText = base.checked ? "=" + base.version : std::string("*");
+    if (Status kept = defaultFileLayer().writeFile(
+            cacheFile(key, ".pending-base"), baseText, 0600, FileLayer::Permissions::Exact);
+        !kept)
+        return kept.error();
+    if (Status kept
+        = defaultFileLayer().writeFile(file, bytes, 0600, FileLayer::Permissions::Exact);
+        !kept)
+        return kept.error();
+    return HostError(errors::StoreUnreachable,
+        "The layout server did not answer; the save is kept in " + file.string()
+            + " and sent when the server answers again");
+}
+
+Result<std::string> PostgresStore::write(
+    const StoreKey &key, std::string_view bytes, const BaseVersion &base)
+{
+    if (key.kind == StoreKind::Defaults)
+        return m_local.write(key, bytes, base);
+    if (qint64(bytes.size()) > MaxDocumentBytes)
+        return HostError(errors::PathAccess, "Too large to save: " + where(key));
+    Result<QSqlDatabase> db = connection();
+    Result<std::string> written = db ? writeOnServer(*db, key, bytes, base) : db.error();
+    if (written || written.error().number() != errors::StoreUnreachable)
+        return written;
+    if (workingCopy(key.kind)) {
+        // A save goes on without the server; its copies wait in the cache.
+        const fs::path file = cacheFile(key, "");
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        if (!file.empty()
+            && defaultFileLayer().writeFile(file, bytes, 0600, FileLayer::Permissions::Exact))
+            return std::string("local");
+        return written;
+    }
+    if (key.kind == StoreKind::Layout)
+        return keepPending(key, bytes, base, written.error());
+    return written;
+}
+
+Status PostgresStore::remove(const StoreKey &key, const BaseVersion &base)
+{
+    if (key.kind == StoreKind::Defaults)
+        return m_local.remove(key, base);
+    Result<QSqlDatabase> db = connection();
+    if (!db)
+        return db.error();
+    const std::string owner = ownerOf(key);
+    if (!db->transaction())
+        return serverError(QStringLiteral("Deleting a layout"), db->lastError());
+    QSqlQuery gone(*db);
+    gone.prepare(QStringLiteral("DELETE FROM morvane_layouts WHERE %1 RETURNING version, "
+                                "saved_by, %2")
+                     .arg(KeyMatch, SavedAt));
+    bindKey(gone, m_application, key, owner);
+    if (!gone.exec()) {
+        const QSqlError error = gone.lastError();
+        db->rollback();
+        return serverError(QStringLiteral("Deleting a layout"), error);
+    }
+    if (!gone.next()) {
+        db->rollback();
+        if (base.checked && !base.version.empty())
+            return conflictError(key, {});
+        return HostError(errors::FileNotFound, "File not found: " + where(key));
+    }
+    if (base.checked && text(gone.value(0)) != base.version) {
+        StoredDocument now {{}, text(gone.value(0)), text(gone.value(1)), text(gone.value(2))};
+        db->rollback();
+        return conflictError(key, now);
+    }
+    if (historyKept(key.kind)) {
+        QSqlQuery history(*db);
+        history.prepare(QStringLiteral("INSERT INTO morvane_layout_history (%1, version) "
+                                       "VALUES (?, ?, ?, ?, ?, ?)")
+                            .arg(KeyColumns));
+        bindKey(history, m_application, key, owner);
+        history.addBindValue(gone.value(0).toLongLong() + 1);
+        if (!history.exec()) {
+            const QSqlError error = history.lastError();
+            db->rollback();
+            return serverError(QStringLiteral("Deleting a layout"), error);
+        }
+    }
+    if (!db->commit())
+        return serverError(QStringLiteral("Deleting a layout"), db->lastError());
+    return {};
+}
+
+Result<std::vector<StoreEntry>> PostgresStore::list()
+{
+    Result<QSqlQuery> found = select(
+        QStringLiteral("SELECT base_name, kind, layer, owner, version, saved_by, %1, "
+                       "octet_length(content) FROM morvane_layouts WHERE "
+                       "application = ? ORDER BY base_name, kind, layer, owner "
+                       "LIMIT 100000")
+            .arg(SavedAt),
+        [&](QSqlQuery &q) { q.addBindValue(qs(m_application)); },
+        QStringLiteral("Listing the layouts"));
+    if (!found)
+        return found.error();
+    QSqlQuery &query = *found;
+    std::vector<StoreEntry> entries;
+    while (query.next()) {
+        const auto kind = kindFromText(text(query.value(1)));
+        const auto layer = layerFromText(text(query.value(2)));
+        if (!kind || !layer)
+            continue;
+        StoreEntry entry;
+        entry.key = {*kind, text(query.value(0)), *layer, text(query.value(3))};
+        entry.version = text(query.value(4));
+        entry.savedBy = text(query.value(5));
+        entry.savedAt = text(query.value(6));
+        entry.size = size_t(query.value(7).toLongLong());
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+Result<std::vector<StoredDocument>> PostgresStore::history(const StoreKey &key)
+{
+    if (key.kind == StoreKind::Defaults)
+        return m_local.history(key);
+    Result<QSqlQuery> found = select(
+        QStringLiteral("SELECT version, CASE WHEN octet_length(content) <= %1 THEN "
+                       "content END, saved_by, %2, content IS NULL FROM "
+                       "morvane_layout_history WHERE %3 ORDER BY id DESC LIMIT %4")
+            .arg(MaxDocumentBytes)
+            .arg(SavedAt, KeyMatch)
+            .arg(MaxHistory),
+        [&](QSqlQuery &q) { bindKey(q, m_application, key, ownerOf(key)); },
+        QStringLiteral("Reading a layout's history"));
+    if (!found)
+        return found.error();
+    QSqlQuery &query = *found;
+    std::vector<StoredDocument> versions;
+    while (query.next()) {
+        StoredDocument doc = documentOf(query);
+        if (query.value(4).toBool())
+            doc.version += " (deleted)";
+        versions.push_back(std::move(doc));
+    }
+    return versions;
+}
+
+Result<StoreLock> PostgresStore::lock(const StoreKey &)
+{
+    // The server's transactions compare versions; a save holds nothing
+    // while its user looks at dialogs.
+    return StoreLock();
+}
+
+std::vector<fs::path> PostgresStore::pendingFiles() const
+{
+    std::vector<fs::path> found;
+    if (m_options.cacheDirectory.empty())
+        return found;
+    const fs::path root = m_options.cacheDirectory / fileSafe(m_application);
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".pending")
+            found.push_back(it->path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+Result<int> PostgresStore::retryPending()
+{
+    const std::vector<fs::path> pending = pendingFiles();
+    if (pending.empty())
+        return 0;
+    const QScopedValueRollback<bool> retrying(m_retrying, true);
+    Result<QSqlDatabase> db = connection();
+    if (!db)
+        return db.error();
+    int left = 0;
+    static std::set<std::string> told;
+    for (const fs::path &file : pending) {
+        // <application>/<layer>/<owner>/<name>.layout.pending
+        const std::string stem = file.stem().string(); // <name>.layout
+        const size_t dot = stem.rfind('.');
+        const auto layer = layerFromText(file.parent_path().parent_path().filename().string());
+        const auto kind
+            = dot == std::string::npos ? std::nullopt : kindFromText(stem.substr(dot + 1));
+        if (!layer || !kind) {
+            ++left;
+            continue;
+        }
+        StoreKey key {*kind, fileUnsafe(stem.substr(0, dot)), *layer, {}};
+        if (*layer == StoreLayer::Personal)
+            key.owner = fileUnsafe(file.parent_path().filename().string());
+        bool ok = false, baseOk = false;
+        const std::string bytes = readFileText(file, &ok);
+        const std::string baseText = readFileText(cacheFile(key, ".pending-base"), &baseOk);
+        if (!ok || !baseOk || baseText.empty()) {
+            ++left;
+            continue;
+        }
+        const BaseVersion base
+            = baseText[0] == '=' ? BaseVersion::of(baseText.substr(1)) : BaseVersion::any();
+        Result<std::string> sent = writeOnServer(*db, key, bytes, base);
+        if (sent) {
+            std::error_code ec;
+            fs::remove(file, ec);
+            fs::remove(cacheFile(key, ".pending-base"), ec);
+            StoredDocument doc {bytes, *sent, currentUserName(), {}};
+            cache(key, doc);
+            continue;
+        }
+        ++left;
+        if (sent.error().number() == errors::StoreConflict && told.insert(file.string()).second)
+            notice("A save made while the layout server could not be reached meets a newer "
+                   "version: "
+                + std::string(sent.error().description()) + ". It stays in " + file.string()
+                + " until you save it again or remove it.");
+        if (sent.error().number() == errors::StoreUnreachable)
+            break;
+    }
+    return left;
+}
+
+namespace {
+
+// Opens "postgresql://" and "postgres://" texts for layoutStore().
+const bool registered = [] {
+    StoreOpener opener = [](std::string_view connection) -> Result<std::unique_ptr<LayoutStore>> {
+        PostgresStore::Options options;
+        options.connection = std::string(connection);
+        Result<std::unique_ptr<PostgresStore>> store = PostgresStore::open(std::move(options));
+        if (!store)
+            return store.error();
+        return std::unique_ptr<LayoutStore>(std::move(store).value());
+    };
+    registerStoreOpener("postgresql", opener);
+    registerStoreOpener("postgres", opener);
+    return true;
+}();
+
+} // namespace
+
+} // namespace morvane

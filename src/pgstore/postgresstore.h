@@ -1,0 +1,112 @@
+#pragma once
+
+#include "store/filesstore.h"
+#include "store/layoutstore.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QSqlDatabase;
+class QSqlQuery;
+class QSqlError;
+
+namespace morvane {
+
+// Layouts kept on the application's PostgreSQL server, so that every desk
+// reads and saves the same ones. Each document is one row of
+// morvane_layouts, keyed by application, base name, kind, layer and owner,
+// with a version number, the file's bytes exactly as the files store would
+// write them (bytea: the file encoding is not UTF-8), who saved it (the
+// database user) and when; every saved version of a layout and of the
+// master password's hash is kept in morvane_layout_history. A checked write
+// is a transaction that locks the row and compares its version.
+//
+// The defaults stay this desk's own files (another desk's fonts and screen
+// would pin wrong sizes). Every wait on the server is bounded by the query
+// time limit; a server that does not answer in time is unreachable: reads
+// then come from a local cache of the last versions read, and a layout save
+// is kept as a pending file, sent again (checked against the version it
+// started from) on the next call that reaches the server.
+class PostgresStore : public LayoutStore
+{
+public:
+    struct Options
+    {
+        std::string connection; // postgresql://user@host:port/dbname
+        std::string application; // empty: settings().application, else Qt's application name
+        std::filesystem::path cacheDirectory; // empty: the user's configuration folder's cache
+        std::filesystem::path localDirectory; // the defaults' folder; empty: the current one
+    };
+
+    // Checks the connection text; connects on first use, so that a server
+    // that is down does not stop the application from starting.
+    static Result<std::unique_ptr<PostgresStore>> open(Options options);
+    ~PostgresStore() override;
+
+    std::string_view storeName() const override { return "postgresql"; }
+    std::string where(const StoreKey &key) const override;
+    Result<StoredDocument> read(const StoreKey &key) override;
+    Status checkReadable(const StoreKey &key) override;
+    Result<std::string> write(const StoreKey &key, std::string_view bytes,
+        const BaseVersion &base = BaseVersion::any()) override;
+    Status remove(const StoreKey &key, const BaseVersion &base = BaseVersion::any()) override;
+    Result<std::vector<StoreEntry>> list() override;
+    Result<std::vector<StoredDocument>> history(const StoreKey &key) override;
+    Result<StoreLock> lock(const StoreKey &key) override;
+
+    // Sends the saves kept while the server was unreachable; those that meet
+    // a newer version stay pending. Gives how many are still pending.
+    Result<int> retryPending();
+    // The pending saves' files.
+    std::vector<std::filesystem::path> pendingFiles() const;
+    // What the user should hear once (the server unreachable, a pending save
+    // that met a newer version); empty when there is nothing new.
+    std::string takeNotice();
+    // Whether the last call reached the server.
+    bool online() const { return m_online; }
+    // The application whose rows this store reads and writes.
+    const std::string &application() const { return m_application; }
+
+    // The SQL that makes the tables, their row-level security and the
+    // history, as the store runs it when they are missing.
+    static QString schemaSql();
+
+private:
+    PostgresStore(Options options, QString user, QString host, int port, QString database);
+    Result<QSqlDatabase> connection();
+    HostError serverError(const QString &what, const QSqlError &error);
+    Status ensureSchema(QSqlDatabase &db);
+    // Runs one read on the server with the values `bind` adds.
+    Result<QSqlQuery> select(
+        const QString &sql, const std::function<void(QSqlQuery &)> &bind, const QString &what);
+    std::string ownerOf(const StoreKey &key) const;
+    std::filesystem::path cacheFile(const StoreKey &key, std::string_view suffix) const;
+    void cache(const StoreKey &key, const StoredDocument &doc);
+    Result<StoredDocument> cached(const StoreKey &key);
+    Result<std::string> keepPending(
+        const StoreKey &key, std::string_view bytes, const BaseVersion &base, const HostError &why);
+    Result<std::string> writeOnServer(
+        QSqlDatabase &db, const StoreKey &key, std::string_view bytes, const BaseVersion &base);
+    void notice(std::string text);
+
+    Options m_options;
+    std::string m_application;
+    QString m_user, m_host, m_database;
+    int m_port = -1;
+    QString m_connectionName;
+    bool m_connected = false;
+    bool m_online = true;
+    bool m_schemaReady = false;
+    bool m_toldOffline = false;
+    bool m_retrying = false;
+    std::string m_notice;
+    FilesStore m_local; // this desk's defaults
+};
+
+} // namespace morvane
