@@ -240,6 +240,7 @@ PostgresStore::PostgresStore(
 
 PostgresStore::~PostgresStore()
 {
+    m_prepared.clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase::database(m_connectionName, false).close();
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -291,6 +292,7 @@ HostError PostgresStore::serverError(const QString &what, const QSqlError &error
             errors::StoreRefused, (what + QStringLiteral(": ") + error.text()).toStdString());
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::database(m_connectionName, false).close();
+    m_prepared.clear();
     m_connected = false;
     m_online = false;
     return HostError(errors::StoreUnreachable,
@@ -304,6 +306,7 @@ Result<QSqlDatabase> PostgresStore::connection()
         if (db.isOpen())
             return db;
     }
+    m_prepared.clear();
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
         ? QSqlDatabase::database(m_connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
@@ -342,6 +345,7 @@ Result<QSqlDatabase> PostgresStore::connection()
     // A save the store reports as done is on the server's disk, whatever the
     // server's default.
     setup.exec(QStringLiteral("SET synchronous_commit = on"));
+    setup.exec(QStringLiteral("SET client_min_messages = warning"));
     m_connected = true;
     m_online = true;
     m_toldOffline = false;
@@ -397,14 +401,24 @@ void PostgresStore::cache(const StoreKey &key, const StoredDocument &doc)
     const fs::path file = cacheFile(key, "");
     if (file.empty())
         return;
+    const std::string meta
+        = doc.version + "\n" + doc.savedBy + "\n" + doc.savedAt + "\n" + contentVersion(doc.bytes);
+    // A read of the version the cache holds writes nothing: reads stay cheap.
+    std::string &known = m_cachedMeta[file.string()];
+    if (known.empty()) {
+        bool ok = false;
+        known = readFileText(cacheFile(key, ".version"), &ok);
+    }
+    if (known == meta)
+        return;
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     ::chmod(m_options.cacheDirectory.c_str(), 0700);
     // The version after the bytes, so that a torn pair never passes for a match.
-    (void)defaultFileLayer().writeFile(file, doc.bytes, 0600, FileLayer::Permissions::Exact);
-    (void)defaultFileLayer().writeFile(cacheFile(key, ".version"),
-        doc.version + "\n" + doc.savedBy + "\n" + doc.savedAt + "\n" + contentVersion(doc.bytes),
-        0600, FileLayer::Permissions::Exact);
+    if (defaultFileLayer().writeFile(file, doc.bytes, 0600, FileLayer::Permissions::Exact)
+        && defaultFileLayer().writeFile(
+            cacheFile(key, ".version"), meta, 0600, FileLayer::Permissions::Exact))
+        known = meta;
 }
 
 Result<StoredDocument> PostgresStore::cached(const StoreKey &key)
@@ -442,26 +456,37 @@ Result<StoredDocument> PostgresStore::cached(const StoreKey &key)
     return doc;
 }
 
-Result<QSqlQuery> PostgresStore::select(
+Result<QSqlQuery *> PostgresStore::select(
     const QString &sql, const std::function<void(QSqlQuery &)> &bind, const QString &what)
 {
     Result<QSqlDatabase> db = connection();
     if (!db)
         return db.error();
-    QSqlQuery query(*db);
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    bind(query);
-    if (!query.exec())
-        return serverError(what, query.lastError());
-    return query;
+    // Prepared once per connection: a read is then one round trip.
+    std::unique_ptr<QSqlQuery> &query = m_prepared[sql];
+    if (!query) {
+        query = std::make_unique<QSqlQuery>(*db);
+        if (!query->prepare(sql)) {
+            HostError error = serverError(what, query->lastError());
+            m_prepared.erase(sql);
+            return error;
+        }
+    }
+    query->finish();
+    bind(*query);
+    if (!query->exec()) {
+        HostError error = serverError(what, query->lastError());
+        m_prepared.erase(sql);
+        return error;
+    }
+    return query.get();
 }
 
 Result<StoredDocument> PostgresStore::read(const StoreKey &key)
 {
     if (key.kind == StoreKind::Defaults)
         return m_local.read(key);
-    Result<QSqlQuery> query = select(
+    Result<QSqlQuery *> query = select(
         QStringLiteral("SELECT version, CASE WHEN "
                        "octet_length(content) <= %1 THEN content "
                        "END, saved_by, %2 FROM morvane_layouts "
@@ -475,11 +500,13 @@ Result<StoredDocument> PostgresStore::read(const StoreKey &key)
             return cached(key);
         return query.error();
     }
-    if (!query->next())
+    QSqlQuery &row = **query;
+    if (!row.next())
         return HostError(errors::FileNotFound, "File not found: " + where(key));
-    if (query->value(1).isNull())
+    if (row.value(1).isNull())
         return HostError(errors::PathAccess, "Too large to read: " + where(key));
-    StoredDocument doc = documentOf(*query);
+    StoredDocument doc = documentOf(row);
+    row.finish();
     if (key.kind != StoreKind::Password && !workingCopy(key.kind))
         cache(key, doc);
     return doc;
@@ -661,7 +688,7 @@ Status PostgresStore::remove(const StoreKey &key, const BaseVersion &base)
 
 Result<std::vector<StoreEntry>> PostgresStore::list()
 {
-    Result<QSqlQuery> found = select(
+    Result<QSqlQuery *> found = select(
         QStringLiteral("SELECT base_name, kind, layer, owner, version, saved_by, %1, "
                        "octet_length(content) FROM morvane_layouts WHERE "
                        "application = ? ORDER BY base_name, kind, layer, owner "
@@ -671,7 +698,7 @@ Result<std::vector<StoreEntry>> PostgresStore::list()
         QStringLiteral("Listing the layouts"));
     if (!found)
         return found.error();
-    QSqlQuery &query = *found;
+    QSqlQuery &query = **found;
     std::vector<StoreEntry> entries;
     while (query.next()) {
         const auto kind = kindFromText(text(query.value(1)));
@@ -693,7 +720,7 @@ Result<std::vector<StoredDocument>> PostgresStore::history(const StoreKey &key)
 {
     if (key.kind == StoreKind::Defaults)
         return m_local.history(key);
-    Result<QSqlQuery> found = select(
+    Result<QSqlQuery *> found = select(
         QStringLiteral("SELECT version, CASE WHEN octet_length(content) <= %1 THEN "
                        "content END, saved_by, %2, content IS NULL FROM "
                        "morvane_layout_history WHERE %3 ORDER BY id DESC LIMIT %4")
@@ -704,7 +731,7 @@ Result<std::vector<StoredDocument>> PostgresStore::history(const StoreKey &key)
         QStringLiteral("Reading a layout's history"));
     if (!found)
         return found.error();
-    QSqlQuery &query = *found;
+    QSqlQuery &query = **found;
     std::vector<StoredDocument> versions;
     while (query.next()) {
         StoredDocument doc = documentOf(query);

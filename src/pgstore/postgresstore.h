@@ -3,10 +3,12 @@
 #include "store/filesstore.h"
 #include "store/layoutstore.h"
 
+#include <QSqlQuery>
 #include <QString>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,7 +85,7 @@ private:
     HostError serverError(const QString &what, const QSqlError &error);
     Status ensureSchema(QSqlDatabase &db);
     // Runs one read on the server with the values `bind` adds.
-    Result<QSqlQuery> select(
+    Result<QSqlQuery *> select(
         const QString &sql, const std::function<void(QSqlQuery &)> &bind, const QString &what);
     std::string ownerOf(const StoreKey &key) const;
     std::filesystem::path cacheFile(const StoreKey &key, std::string_view suffix) const;
@@ -106,6 +108,8 @@ private:
     bool m_toldOffline = false;
     bool m_retrying = false;
     std::string m_notice;
+    std::map<std::string, std::string> m_cachedMeta; // what each cache file holds
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_prepared; // by their SQL
     FilesStore m_local; // this desk's defaults
 };
 
