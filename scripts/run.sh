@@ -3,7 +3,7 @@
 # the example order form in build/demo-run/ (its database, help list, defaults
 # and properties files live there). Right-click the form to open the designer.
 # Without a display it renders the form and the designer open on it as PNG
-# files instead. Arguments go to the demo (--database NAME, --screenshot FILE,
+# files instead. Arguments go to the demo (--database NAME, --layout-store TEXT, --screenshot FILE,
 # --designer-screenshot FILE, --move-screenshot FILE, --colors-screenshot FILE).
 set -euo pipefail
 cd "$(dirname "$0")/.."

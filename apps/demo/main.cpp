@@ -1,6 +1,7 @@
 // The demo host: the example order form with the library's two calls.
 //
-//   morvane_demo [--database NAME] [--screenshot FILE] [--designer-screenshot FILE]
+//   morvane_demo [--database NAME] [--layout-store TEXT] [--screenshot FILE] [--designer-screenshot
+//   FILE]
 //                [--move-screenshot FILE] [--colors-screenshot FILE]
 //
 // Works in the current directory: the order database, the help list, the
@@ -15,6 +16,7 @@
 #include "qthost/formloader.h"
 #include "qthost/qthostform.h"
 #include "session/designstate.h"
+#include "settings/settings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -281,6 +283,11 @@ int main(int argc, char **argv)
                        "~/.pgpass); the Orders table is made there when it is missing."),
         QStringLiteral("NAME"), QStringLiteral("orders.db"));
     parser.addOption(database);
+    QCommandLineOption layoutStore(QStringLiteral("layout-store"),
+        QStringLiteral("Where the layouts are kept: files (the default) or "
+                       "postgresql://user@host:port/dbname, shared by every demo on that server."),
+        QStringLiteral("TEXT"));
+    parser.addOption(layoutStore);
     parser.addOption(screenshot);
     parser.addOption(designerShot);
     parser.addOption(moveShot);
@@ -308,6 +315,8 @@ int main(int argc, char **argv)
     // The form names orders.db; the option points its data control elsewhere.
     if (auto *data = form->findChild<morvane::DataControl *>(QStringLiteral("Data1")))
         data->setDatabaseName(parser.value(database));
+    if (parser.isSet(layoutStore))
+        morvane::settings().layoutStore = parser.value(layoutStore).toStdString();
     // The one call a host adds: the saved layout now, the designer on a right
     // click or Ctrl+Shift+D, and dropped controls placed in its move and resize modes.
     morvane::DesignerAttachment *attachment = morvane::attachDesigner(form, BaseName);

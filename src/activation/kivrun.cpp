@@ -2,6 +2,7 @@
 
 #include "layout/formversion.h"
 #include "layout/layoutreader.h"
+#include "layout/personallayer.h"
 #include "layout/saveengine.h"
 #include "session/designstate.h"
 #include "settings/settings.h"
@@ -138,11 +139,7 @@ Result<std::string> KivRun::KivRead(HostForm *passForm, const PassIni &passIni)
         if (version.rebased && noticeRunner())
             noticeRunner()(rebaseMessage(version.notes));
     }
-    Result<StoredDocument> layout = layoutStore().read(layoutKey);
-    // The help lists of controls the layout does not name are filled too.
-    applyLayoutAtLoad(*passForm,
-        layout ? std::optional<std::string_view>(layout->bytes) : std::nullopt, state,
-        helpListsFromCurrentDirectory());
+    readLayers(*passForm, layoutStore(), state.baseName, state);
     return std::string();
 }
 

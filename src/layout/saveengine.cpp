@@ -5,6 +5,7 @@
 #include "layout/dumpwriter.h"
 #include "layout/formversion.h"
 #include "layout/merge.h"
+#include "layout/personallayer.h"
 #include "layout/textlines.h"
 #include "layout/workindicator.h"
 #include "prompts/prompts.h"
@@ -312,6 +313,88 @@ SaveReport SaveEngine::buildDefaults()
     return report;
 }
 
+SaveReport SaveEngine::saveForMe()
+{
+    using Outcome = SaveReport::Outcome;
+    SaveReport report;
+    if (!m_state.targetForm) {
+        report.error = errors::noObject();
+        return report;
+    }
+    report.outcome = Outcome::Stopped;
+    const auto defaults = defaultsKey();
+    if (!defaults) {
+        report.error = defaults.error();
+        return report;
+    }
+    const StoreKey mine
+        = StoreKey::layout(m_state.baseName, StoreLayer::Personal, currentUserName());
+    m_indicator.setBusy(true);
+    Result<StoreLock> held = m_store.lock(mine);
+    if (!held) {
+        report.note(held.error());
+        return report;
+    }
+    const Result<StoredDocument> started = m_store.read(mine);
+    if (!started && started.error().number() != errors::FileNotFound) {
+        report.note(started.error());
+        return report;
+    }
+    Result<StoredDocument> defaultsBytes = m_store.read(*defaults);
+    if (!defaultsBytes) {
+        m_state.saveMode = BuildDefaultMode;
+        report.note(writeDefaults(*defaults));
+        report.outcome = report.error ? Outcome::Stopped : Outcome::DefaultsBuilt;
+        return report;
+    }
+    Result<StoredDocument> shared = m_store.read(StoreKey::layout(m_state.baseName));
+    if (!shared && shared.error().number() != errors::FileNotFound) {
+        report.note(shared.error());
+        return report;
+    }
+    m_indicator.showProgress(0, m_state.lastControlIndex);
+    std::string difference;
+    mergeLayouts(fullDump(), defaultsBytes->bytes, difference);
+    std::string own;
+    personalDifference(difference, shared ? std::string_view(shared->bytes) : "", own);
+    if (Result<std::string> kept = m_store.write(mine.as(StoreKind::Merged), own); !kept) {
+        report.note(kept.error());
+        return report;
+    }
+    finishWrite(mine, own, BaseVersion::of(started), report);
+    return report;
+}
+
+SaveReport SaveEngine::resetMyChanges()
+{
+    SaveReport report;
+    const StoreKey mine
+        = StoreKey::layout(m_state.baseName, StoreLayer::Personal, currentUserName());
+    Status removed = m_store.remove(mine);
+    if (!removed && removed.error().number() != errors::FileNotFound)
+        report.note(removed);
+    report.outcome = report.error ? SaveReport::Outcome::Stopped : SaveReport::Outcome::Restored;
+    return report;
+}
+
+// The last write of a save: a conflict the user settles, a server out of
+// reach said, Saved otherwise.
+void SaveEngine::finishWrite(
+    const StoreKey &key, const std::string &bytes, const BaseVersion &base, SaveReport &report)
+{
+    Result<std::string> replaced = m_store.write(key, bytes, base);
+    if (!replaced && replaced.error().number() == errors::StoreConflict) {
+        report.note(settleConflict(replaced.error(), key, bytes, report));
+        return;
+    }
+    if (!replaced && replaced.error().number() == errors::StoreUnreachable)
+        m_prompts.messageBox(std::string(replaced.error().description()) + ".");
+    if (!replaced)
+        report.note(replaced.error());
+    else
+        report.outcome = SaveReport::Outcome::Saved;
+}
+
 SaveReport SaveEngine::save()
 {
     using Outcome = SaveReport::Outcome;
@@ -415,17 +498,7 @@ SaveReport SaveEngine::save()
     }
     if (!copied && copied.error().number() != errors::FileNotFound)
         report.note(copied);
-    Result<std::string> replaced = m_store.write(layout, difference, base);
-    if (!replaced && replaced.error().number() == errors::StoreConflict) {
-        report.note(settleConflict(replaced.error(), layout, difference, report));
-        return report;
-    }
-    if (!replaced && replaced.error().number() == errors::StoreUnreachable)
-        m_prompts.messageBox(std::string(replaced.error().description()) + ".");
-    if (!replaced)
-        report.note(replaced.error());
-    else
-        report.outcome = Outcome::Saved;
+    finishWrite(layout, difference, base, report);
     return report;
 }
 

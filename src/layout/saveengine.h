@@ -79,6 +79,12 @@ public:
     // Saves the changes, or restores all form defaults when
     // state.restoreRequest is "DEFAULT" and a properties file exists.
     SaveReport save();
+    // "Save for Me": the user's own layer, without password or dialog: what
+    // differs from the form with the shared layer applied. Builds the
+    // defaults first when there are none, as a first save does.
+    SaveReport saveForMe();
+    // "Reset My Changes": removes the user's own layer (Restored).
+    SaveReport resetMyChanges();
 
     // The defaults file of a form attached under `baseName`: its name +
     // ".def" where the base name is the form's name (in any letter case) or
@@ -105,6 +111,8 @@ private:
         const StoreKey &defaultsKey, SaveReport &report);
     Status writeDefaults(const StoreKey &key);
     Result<StoreKey> defaultsKey();
+    void finishWrite(
+        const StoreKey &key, const std::string &bytes, const BaseVersion &base, SaveReport &report);
     Status settleConflict(const HostError &conflict, const StoreKey &layout,
         const std::string &difference, SaveReport &report);
     // The save dialog's answer: the proposed properties file as it is, any

@@ -547,6 +547,7 @@ DesignerAttachment::DesignerAttachment(
     qApp->installEventFilter(this);
     if (options.readLayout) {
         KivRun kiv;
+        designState().personalLayouts = options.personalLayouts;
         (void)kiv.KivRead(&d->host, baseName.toStdString());
     }
 }
@@ -582,6 +583,7 @@ QString DesignerAttachment::openDesigner(QString *error)
     designState().openOnControl = std::exchange(d->openOnControl, -1);
     designState().openOnSave = std::exchange(d->saveOnOpen, false);
     KivRun kiv;
+    designState().personalLayouts = d->options.personalLayouts;
     const auto result = kiv.Show(&d->host, d->baseName.toStdString());
     if (!alive || !d->form)
         return QString();

@@ -28,6 +28,10 @@ struct DesignerOptions
     // dropped on the form and resize one by its edges. A host with drop
     // handling of its own turns this off.
     bool handleDrops = true;
+    // Layers: reading applies the user's own layout over the shared one, and
+    // the user may save one without the master password (SaveEngine's
+    // saveForMe). Off, every user shares one layout, as before.
+    bool personalLayouts = false;
 };
 
 // The library attached to one form (made by attachDesigner, a child of the

@@ -12,6 +12,10 @@ class HostForm;
 // save engine and the designer pass to each other goes through it.
 struct DesignState
 {
+    // Whether reading a form applies the user's own layer over the shared
+    // one, and the designer offers "Save for Me" (the host's choice, off by
+    // default).
+    bool personalLayouts = false;
     static constexpr std::int16_t True = -1;
     static constexpr std::int16_t False = 0;
 

@@ -11,6 +11,7 @@
 #include "support/golden.h"
 #include "support/memoryhost.h"
 #include "support/recordingindicator.h"
+#include "support/savesetting.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ const std::string SavMessage
 const std::string OldProperties = " 0 ,False\r\nBEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\n"
                                   "\" 999 \",Left\r\nEND_CONTROL\r\n";
 
-class SaveEngineTest : public ::testing::Test
+class SaveEngineTest : public ::testing::Test, public SaveSetting
 {
 public:
     SaveEngineTest()
@@ -94,14 +95,6 @@ public:
         writeHeaderLine(form, out);
         return out;
     }
-
-    TempDir dir;
-    CurrentDirectory cwd {dir.path()};
-    MemoryForm form {"Orders"};
-    DesignState state;
-    ScriptedPrompts prompts;
-    RecordingIndicator indicator;
-    FileLayer files;
 };
 
 // What a file holds after the save: absent, a golden file, the form's full
