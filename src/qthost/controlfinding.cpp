@@ -18,6 +18,7 @@
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace morvane {
 
@@ -70,7 +71,7 @@ void collect(QtHostForm &form, QWidget *parent, detail::Naming &naming,
     detail::nameChildren(form, parent, naming);
     for (QObject *child : parent->children()) {
         auto *w = qobject_cast<QWidget *>(child);
-        if (!w || w->isWindow())
+        if (!w || w->isWindow() || !isDesignable(w))
             continue;
         if (isFormControl(w)) {
             out.push_back(std::make_unique<QtHostControl>(form, w));
@@ -97,6 +98,8 @@ void collectActions(
                 continue;
             seen.insert(a);
             if (auto *menu = a->menu()) {
+                if (menu->objectName().isEmpty() && !naming.namesNew)
+                    continue;
                 if (menu->objectName().isEmpty())
                     menu->setObjectName(naming.numbered(owner + QLatin1String("_Menu")));
                 out.push_back(
@@ -104,6 +107,8 @@ void collectActions(
                 walk(menu, menu->objectName());
                 continue;
             }
+            if (a->objectName().isEmpty() && !naming.namesNew)
+                continue;
             if (a->objectName().isEmpty())
                 a->setObjectName(naming.numbered(owner + QLatin1String("_Action")));
             out.push_back(std::make_unique<QtHostControl>(form, a, a->objectName().toStdString()));
@@ -128,6 +133,12 @@ void collectActions(
 
 } // namespace
 
+bool isDesignable(const QWidget *w)
+{
+    const QVariant designable = w->property(DesignableProperty);
+    return !designable.isValid() || designable.toBool();
+}
+
 bool isFormControl(const QWidget *w)
 {
     const QString name = w->objectName();
@@ -149,6 +160,7 @@ void rescan(QtHostForm::Private &f)
     for (const QObject *o : f.widget->findChildren<QObject *>())
         naming.taken.insert(o->objectName());
     naming.taken.insert(QString::fromStdString(f.form.formName()));
+    naming.namesNew = !std::exchange(f.scanned, true);
     std::vector<std::unique_ptr<QtHostControl>> found;
     collect(f.form, f.widget, naming, found);
     collectActions(f.form, naming, found);

@@ -142,6 +142,8 @@ QString ownerName(const QtHostForm &form, const QObject *o)
 
 void nameChildren(const QtHostForm &form, QWidget *parent, Naming &naming)
 {
+    if (!naming.namesNew)
+        return;
     std::vector<QLabel *> rowLabels;
     QString owner;
     for (QObject *child : parent->children()) {

@@ -21,6 +21,10 @@ struct Naming
 {
     QSet<QString> taken;
     QHash<QString, int> counts;
+    // Only the form as the host built it is named: what the application adds
+    // later without a name (a document's page, a recent file's action) is no
+    // control, so that names never depend on what the application did since.
+    bool namesNew = true;
 
     // stem + 1, 2, ...: the first that is free.
     QString numbered(const QString &stem);

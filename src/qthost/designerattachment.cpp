@@ -646,6 +646,10 @@ DesignerAttachment *attachDesigner(
     QWidget *form, const QString &baseName, const DesignerOptions &options)
 {
     Q_ASSERT(form);
+    for (QWidget *w : options.notDesignable) {
+        if (w)
+            w->setProperty(DesignableProperty, false);
+    }
     const auto earlier = form->findChildren<DesignerAttachment *>(Qt::FindDirectChildrenOnly);
     qDeleteAll(earlier);
     return new DesignerAttachment(form, baseName, options);

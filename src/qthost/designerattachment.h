@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -32,6 +33,9 @@ struct DesignerOptions
     // the user may save one without the master password (SaveEngine's
     // saveForMe). Off, every user shares one layout, as before.
     bool personalLayouts = false;
+    // Widgets the designer neither lists nor saves, with what they hold, as
+    // the dynamic property morvaneDesignable set to false on each does.
+    QList<QWidget *> notDesignable;
 };
 
 // The library attached to one form (made by attachDesigner, a child of the

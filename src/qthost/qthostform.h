@@ -201,6 +201,10 @@ private:
 
 // True for widgets the adapter lists as controls of a form.
 bool isFormControl(const QWidget *w);
+// A widget the host marked with this dynamic property set to false, and what
+// it holds, are no controls: the designer neither lists nor saves them.
+inline constexpr const char *DesignableProperty = "morvaneDesignable";
+bool isDesignable(const QWidget *w);
 // A class's name as the stem of a name: "QLineEdit" gives "LineEdit".
 QString classStem(const QObject *o);
 

@@ -38,6 +38,7 @@ public:
     // searched for dead controls after one died.
     std::unique_ptr<QObject> watch;
     bool someDied = false;
+    bool scanned = false; // the form as the host built it has been named
     std::unique_ptr<QtHostControl> self; // the form's own properties
     detail::FocusOrder focus;
     std::unique_ptr<detail::BuiltForm> built;

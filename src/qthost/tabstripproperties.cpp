@@ -2,6 +2,7 @@
 
 #include "qthost/picturehandles_p.h"
 #include "qthost/pictureproperties_p.h"
+#include "qthost/qthostcontrol_p.h"
 #include "qthost/qtunits.h"
 
 #include <QTabBar>
@@ -60,6 +61,11 @@ Status setTabs(const Access &a, const P &v)
     if (!n)
         return n.error();
     QTabWidget *t = tabs(a);
+    // The pages of a tab strip the host built are its own (an application's
+    // documents, a page class of its own): a layout neither adds nor removes
+    // them. A tab strip the library created keeps its count.
+    if (*n != t->count() && (!a.control || !QtHostControl::Private::of(*a.control).loaded))
+        return errors::withDetail(errors::invalidValue(), "the host built this tab strip's pages");
     // Pages that hold controls are never dropped.
     for (int i = *n; i < t->count(); ++i) {
         if (!t->widget(i)->findChildren<QWidget *>().isEmpty())

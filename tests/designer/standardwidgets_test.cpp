@@ -308,9 +308,11 @@ TEST_F(StandardWidgets, EveryListedRowTakesAnEditThatSurvivesASaveAndARestart)
         const std::string control = form.controlAt(i).value()->controlName();
         for (const GridRow &row : fillGrid(form, state).rows) {
             // TabIndex moves a control in the focus chain, which moves the
-            // others: it has a test of its own.
+            // others: it has a test of its own. A tab strip the host built
+            // keeps its pages (Tabs).
             if (editedByADialog(row.type) || row.name == ComboEditRow || row.name == "Name"
                 || row.name == "Index" || row.name == "Visible" || row.name == "TabIndex"
+                || row.name == "Tabs"
                 || computed(row.name) || (control == "listWidget" && row.name == "Text"))
                 continue;
             SCOPED_TRACE(control + "." + std::string(row.name));

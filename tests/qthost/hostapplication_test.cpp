@@ -1,5 +1,6 @@
 #include "layout/dumpwriter.h"
 #include "layout/layoutreader.h"
+#include "qthost/designerattachment.h"
 #include "qthost/formloader.h"
 #include "qthost/layoutslots_p.h"
 #include "qthost/qthostform.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -297,4 +299,91 @@ TEST(HostApplication, AWindowComesBackWhereItWas)
         EXPECT_EQ(again->geometry().topLeft(), was.topLeft());
         EXPECT_EQ(fullDumpOf(againHost), dump);
     }
+}
+
+namespace {
+
+std::vector<std::string> listedControls(QtHostForm &host)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < host.controlCount(); ++i)
+        names.push_back(host.controlAt(i).value()->controlName());
+    return names;
+}
+
+// What a text editor does once its window is up: documents opened in
+// pages of its own, a recent file's action, without names.
+void openDocuments(QMainWindow &window)
+{
+    auto *documents = window.findChild<QTabWidget *>("documents");
+    for (const char *file : {"notes.txt", "todo.txt", "main.cpp"})
+        documents->addTab(new QPlainTextEdit(file), file);
+    window.findChild<QMenu *>("fileMenu")->addAction("1 notes.txt");
+}
+
+} // namespace
+
+// Widgets the application adds after the form was attached, without names,
+// are no controls, and the names of the host's own do not move.
+TEST(HostApplication, WhatTheApplicationAddsLaterIsNoControl)
+{
+    auto window = editorWindow();
+    // Unnamed widgets of the host's own get names as the form is attached.
+    window->findChild<QWidget *>("filesPanel")->layout()->addWidget(new QPushButton("Filter"));
+    QtHostForm host(window.get());
+    const std::vector<std::string> attached = listedControls(host);
+    ASSERT_NE(
+        std::find(attached.begin(), attached.end(), "filesPanel_PushButton1"), attached.end());
+    openDocuments(*window);
+    host.rescan();
+    EXPECT_EQ(listedControls(host), attached);
+    EXPECT_EQ(host.find("documents")->getProperty("Tabs")->asInteger(), 4);
+}
+
+// A widget marked not designable, by its dynamic property or through the
+// attachment's options, is neither listed nor saved, nor what it holds.
+TEST(HostApplication, AWidgetMarkedNotDesignableIsNoControl)
+{
+    for (const bool byOption : {false, true}) {
+        SCOPED_TRACE(byOption ? "DesignerOptions" : "morvaneDesignable");
+        auto window = editorWindow();
+        QWidget *panel = window->findChild<QWidget *>("filesPanel");
+        DesignerOptions options;
+        options.readLayout = false;
+        if (byOption)
+            options.notDesignable = {panel};
+        else
+            panel->setProperty("morvaneDesignable", false);
+        DesignerAttachment *a = attachDesigner(window.get(), "Editor", options);
+        QtHostForm &host = QtHostForm::forWidget(window.get());
+        EXPECT_EQ(host.find("filesPanel"), nullptr);
+        EXPECT_EQ(host.find("reloadButton"), nullptr);
+        EXPECT_NE(host.find("filesDock"), nullptr);
+        EXPECT_EQ(fullDumpOf(host).find("reloadButton"), std::string::npos);
+        delete a;
+    }
+}
+
+// A layout never adds or removes the pages of a tab strip the host built:
+// a file saved while four documents were open, applied at the next start,
+// leaves the host's one page, whose caption it may still change.
+TEST(HostApplication, ALayoutKeepsTheHostsOwnTabPages)
+{
+    auto window = editorWindow();
+    QtHostForm host(window.get());
+    const std::string dump = fullDumpOf(host);
+    const std::string file = dump.substr(0, dump.find("\r\n") + 2)
+        + "BEGIN documents\r\ndocuments,Name\r\n\"\",Tag\r\n\"Notes\",TabCaption( 0 )\r\n"
+          "\"todo.txt\",TabCaption( 3 )\r\n\" 4 \",Tabs\r\nEND_CONTROL\r\n";
+    DesignState state;
+    state.lastControlIndex = host.controlCount() - 1;
+    applyLayout(host, file, state, [](std::string_view) { return std::nullopt; });
+    auto *documents = window->findChild<QTabWidget *>("documents");
+    ASSERT_EQ(documents->count(), 1);
+    EXPECT_TRUE(qobject_cast<QPlainTextEdit *>(documents->widget(0)));
+    EXPECT_EQ(documents->tabText(0), "Notes");
+    const Status s = host.find("documents")->setProperty("Tabs", PropertyValue::integer(2));
+    ASSERT_FALSE(s);
+    EXPECT_EQ(
+        s.error().description(), "Invalid property value: the host built this tab strip's pages");
 }

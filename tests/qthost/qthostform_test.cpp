@@ -548,6 +548,16 @@ TEST(QtHostForm, MousePointerNumbersAndDragMode)
     QtHostForm::setDragRunner({});
 }
 
+// Element 1 of the form's tab strip, made as the designer creates a control.
+QTabWidget *createdTabStrip(QtHostForm &form, OrderForm &f)
+{
+    f.tabs->setProperty("Index", 0);
+    form.rescan();
+    if (!form.loadElement("SSTab1", 1) || !form.find("SSTab1", 1))
+        return nullptr;
+    return qobject_cast<QTabWidget *>(static_cast<QtHostControl *>(form.find("SSTab1", 1))->widget());
+}
+
 TEST(QtHostForm, TabStripPagesAndProperties)
 {
     OrderForm f;
@@ -570,13 +580,23 @@ TEST(QtHostForm, TabStripPagesAndProperties)
     EXPECT_EQ(f.tabs->tabPosition(), QTabWidget::South);
     ASSERT_TRUE(tabs.setProperty("TabHeight", P::integer(450)));
     EXPECT_EQ(get(tabs, "TabHeight"), P::integer(450));
-    ASSERT_TRUE(tabs.setProperty("Tabs", P::integer(4)));
-    EXPECT_EQ(f.tabs->count(), 4);
-    ASSERT_TRUE(tabs.setProperty("Tabs", P::integer(3)));
-    EXPECT_EQ(f.tabs->count(), 3);
-    // The page holding Text2 is never dropped.
+    // The host's pages are its own: a layout neither adds nor removes them.
+    EXPECT_EQ(tabs.setProperty("Tabs", P::integer(4)).error().number(), errors::InvalidValue);
     EXPECT_EQ(tabs.setProperty("Tabs", P::integer(1)).error().number(), errors::InvalidValue);
-    EXPECT_EQ(f.tabs->count(), 3);
+    EXPECT_EQ(f.tabs->count(), 2);
+    ASSERT_TRUE(tabs.setProperty("Tabs", P::integer(2)));
+    // A tab strip the library created takes pages and gives them up.
+    QTabWidget *created = createdTabStrip(form, f);
+    ASSERT_TRUE(created);
+    HostControl &strip = *form.find("SSTab1", 1);
+    ASSERT_TRUE(strip.setProperty("Tabs", P::integer(4)));
+    EXPECT_EQ(created->count(), 4);
+    ASSERT_TRUE(strip.setProperty("Tabs", P::integer(3)));
+    EXPECT_EQ(created->count(), 3);
+    // A page holding a control is never dropped.
+    (new QLabel("On page 2", created->widget(2)))->setObjectName("pageLabel");
+    EXPECT_EQ(strip.setProperty("Tabs", P::integer(1)).error().number(), errors::InvalidValue);
+    EXPECT_EQ(created->count(), 3);
 }
 
 TEST(QtHostForm, GridColumnsAndAddingAColumn)
@@ -649,7 +669,10 @@ TEST(QtHostForm, CountsAreBounded)
     OrderForm f;
     QtHostForm form(f.window.get());
     HostControl &grid = control(form, "TDBGrid1");
-    HostControl &tabs = control(form, "SSTab1");
+    // Only a tab strip the library created changes its count.
+    QTabWidget *created = createdTabStrip(form, f);
+    ASSERT_TRUE(created);
+    HostControl &tabs = *form.find("SSTab1", 1);
     auto refused
         = [](std::string text) { return HostError(errors::InvalidValue, std::move(text)); };
     const struct
@@ -688,7 +711,7 @@ TEST(QtHostForm, CountsAreBounded)
         EXPECT_EQ(get(r.control, r.property), before);
     }
     EXPECT_EQ(f.grid->columnCount(), 1024);
-    EXPECT_EQ(f.tabs->count(), 256);
+    EXPECT_EQ(created->count(), 256);
     const MemberCall add[] = {{"TDBGrid1", {P::integer(0)}}, {"Add", {P::integer(0)}}};
     ASSERT_FALSE(form.callMember(add));
     EXPECT_EQ(
