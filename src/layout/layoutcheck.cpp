@@ -78,6 +78,18 @@ public:
     {
         if (const auto now = currentValue(m_form, set); now && sameValue(*now, set.value))
             return;
+        // A value the form computes (a column's Left from the widths before
+        // it) may follow from lines after it: judged once the layout applied.
+        if (set.error.number() == errors::ReadOnly) {
+            m_readOnly.push_back({set.offset, set.control, set.target, std::string(set.property),
+                set.element, set.value, set.error});
+            return;
+        }
+        report(set);
+    }
+
+    void report(const RefusedSet &set)
+    {
         const std::string what = set.control ? controlText(*set.control) : "the form";
         if (set.error.number() == errors::NoSuchProperty)
             say(set.offset, what + " has no property " + propertyText(set));
@@ -123,6 +135,13 @@ public:
     // before its control is looked for).
     std::string take()
     {
+        for (const ReadOnlySet &r : m_readOnly) {
+            const RefusedSet set {
+                r.offset, r.control, r.target, r.property, r.element, r.value, r.error};
+            if (const auto now = currentValue(m_form, set); !now || !sameValue(*now, set.value))
+                report(set);
+        }
+        m_readOnly.clear();
         std::stable_sort(m_lines.begin(), m_lines.end(),
             [](const auto &a, const auto &b) { return a.first < b.first; });
         std::string report;
@@ -144,8 +163,20 @@ private:
         m_lines.emplace_back(m_line, std::move(text));
     }
 
+    struct ReadOnlySet
+    {
+        size_t offset;
+        HostControl *control;
+        RefusedSet::Target target;
+        std::string property;
+        int element;
+        PropertyValue value;
+        HostError error;
+    };
+
     HostForm &m_form;
     std::string_view m_layout;
+    std::vector<ReadOnlySet> m_readOnly;
     size_t m_counted = 0; // the place whose line is m_line
     size_t m_line = 1;
     std::vector<std::pair<size_t, std::string>> m_lines;

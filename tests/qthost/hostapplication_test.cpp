@@ -1,5 +1,7 @@
 #include "layout/dumpwriter.h"
+#include "layout/layoutcheck.h"
 #include "layout/layoutreader.h"
+#include "layout/merge.h"
 #include "qthost/designerattachment.h"
 #include "qthost/formloader.h"
 #include "qthost/layoutslots_p.h"
@@ -386,4 +388,27 @@ TEST(HostApplication, ALayoutKeepsTheHostsOwnTabPages)
     ASSERT_FALSE(s);
     EXPECT_EQ(
         s.error().description(), "Invalid property value: the host built this tab strip's pages");
+}
+
+// Every line a save writes applies cleanly to the form it came from: the
+// preferences dialog with a caption changed, a check box moved onto the
+// row above it, a colour table's first column widened and a page renamed.
+TEST(HostApplication, CheckOfAFormsOwnSaveReportsNothing)
+{
+    AppForm f = loadApp("preferences.ui");
+    const std::string defaults = fullDumpOf(f.host->asBuilt());
+    ASSERT_TRUE(f.host->find("editorNote")->setProperty("Caption", PropertyValue::text("Shown")));
+    QWidget *above = f.child("showLineNumbers");
+    ASSERT_TRUE(
+        f.host->dropIntoSlot(f.child("highlightLine"), above->mapTo(f.widget.get(), QPoint(2, 2))));
+    ASSERT_TRUE(f.host->find("colourTable")
+                    ->setItemProperty("Columns", 0, "Width", PropertyValue::integer(3000)));
+    ASSERT_TRUE(f.host->find("pages")->setIndexed("TabCaption", 1, PropertyValue::text("Type")));
+    std::string saved;
+    mergeLayouts(fullDumpOf(*f.host), defaults, saved);
+    ASSERT_NE(saved.find("Type"), std::string::npos);
+
+    AppForm fresh = loadApp("preferences.ui");
+    EXPECT_EQ(checkLayout(*fresh.host, saved, [](std::string_view) { return std::nullopt; }), "")
+        << saved;
 }
