@@ -204,6 +204,17 @@ inline HostError serverTimeLimit(int milliseconds)
     return HostError(
         TimedOut, "The server did not answer within " + std::to_string(milliseconds) + " ms.");
 }
+// A new field's ALTER failed: the failure's text, then what became of the field.
+inline HostError fieldNotAdded(const HostError &error)
+{
+    return HostError(
+        error.number(), std::string(error.description()) + " The field was not added.");
+}
+inline HostError fieldMaybeAdded(const HostError &error)
+{
+    return HostError(error.number(),
+        std::string(error.description()) + " The field may or may not have been added.");
+}
 inline HostError badDatabaseName(std::string_view name)
 {
     return HostError(BadName,

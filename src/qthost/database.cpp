@@ -519,19 +519,21 @@ Status Database::appendField(const TableDefinition &table, const FieldDefinition
     // In a transaction of its own: a server that outlived the time limit while
     // the ALTER waited must not add the field once it answers again (the
     // connection is dropped, the COMMIT never sent, the server rolls back).
-    const QString notAdded = QStringLiteral(" The field was not added.");
-    auto failed = [&](const HostError &error, const QString &outcome) {
+    auto failed = [&](const HostError &error) {
         if (!m_timedOut)
             limited([&] { return QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK")); });
-        return HostError(error.number(), std::string(error.description()) + outcome.toStdString());
+        return errors::fieldNotAdded(error);
     };
     if (!limited([&] { return query.exec(QStringLiteral("BEGIN")); }))
-        return failed(errorOf(query.lastError()), notAdded);
+        return failed(errorOf(query.lastError()));
     if (!limited([&] { return query.exec(*sql); }))
-        return failed(errorOf(query.lastError()), notAdded);
-    if (!limited([&] { return query.exec(QStringLiteral("COMMIT")); }))
-        return failed(errorOf(query.lastError()),
-            m_timedOut ? QStringLiteral(" The field may or may not have been added.") : notAdded);
+        return failed(errorOf(query.lastError()));
+    if (!limited([&] { return query.exec(QStringLiteral("COMMIT")); })) {
+        // A COMMIT the server did not answer may have been carried out.
+        if (m_timedOut)
+            return errors::fieldMaybeAdded(errorOf(query.lastError()));
+        return failed(errorOf(query.lastError()));
+    }
     return {};
 }
 

@@ -445,7 +445,7 @@ bool DataControl::available(int position) const
             records.complete = true;
             const bool failed = !next || records.timedOut;
             const QString error = failed
-                ? queryError(next ? HostError(0, "") : next.error(), records.timedOut)
+                ? queryError(next ? Database::timeLimitError() : next.error(), records.timedOut)
                 : QString();
             // Gives the statement up (on the server: cancels it and ends the
             // read-only transaction).
