@@ -132,14 +132,16 @@ Result<std::string> KivRun::KivRead(HostForm *passForm, const PassIni &passIni)
     // application change it; a store that cannot take the defaults leaves
     // them to the designer's first opening.
     (void)recordMissingDefaults(*passForm, state.baseName, layoutStore());
-    const StoreKey layoutKey = StoreKey::layout(state.baseName);
+    std::vector<StoreKey> layers {StoreKey::layout(state.baseName)};
+    if (state.personalLayouts)
+        layers.push_back(StoreKey::layout(state.baseName, StoreLayer::Personal, currentUserName()));
+    FormVersionReport version;
     if (const auto defaults = SaveEngine::defaultsKeyOf(*passForm, state.baseName)) {
-        const FormVersionReport version
-            = followFormStructure(*passForm, *defaults, layoutKey, layoutStore());
+        version = followFormStructure(*passForm, *defaults, layers, layoutStore());
         if (version.rebased && noticeRunner())
             noticeRunner()(rebaseMessage(version.notes));
     }
-    readLayers(*passForm, layoutStore(), state.baseName, state);
+    readLayers(*passForm, layoutStore(), state.baseName, state, version.inMemory);
     return std::string();
 }
 

@@ -28,24 +28,35 @@ FormShape structureOf(HostForm &form)
     return shape;
 }
 
-// Carries the layout from the recorded defaults onto the form as built:
-// backups first, then the layout, then the new defaults and shape.
+// Carries each layer from the recorded defaults onto the form as built:
+// backups first, then the layers, then the new defaults and shape. The shared
+// layer of a store on a server reaches it only through a save behind the
+// master password: until then it is re-based in memory, on every desk.
 FormVersionReport rebase(HostForm &built, const StoredDocument &oldDefaults,
-    const std::optional<FormShape> &oldShape, const StoreKey &defaults, const StoreKey &layout,
-    LayoutStore &store)
+    const std::optional<FormShape> &oldShape, const StoreKey &defaults,
+    std::span<const StoreKey> layouts, LayoutStore &store)
 {
     FormVersionReport report;
     const std::string newDefaults = fullDumpOf(built);
     const FormShape newShape = formShapeOf(built);
-    Result<StoredDocument> current = store.read(layout);
-    if (!current && current.error().number() != errors::FileNotFound) {
-        report.error = current.error();
-        return report;
-    }
-    std::optional<RebaseResult> result;
-    if (current) {
-        result = rebaseLayout({current->bytes, oldDefaults.bytes, newDefaults,
+    struct Layer
+    {
+        const StoreKey *key;
+        StoredDocument before;
+        RebaseResult after;
+    };
+    std::vector<Layer> layers;
+    for (const StoreKey &key : layouts) {
+        Result<StoredDocument> current = store.read(key);
+        if (!current && current.error().number() != errors::FileNotFound) {
+            report.error = current.error();
+            return report;
+        }
+        if (!current)
+            continue;
+        RebaseResult after = rebaseLayout({current->bytes, oldDefaults.bytes, newDefaults,
             oldShape ? &*oldShape : nullptr, &newShape});
+        layers.push_back({&key, *std::move(current), std::move(after)});
     }
     auto fail = [&](const HostError &e) {
         report.error = e;
@@ -54,15 +65,25 @@ FormVersionReport rebase(HostForm &built, const StoredDocument &oldDefaults,
     if (Result<std::string> w = store.write(defaults.as(StoreKind::OldDefaults), oldDefaults.bytes);
         !w)
         return fail(w.error());
-    if (current) {
-        if (Result<std::string> w = store.write(layout.as(StoreKind::OldLayout), current->bytes);
+    for (Layer &layer : layers) {
+        const StoreKey &key = *layer.key;
+        const bool own = key.layer == StoreLayer::Personal;
+        for (RebaseNote &note : layer.after.notes) {
+            if (own)
+                note.text = "Your own layout: " + note.text;
+            report.notes.push_back(std::move(note));
+        }
+        if (!own && store.storeName() != "files") {
+            report.inMemory.emplace_back(key, std::move(layer.after.layout));
+            continue;
+        }
+        if (Result<std::string> w = store.write(key.as(StoreKind::OldLayout), layer.before.bytes);
             !w)
             return fail(w.error());
         if (Result<std::string> w
-            = store.write(layout, result->layout, BaseVersion::of(current->version));
+            = store.write(key, layer.after.layout, BaseVersion::of(layer.before.version));
             !w)
             return fail(w.error());
-        report.notes = std::move(result->notes);
     }
     if (Result<std::string> w = store.write(defaults, newDefaults); !w)
         return fail(w.error());
@@ -91,6 +112,12 @@ Status recordDefaults(HostForm &form, const StoreKey &defaults, LayoutStore &sto
 FormVersionReport followFormStructure(
     HostForm &form, const StoreKey &defaults, const StoreKey &layout, LayoutStore &store)
 {
+    return followFormStructure(form, defaults, std::span<const StoreKey>(&layout, 1), store);
+}
+
+FormVersionReport followFormStructure(
+    HostForm &form, const StoreKey &defaults, std::span<const StoreKey> layouts, LayoutStore &store)
+{
     Result<StoredDocument> shapeDoc = store.read(defaults.as(StoreKind::Shape));
     if (!shapeDoc)
         return {};
@@ -105,7 +132,7 @@ FormVersionReport followFormStructure(
     Result<StoredDocument> oldDefaults = store.read(defaults);
     if (!oldDefaults)
         return {};
-    return rebase(built, *oldDefaults, recorded, defaults, layout, store);
+    return rebase(built, *oldDefaults, recorded, defaults, layouts, store);
 }
 
 FormVersionReport followFormValues(
@@ -120,7 +147,8 @@ FormVersionReport followFormValues(
     std::optional<FormShape> recorded;
     if (Result<StoredDocument> shapeDoc = store.read(defaults.as(StoreKind::Shape)))
         recorded = readFormShape(shapeDoc->bytes);
-    return rebase(built, *oldDefaults, recorded, defaults, layout, store);
+    return rebase(
+        built, *oldDefaults, recorded, defaults, std::span<const StoreKey>(&layout, 1), store);
 }
 
 std::string rebaseMessage(const std::vector<RebaseNote> &notes)

@@ -5,8 +5,10 @@
 #include "store/layoutstore.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -22,6 +24,10 @@ struct FormVersionReport
     bool rebased = false; // the layout was carried onto the form as built now
     std::vector<RebaseNote> notes;
     std::optional<HostError> error; // nothing was written when set
+    // Re-based layers to apply instead of the stored ones: the shared layer
+    // of a store on a server, which only a save behind the master password
+    // replaces there.
+    std::vector<std::pair<StoreKey, std::string>> inMemory;
 };
 
 // Compares the shape recorded with the defaults with the form as the host
@@ -33,6 +39,9 @@ struct FormVersionReport
 // re-based one is whole. Defaults recorded without a shape are left alone.
 FormVersionReport followFormStructure(
     HostForm &form, const StoreKey &defaults, const StoreKey &layout, LayoutStore &store);
+// The same for every layer of the form's layout (the shared one, the user's own).
+FormVersionReport followFormStructure(HostForm &form, const StoreKey &defaults,
+    std::span<const StoreKey> layouts, LayoutStore &store);
 
 // The same for any difference between the recorded defaults and the form as
 // built, values included (a save, an opening of the designer, a restore).

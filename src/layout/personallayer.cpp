@@ -114,18 +114,27 @@ void personalDifference(std::string_view difference, std::string_view shared, st
     }
 }
 
-void readLayers(HostForm &form, LayoutStore &store, const std::string &baseName, DesignState &state)
+void readLayers(HostForm &form, LayoutStore &store, const std::string &baseName, DesignState &state,
+    const std::vector<std::pair<StoreKey, std::string>> &inMemory)
 {
+    auto read = [&](const StoreKey &key) -> std::optional<std::string> {
+        for (const auto &[held, bytes] : inMemory) {
+            if (held == key)
+                return bytes;
+        }
+        if (Result<StoredDocument> doc = store.read(key))
+            return std::move(doc->bytes);
+        return std::nullopt;
+    };
     const HelpListSource helpLists = helpListsFromCurrentDirectory();
     // The help lists of controls the layout does not name are filled too.
-    Result<StoredDocument> shared = store.read(StoreKey::layout(baseName));
-    applyLayoutAtLoad(form, shared ? std::optional<std::string_view>(shared->bytes) : std::nullopt,
-        state, helpLists);
+    const std::optional<std::string> shared = read(StoreKey::layout(baseName));
+    applyLayoutAtLoad(
+        form, shared ? std::optional<std::string_view>(*shared) : std::nullopt, state, helpLists);
     if (!state.personalLayouts)
         return;
-    const StoreKey mine = StoreKey::layout(baseName, StoreLayer::Personal, currentUserName());
-    if (Result<StoredDocument> own = store.read(mine); own)
-        applyLayout(form, own->bytes, state, helpLists);
+    if (const auto own = read(StoreKey::layout(baseName, StoreLayer::Personal, currentUserName())))
+        applyLayout(form, *own, state, helpLists);
 }
 
 } // namespace morvane

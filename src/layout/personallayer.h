@@ -2,6 +2,10 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "store/layoutstore.h"
 
 namespace morvane {
 
@@ -20,7 +24,9 @@ void personalDifference(std::string_view difference, std::string_view shared, st
 // Reads a form's layers from the store and applies them in order, each
 // through the layout reader: the shared layout, then (with
 // state.personalLayouts) the user's own. Help lists from the current directory.
-void readLayers(
-    HostForm &form, LayoutStore &store, const std::string &baseName, DesignState &state);
+// A layer in `inMemory` (one re-based onto a new version of the form and not
+// yet saved) is applied in place of the stored one.
+void readLayers(HostForm &form, LayoutStore &store, const std::string &baseName, DesignState &state,
+    const std::vector<std::pair<StoreKey, std::string>> &inMemory = {});
 
 } // namespace morvane

@@ -249,7 +249,7 @@ PostgresStore::~PostgresStore()
 
 std::string PostgresStore::where(const StoreKey &key) const
 {
-    if (key.kind == StoreKind::Defaults)
+    if (keptPerDesk(key.kind))
         return m_local.where(key);
     std::string place = "postgresql://" + m_host.toStdString() + "/" + m_database.toStdString()
         + " " + m_application + " " + key.name + " " + std::string(kindText(key.kind));
@@ -484,7 +484,7 @@ Result<QSqlQuery *> PostgresStore::select(
 
 Result<StoredDocument> PostgresStore::read(const StoreKey &key)
 {
-    if (key.kind == StoreKind::Defaults)
+    if (keptPerDesk(key.kind))
         return m_local.read(key);
     Result<QSqlQuery *> query = select(
         QStringLiteral("SELECT version, CASE WHEN "
@@ -514,7 +514,7 @@ Result<StoredDocument> PostgresStore::read(const StoreKey &key)
 
 Status PostgresStore::checkReadable(const StoreKey &key)
 {
-    if (key.kind == StoreKind::Defaults)
+    if (keptPerDesk(key.kind))
         return m_local.checkReadable(key);
     return LayoutStore::checkReadable(key);
 }
@@ -614,7 +614,7 @@ Result<std::string> PostgresStore::keepPending(
 Result<std::string> PostgresStore::write(
     const StoreKey &key, std::string_view bytes, const BaseVersion &base)
 {
-    if (key.kind == StoreKind::Defaults)
+    if (keptPerDesk(key.kind))
         return m_local.write(key, bytes, base);
     if (qint64(bytes.size()) > MaxDocumentBytes)
         return HostError(errors::PathAccess, "Too large to save: " + where(key));
@@ -639,7 +639,7 @@ Result<std::string> PostgresStore::write(
 
 Status PostgresStore::remove(const StoreKey &key, const BaseVersion &base)
 {
-    if (key.kind == StoreKind::Defaults)
+    if (keptPerDesk(key.kind))
         return m_local.remove(key, base);
     Result<QSqlDatabase> db = connection();
     if (!db)
@@ -718,7 +718,7 @@ Result<std::vector<StoreEntry>> PostgresStore::list()
 
 Result<std::vector<StoredDocument>> PostgresStore::history(const StoreKey &key)
 {
-    if (key.kind == StoreKind::Defaults)
+    if (keptPerDesk(key.kind))
         return m_local.history(key);
     Result<QSqlQuery *> found = select(
         QStringLiteral("SELECT version, CASE WHEN octet_length(content) <= %1 THEN "

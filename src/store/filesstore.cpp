@@ -99,8 +99,7 @@ Result<fs::path> FilesStore::placeOf(const StoreKey &key) const
     // A user's own layer lives in that user's folder, which only they may change.
     if (!key.owner.empty() && key.owner != currentUserName())
         return errors::layoutsOfAnotherUser(key.owner);
-    if (key.kind == StoreKind::Defaults || key.kind == StoreKind::Shape
-        || key.kind == StoreKind::OldDefaults)
+    if (keptPerDesk(key.kind))
         return errors::noPersonalDefaults();
     fs::path dir = m_personalDirectory;
     if (dir.empty()) {

@@ -28,6 +28,14 @@ enum class StoreKind {
     OldLayout,
 };
 
+// The documents every desk keeps for itself, whichever store keeps the
+// layouts: the defaults, taken from this desk's form, and what goes with them.
+constexpr bool keptPerDesk(StoreKind kind)
+{
+    return kind == StoreKind::Defaults || kind == StoreKind::Shape
+        || kind == StoreKind::OldDefaults;
+}
+
 // Whose layout: the shared one an administrator saves, or one user's own on top.
 enum class StoreLayer { Shared, Personal };
 

@@ -9,6 +9,7 @@
 #include "qthost/formloader.h"
 #include "qthost/qthostform.h"
 #include "session/designstate.h"
+#include "store/filesstore.h"
 #include "store/layoutstore.h"
 #include "support/recordingindicator.h"
 #include "support/tempcwd.h"
@@ -274,6 +275,56 @@ INSTANTIATE_TEST_SUITE_P(Versions, NewVersion,
                 {"txtUnitPrice.BackColor", "65535"}, {"cmdOK.Top", "3900"}},
             3, {"cmdOK.Top", "lblPrice.Caption", "lblQty.BackColor", "txtUnitPrice.BackColor"}}),
     [](const ::testing::TestParamInfo<VersionCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace morvane
+
+namespace morvane {
+namespace {
+
+// Each layer is carried onto the new version: the user's own as well as the
+// shared one.
+TEST(NewVersionLayers, TheUsersOwnLayerIsCarriedToo)
+{
+    testing::TempCurrentDir dir;
+    ScriptedPrompts prompts;
+    setDesignerPrompts(&prompts);
+    auto files = std::make_unique<FilesStore>(defaultFileLayer());
+    files->setPersonalDirectory(dir.path() / "own");
+    setLayoutStore(std::move(files));
+    const bool personal = std::exchange(designState().personalLayouts, true);
+
+    saveUsersLayout();
+    const StoreKey mine = StoreKey::layout("Orders", StoreLayer::Personal, currentUserName());
+    {
+        auto form = build(version1());
+        QtHostForm &host = QtHostForm::forWidget(form.get());
+        ASSERT_TRUE(host.find("txtQty")->setProperty("BackColor", P::integer(255)));
+        std::string own;
+        mergeLayouts(fullDumpOf(host), defaultsOf(host), own);
+        ASSERT_TRUE(layoutStore().write(mine, own));
+    }
+
+    std::vector<Widget> v2 = version1();
+    v2[2].name = "txtQuantity";
+    auto form = build(v2);
+    QtHostForm &host = QtHostForm::forWidget(form.get());
+    KivRun run;
+    ASSERT_TRUE(run.KivRead(&host, "Orders"));
+    EXPECT_EQ(text(host, "txtQuantity", "BackColor"), "255");
+    EXPECT_EQ(text(host, "lblPrice", "Caption"), "Unit price:");
+    const Result<StoredDocument> carried = layoutStore().read(mine);
+    ASSERT_TRUE(carried);
+    EXPECT_NE(carried->bytes.find("BEGIN txtQuantity"), std::string::npos) << carried->bytes;
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_NE(prompts.messages()[0].find("Your own layout: txtQty is taken as renamed"),
+        std::string::npos)
+        << prompts.messages()[0];
+
+    designState().personalLayouts = personal;
+    setLayoutStore(nullptr);
+    setDesignerPrompts(nullptr);
+}
 
 } // namespace
 } // namespace morvane
