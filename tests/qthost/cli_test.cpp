@@ -560,3 +560,30 @@ TEST_F(CommandLine, AButtonBoxsButtonsAreControls)
     const ToolRun check = run(dir.path(), {"check", "buttonbox.ui", "own.def"});
     EXPECT_EQ(check.out, "");
 }
+
+// The laid-out customer form in a version that renames the moved Phone field:
+// the move is carried to the new name and the form looks as it did.
+TEST_F(CommandLine, RebaseKeepsAMoveOnALaidOutFormWhoseControlWasRenamed)
+{
+    for (const char *name : {"customer.ui", "customer-moved.ini"})
+        ASSERT_TRUE(QFile::copy(QString(MORVANE_EXAMPLES "/") + name, path(name)));
+    ASSERT_EQ(run(dir.path(), {"dump", "customer.ui", "-o", "customer.def"}).exitCode, 0);
+    QString v2 = QString::fromStdString(readFile(path("customer.ui")));
+    v2.replace("name=\"phone\"", "name=\"phoneNumber\"")
+        .replace("<cstring>phone</cstring>", "<cstring>phoneNumber</cstring>");
+    QFile f(path("customer2.ui"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(v2.toUtf8());
+    f.close();
+
+    const ToolRun r = run(dir.path(),
+        {"rebase", "customer.def", "customer2.ui", "customer-moved.ini", "-o", "moved2.ini"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.out, "line 2: phone is taken as renamed to phoneNumber; its changes follow it\r\n");
+    ASSERT_EQ(
+        run(dir.path(), {"apply", "customer.ui", "customer-moved.ini", "--png", "v1.png"}).exitCode,
+        0);
+    ASSERT_EQ(
+        run(dir.path(), {"apply", "customer2.ui", "moved2.ini", "--png", "v2.png"}).exitCode, 0);
+    EXPECT_EQ(readFile(path("v1.png")), readFile(path("v2.png")));
+}
