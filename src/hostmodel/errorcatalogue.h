@@ -197,6 +197,17 @@ inline constexpr CatalogueEntry connectionTextAfterBracket {
     CannotConnect, "The connection text has text after ']'."};
 inline constexpr CatalogueEntry connectionBadPort {
     CannotConnect, "The connection text's port is no number from 1 to 65535."};
+inline HostError elementNameTaken(std::string_view name)
+{
+    return HostError(
+        InvalidValue, "Another control of the form is named " + std::string(name) + " already");
+}
+inline HostError tooManyElements(int bound)
+{
+    return HostError(OutOfMemory,
+        "The layout creates more elements than the " + std::to_string(bound)
+            + " one layout may create (MORVANE_MAX_CREATED_ELEMENTS)");
+}
 inline constexpr CatalogueEntry connectionNamesMoreThanOneServer {
     CannotConnect, "The connection text names more than one server."};
 inline HostError serverTimeLimit(int milliseconds)

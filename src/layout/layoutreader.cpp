@@ -669,7 +669,16 @@ private:
             return;
         for (std::string_view name : CreationTable)
             if (arrayName.starts_with(name)) {
+                // A file of a million creation records must not exhaust the host.
+                if (m_created >= settings().maxCreatedElements) {
+                    if (m_observer)
+                        m_observer->elementRefused(offset, name, *n,
+                            errors::tooManyElements(settings().maxCreatedElements));
+                    continue;
+                }
                 const Status s = m_form.loadElement(name, *n);
+                if (s)
+                    ++m_created;
                 // An element that is there already takes the record.
                 if (!s && m_observer && s.error().number() != errors::AlreadyLoaded)
                     m_observer->elementRefused(offset, name, *n, s.error());
@@ -750,7 +759,9 @@ private:
             m_pairOffset = m_reader.position();
             const std::string_view indexValue = nextOrEmpty();
             const std::string_view label = nextOrEmpty();
-            if (const auto n = elementNumberOf(indexValue))
+            // No element carries a negative number (-1, &HFFFF): such a record
+            // applies to nothing, not to the first control of its name.
+            if (const auto n = elementNumberOf(indexValue); n && *n >= 0)
                 element = *n;
             else
                 elementValid = false; // no element can carry that number
@@ -766,7 +777,7 @@ private:
             first = readPair(indexValue, label);
             if (first == PairRead::Pair) {
                 if (label == "Index") {
-                    if (const auto n = elementNumberOf(indexValue))
+                    if (const auto n = elementNumberOf(indexValue); n && *n >= 0)
                         element = *n;
                     else
                         elementValid = false;
@@ -856,6 +867,7 @@ private:
     PairApplier m_pairs;
     LayoutObserver *m_observer;
     size_t m_pairOffset = 0; // where the pair being applied starts
+    int m_created = 0; // elements this reading created
     std::unordered_set<const HostControl *> m_recorded;
 
 public:

@@ -187,19 +187,36 @@ void rescan(QtHostForm::Private &f)
     }
     for (auto &c : loaded)
         f.controls.push_back(std::move(c));
+    f.forgetNames();
     f.focus.chain.clear();
     unsettle(f);
 }
 
+namespace {
+
+std::string elementKey(std::string_view name, int index)
+{
+    std::string key(name);
+    key += '\x01';
+    key += std::to_string(index);
+    return key;
+}
+
+} // namespace
+
 QtHostControl *findControl(QtHostForm::Private &f, std::string_view name, std::optional<int> index)
 {
     f.prune();
-    for (auto &c : f.controls) {
-        const QtHostControl::Private &d = QtHostControl::Private::of(*c);
-        if (d.name == name && (!index || (d.index && *d.index == *index)))
-            return c.get();
+    // The index takes in the controls added since it was last brought up to date.
+    for (; f.namedControls < f.controls.size(); ++f.namedControls) {
+        const QtHostControl::Private &d = QtHostControl::Private::of(*f.controls[f.namedControls]);
+        f.firstOfName.emplace(d.name, f.namedControls);
+        if (d.index)
+            f.firstOfElement.emplace(elementKey(d.name, *d.index), f.namedControls);
     }
-    return nullptr;
+    const auto &map = index ? f.firstOfElement : f.firstOfName;
+    const auto found = map.find(index ? elementKey(name, *index) : std::string(name));
+    return found == map.end() ? nullptr : f.controls[found->second].get();
 }
 
 QtHostControl *controlOfWidget(QtHostForm::Private &f, const QWidget *w)

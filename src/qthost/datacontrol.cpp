@@ -2,6 +2,7 @@
 
 #include "files/filelayer.h"
 #include "qthost/database.h"
+#include "qthost/labeltext_p.h"
 #include "qthost/serverdeadline.h"
 #include "settings/settings.h"
 
@@ -160,6 +161,8 @@ DataControl::DataControl(QWidget *parent)
     m_previous = navigationButton(this, "qt_data_previous", QStringLiteral("<"));
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("qt_data_caption"));
+    // A caption from a layout and an error from a database are text, never HTML.
+    m_caption->setTextFormat(Qt::PlainText);
     m_caption->setFrameShape(QFrame::Panel);
     m_caption->setFrameShadow(QFrame::Sunken);
     m_caption->setIndent(4);
@@ -269,10 +272,25 @@ void DataControl::setCaption(const QString &caption)
 }
 
 // The caption, or while a query has failed the error in its place.
+// The caption, or while a query has failed the error in its place: its first
+// line, cut to what a caption can show (the whole error, bounded, in the tool
+// tip, escaped so that no text of it is read as HTML).
 void DataControl::showCaption() const
 {
-    m_caption->setText(m_lastError.isEmpty() ? m_captionText : m_lastError);
-    m_caption->setToolTip(m_lastError);
+    constexpr qsizetype CaptionLength = 200, TipLength = 2000;
+    const auto cut = [](QString text, qsizetype length) {
+        if (text.size() > length)
+            text = text.left(length - 1) + QChar(0x2026);
+        return text;
+    };
+    if (m_lastError.isEmpty()) {
+        m_caption->setText(m_captionText);
+        m_caption->setToolTip(QString());
+        return;
+    }
+    m_caption->setText(cut(m_lastError.section(u'\n', 0, 0).trimmed(), CaptionLength));
+    m_caption->setToolTip(
+        QStringLiteral("<qt>%1</qt>").arg(cut(m_lastError, TipLength).toHtmlEscaped()));
 }
 
 bool DataControl::fail(const QString &message) const
@@ -520,6 +538,11 @@ void DataControl::fillControls()
         if (!prop.isValid())
             continue;
         QVariant value = record.isEmpty() ? QVariant() : record.value(field);
+        // A value from the database on a label is text, never HTML it would load.
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            detail::setLabelText(label, value.isNull() ? QString() : value.toString());
+            continue;
+        }
         if (prop.metaType().id() == QMetaType::Bool)
             value = value.isNull() ? false : value.toBool();
         else if (prop.metaType().id() == QMetaType::QString)

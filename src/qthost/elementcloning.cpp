@@ -197,7 +197,9 @@ void addElement(QtHostForm::Private &f, QWidget *element)
     QtHostControl::Private::of(*control).loaded = true;
     f.controls.push_back(std::move(control));
     f.focus.chain.clear();
-    unsettle(f);
+    // Only the new element's container has to be laid out again, not the
+    // whole form: creating N elements stays linear.
+    unsettle(f, element, false);
 }
 
 // Element n of a standard array that the form holds no element 0 of, built
@@ -235,6 +237,11 @@ Status loadElement(QtHostForm::Private &f, std::string_view arrayName, int n)
         return errors::invalidValue();
     if (findControl(f, arrayName, n))
         return errors::alreadyLoaded();
+    // Its widget's name must be its own: a control the host named so (Text1_3
+    // beside a new Text1(3)) would make a look-up by name find two.
+    const std::string widgetName = std::string(arrayName) + arraySuffix(n).toStdString();
+    if (findControl(f, widgetName, std::nullopt))
+        return errors::elementNameTaken(widgetName);
     // A host's own element 0 is the model; without one, the kind is.
     if (standard)
         return buildStandardElement(f, *standard, arrayName, n);

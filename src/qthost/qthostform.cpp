@@ -60,7 +60,15 @@ void QtHostForm::Private::prune()
     if (std::any_of(controls.begin(), controls.end(), dead)) {
         controls.erase(std::remove_if(controls.begin(), controls.end(), dead), controls.end());
         focus.chain.clear();
+        forgetNames();
     }
+}
+
+void QtHostForm::Private::forgetNames()
+{
+    firstOfName.clear();
+    firstOfElement.clear();
+    namedControls = 0;
 }
 
 // ---- QtHostForm -------------------------------------------------------------

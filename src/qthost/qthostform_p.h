@@ -12,6 +12,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace morvane {
@@ -30,6 +32,9 @@ public:
 
     // Drops the controls whose widget or action was destroyed.
     void prune();
+    // Forgets findControl's index, after the list changed other than by
+    // controls added at its end.
+    void forgetNames();
 
     QtHostForm &form;
     QPointer<QWidget> widget;
@@ -39,6 +44,12 @@ public:
     std::unique_ptr<QObject> watch;
     bool someDied = false;
     bool scanned = false; // the form as the host built it has been named
+    // findControl's index of `controls`: the first position of each name and
+    // of each name with its element number, for the first `namedControls`
+    // entries, so that creating N elements looks each up at once.
+    std::unordered_map<std::string, size_t> firstOfName;
+    std::unordered_map<std::string, size_t> firstOfElement;
+    size_t namedControls = 0;
     std::unique_ptr<QtHostControl> self; // the form's own properties
     detail::FocusOrder focus;
     std::unique_ptr<detail::BuiltForm> built;

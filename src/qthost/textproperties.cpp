@@ -3,6 +3,7 @@
 #include "qthost/textproperties_p.h"
 
 #include "qthost/datacontrol.h"
+#include "qthost/labeltext_p.h"
 #include "qthost/qtunits.h"
 
 #include <QAbstractButton>
@@ -47,7 +48,7 @@ Status setCaption(const Access &a, const P &v)
     const QString text = textFrom(v);
     switch (a.kind) {
     case K::Label:
-        static_cast<QLabel *>(w)->setText(text);
+        setLabelText(static_cast<QLabel *>(w), text);
         return {};
     case K::Button:
     case K::CheckBox:

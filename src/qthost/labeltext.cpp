@@ -1,0 +1,167 @@
+#include "qthost/labeltext_p.h"
+
+#include <QLabel>
+#include <QSet>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QVariant>
+
+#include <vector>
+
+namespace morvane::detail {
+
+namespace {
+
+constexpr const char *BuiltRich = "_morvane_builtRich";
+constexpr const char *BuiltResources = "_morvane_builtResources";
+
+// Parses HTML without loading anything it names (images, style sheets);
+// tells which names it was asked for.
+class InertDocument : public QTextDocument
+{
+public:
+    bool asked = false;
+
+protected:
+    QVariant loadResource(int, const QUrl &) override
+    {
+        asked = true;
+        return {};
+    }
+};
+
+// Keeps the images and background images of `keep` and drops the others
+// (with no `keep`, drops nothing); gives the names that were there. Sets
+// `dropped` when anything was dropped.
+QSet<QString> filterResources(
+    QTextDocument &doc, const QSet<QString> *keep, bool *dropped = nullptr)
+{
+    QSet<QString> found;
+    std::vector<std::pair<int, int>> drop; // position, length of images to drop
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat blockFormat = block.blockFormat();
+        if (blockFormat.hasProperty(QTextFormat::BackgroundImageUrl)) {
+            const QString url = blockFormat.stringProperty(QTextFormat::BackgroundImageUrl);
+            found.insert(url);
+            if (keep && !keep->contains(url)) {
+                if (dropped)
+                    *dropped = true;
+                blockFormat.clearProperty(QTextFormat::BackgroundImageUrl);
+                QTextCursor(block).setBlockFormat(blockFormat);
+            }
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat()) {
+                const QString name = format.toImageFormat().name();
+                found.insert(name);
+                if (keep && !keep->contains(name))
+                    drop.emplace_back(fragment.position(), fragment.length());
+            }
+            if (format.hasProperty(QTextFormat::BackgroundImageUrl)) {
+                const QString url = format.stringProperty(QTextFormat::BackgroundImageUrl);
+                found.insert(url);
+                if (keep && !keep->contains(url)) {
+                    if (dropped)
+                        *dropped = true;
+                    QTextCharFormat plain = format;
+                    plain.clearProperty(QTextFormat::BackgroundImageUrl);
+                    QTextCursor cursor(&doc);
+                    cursor.setPosition(fragment.position());
+                    cursor.setPosition(
+                        fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+                    cursor.setCharFormat(plain);
+                }
+            }
+        }
+    }
+    // Frames (tables, the root frame) can carry a background image too.
+    std::vector<QTextFrame *> frames {doc.rootFrame()};
+    while (!frames.empty()) {
+        QTextFrame *frame = frames.back();
+        frames.pop_back();
+        for (QTextFrame *child : frame->childFrames())
+            frames.push_back(child);
+        // A table's cells carry theirs in the cell's own format.
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < table->columns(); ++c) {
+                    QTextTableCell cell = table->cellAt(r, c);
+                    QTextCharFormat cellFormat = cell.format();
+                    if (!cellFormat.hasProperty(QTextFormat::BackgroundImageUrl))
+                        continue;
+                    const QString url = cellFormat.stringProperty(QTextFormat::BackgroundImageUrl);
+                    found.insert(url);
+                    if (keep && !keep->contains(url)) {
+                        if (dropped)
+                            *dropped = true;
+                        cellFormat.clearProperty(QTextFormat::BackgroundImageUrl);
+                        cell.setFormat(cellFormat);
+                    }
+                }
+        }
+        QTextFrameFormat format = frame->frameFormat();
+        if (format.hasProperty(QTextFormat::BackgroundImageUrl)) {
+            const QString url = format.stringProperty(QTextFormat::BackgroundImageUrl);
+            found.insert(url);
+            if (keep && !keep->contains(url)) {
+                if (dropped)
+                    *dropped = true;
+                format.clearProperty(QTextFormat::BackgroundImageUrl);
+                frame->setFrameFormat(format);
+            }
+        }
+    }
+    if (dropped)
+        *dropped = !drop.empty();
+    for (auto it = drop.rbegin(); it != drop.rend(); ++it) {
+        QTextCursor cursor(&doc);
+        cursor.setPosition(it->first);
+        cursor.setPosition(it->first + it->second, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    return found;
+}
+
+} // namespace
+
+void setLabelText(QLabel *label, const QString &text)
+{
+    if (!label->property(BuiltRich).isValid()) {
+        const QString built = label->text();
+        const bool rich = label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(built));
+        label->setProperty(BuiltRich, rich);
+        if (rich) {
+            InertDocument doc;
+            doc.setHtml(built);
+            const QSet<QString> names = filterResources(doc, nullptr);
+            label->setProperty(BuiltResources, QStringList(names.begin(), names.end()));
+        }
+    }
+    if (!label->property(BuiltRich).toBool()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        return;
+    }
+    const QStringList builtNames = label->property(BuiltResources).toStringList();
+    const QSet<QString> keep(builtNames.begin(), builtNames.end());
+    InertDocument doc;
+    doc.setHtml(text);
+    bool dropped = false;
+    filterResources(doc, &keep, &dropped);
+    label->setTextFormat(Qt::RichText);
+    // The text as it stands when it names nothing new (so that it reads back
+    // as written); otherwise as the document holds it, without what it named:
+    // a style sheet it links is in it already, loaded from nowhere.
+    const bool linksSheet = text.contains(QLatin1String("<link"), Qt::CaseInsensitive);
+    label->setText(dropped || doc.asked || linksSheet ? doc.toHtml() : text);
+}
+
+} // namespace morvane::detail

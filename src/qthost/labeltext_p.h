@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+
+namespace morvane::detail {
+
+// Shows text from a layout or a database on a label. It is shown as plain
+// text unless the label's text as the host built it was rich (Qt::RichText,
+// or Qt::AutoText with a text Qt::mightBeRichText takes), so that a label
+// with HTML keeps its rich text; then no image or resource is shown that the
+// built text did not already show, and nothing in the text makes Qt read a
+// local file or a device (an <img> or a style sheet naming /dev/zero or a
+// pipe). What the label was built with is taken at the first call.
+void setLabelText(QLabel *label, const QString &text);
+
+} // namespace morvane::detail

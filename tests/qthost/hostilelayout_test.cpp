@@ -1,0 +1,217 @@
+// What a hostile layout can hold, applied to a real Qt form: captions that
+// are HTML, creation records past the bound, names that would meet.
+#include "layout/layoutcheck.h"
+#include "layout/layoutreader.h"
+#include "qthost/datacontrol.h"
+#include "qthost/qthostform.h"
+#include "session/designstate.h"
+#include "settings/settings.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+using namespace morvane;
+using P = PropertyValue;
+
+namespace {
+
+const std::string Header
+    = " 255 ,True, 13 , 0 , 1 , 0 , 1 ,True, 0 , 0 , 3600 , 4800 ,\"Form1\", 0 ,\"\", 0 , 0 \r\n";
+
+void applyRecords(QtHostForm &host, const std::string &layout)
+{
+    DesignState state;
+    state.lastControlIndex = host.controlCount() - 1;
+    applyLayout(host, Header + layout, state, [](std::string_view) { return std::nullopt; });
+}
+
+// The current directory for one test, with a pipe in it that nothing may read.
+struct PipeDirectory
+{
+    QTemporaryDir dir;
+    QString old = QDir::currentPath();
+    PipeDirectory()
+    {
+        QDir::setCurrent(dir.path());
+        ::mkfifo("fifo1", 0600);
+    }
+    ~PipeDirectory() { QDir::setCurrent(old); }
+};
+
+} // namespace
+
+// A caption from a layout is plain text unless the label was built with rich
+// text; then it stays rich but shows no image or style sheet the built text
+// did not, and nothing reads a file or a device. Rendering the labels proves
+// it: a pipe or /dev/zero read would hang or exhaust the test.
+TEST(HostileLayout, CaptionsAreTextUnlessTheLabelWasBuiltRich)
+{
+    PipeDirectory cwd;
+    QWidget form;
+    form.setObjectName("Orders");
+    auto *plain = new QLabel("Customer", &form);
+    plain->setObjectName("Label1");
+    auto *rich = new QLabel("<b>Total</b> <img src='allowed.png'>", &form);
+    rich->setObjectName("Label2");
+    auto *forcedRich = new QLabel("Sum", &form);
+    forcedRich->setObjectName("Label3");
+    forcedRich->setTextFormat(Qt::RichText);
+    QtHostForm host(&form);
+    const struct
+    {
+        const char *control;
+        std::string caption;
+        bool richAfter;
+        bool keptAsWritten; // the text reads back as the layout wrote it
+    } rows[] = {
+        {"Label1", "<img src='/dev/zero'>", false, true},
+        {"Label1", "<img src='fifo1'><b>x</b>", false, true},
+        {"Label2", "<i>Sum</i>", true, true},
+        {"Label2", "<i>Sum</i> <img src='allowed.png'>", true, true},
+        {"Label2", "<img src='/dev/zero'>Sum", true, false},
+        {"Label2", "<img src='fifo1'><img src='allowed.png'>", true, false},
+        {"Label2", "<link rel='stylesheet' href='fifo1'>Sum", true, false},
+        {"Label2", "<p style='background-image: url(fifo1)'>Sum</p>", true, false},
+        {"Label3", "<table background='/dev/zero'><tr><td>x</td></tr></table>", true, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.control) + " " + row.caption);
+        applyRecords(host,
+            "BEGIN " + std::string(row.control) + "\r\n" + row.control + ",Name\r\n\"\",Tag\r\n\""
+                + row.caption + "\",Caption\r\nEND_CONTROL\r\n");
+        auto *label = form.findChild<QLabel *>(row.control);
+        EXPECT_EQ(label->textFormat(), row.richAfter ? Qt::RichText : Qt::PlainText);
+        if (row.keptAsWritten)
+            EXPECT_EQ(label->text().toStdString(), row.caption);
+        else
+            EXPECT_EQ(label->text().indexOf("fifo1") + label->text().indexOf("/dev/zero"), -2)
+                << label->text().toStdString();
+        label->resize(300, 60);
+        EXPECT_FALSE(label->grab().isNull());
+    }
+}
+
+// A data control's caption and error, and a value it shows on a label, are
+// text; an error caption is one short line, the whole error in the tip.
+TEST(HostileLayout, DataControlCaptionsAreShortPlainText)
+{
+    PipeDirectory cwd;
+    QWidget form;
+    auto *data = new DataControl(&form);
+    data->setObjectName("Data1");
+    auto *caption = data->findChild<QLabel *>("qt_data_caption");
+    ASSERT_NE(caption, nullptr);
+    data->setCaption("<img src=\"fifo1\">");
+    EXPECT_EQ(caption->textFormat(), Qt::PlainText);
+    EXPECT_EQ(caption->text(), "<img src=\"fifo1\">");
+    data->setDatabaseName("postgresql://x@127.0.0.1:1/" + QString(100000, u'd') + "\nsecond");
+    data->setRecordSource("Orders");
+    EXPECT_FALSE(data->refresh());
+    EXPECT_LE(caption->text().size(), 200);
+    EXPECT_FALSE(caption->text().contains(u'\n'));
+    EXPECT_LE(caption->toolTip().size(), 2000 + 20);
+    EXPECT_FALSE(caption->grab().isNull());
+}
+
+namespace {
+
+// Element 0 of Text1, and a control the host named Text1_3 (no element).
+void makeElementForm(QWidget &form)
+{
+    form.setObjectName("Orders");
+    auto *text = new QLineEdit(&form);
+    text->setObjectName("Text1");
+    text->setProperty("Index", 0);
+    text->move(8, 8);
+    auto *named = new QLineEdit(&form);
+    named->setObjectName("Text1_3");
+    named->move(40, 40);
+}
+
+} // namespace
+
+// Small faults of records and created elements, one case each.
+TEST(HostileLayout, SmallCases)
+{
+    const int oldBound = settings().maxCreatedElements;
+    struct Case
+    {
+        const char *name;
+        std::string layout;
+        std::function<void(QWidget &, QtHostForm &)> check;
+    };
+    auto element = [](int i) {
+        return "BEGIN Text1\r\nText1,Name\r\n\",create.Text1\",Tag\r\n " + std::to_string(i)
+            + " ,Index\r\n 300 ,Left\r\nEND_CONTROL\r\n";
+    };
+    const Case cases[] = {
+        {"Index -1 applies to nothing",
+            "BEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\n-1 ,Index\r\n 1500 ,Left\r\nEND_CONTROL\r\n",
+            [](QWidget &form, QtHostForm &) {
+                EXPECT_EQ(form.findChild<QLineEdit *>("Text1")->x(), 8);
+            }},
+        {"Index &HFFFF applies to nothing",
+            "BEGIN Text1\r\nText1,Name\r\n\",create.Text1\",Tag\r\n&HFFFF ,Index\r\n 1500 "
+            ",Left\r\nEND_CONTROL\r\n",
+            [](QWidget &form, QtHostForm &) {
+                EXPECT_EQ(form.findChild<QLineEdit *>("Text1")->x(), 8);
+            }},
+        {"an element never takes the name of a control the host named so", element(3),
+            [](QWidget &form, QtHostForm &host) {
+                EXPECT_EQ(form.findChildren<QLineEdit *>("Text1_3").size(), 1);
+                EXPECT_EQ(host.find("Text1", 3), nullptr);
+                EXPECT_EQ(form.findChild<QLineEdit *>("Text1_3")->x(), 40) << "not moved";
+            }},
+        {"elements past the bound are not created", element(1) + element(2) + element(4),
+            [](QWidget &, QtHostForm &host) {
+                EXPECT_NE(host.find("Text1", 1), nullptr);
+                EXPECT_NE(host.find("Text1", 2), nullptr);
+                EXPECT_EQ(host.find("Text1", 4), nullptr);
+            }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        settings().maxCreatedElements = 2;
+        QWidget form;
+        makeElementForm(form);
+        QtHostForm host(&form);
+        applyRecords(host, c.layout);
+        c.check(form, host);
+    }
+    settings().maxCreatedElements = oldBound;
+}
+
+// `check` tells the creation records past the bound, and the one that meets
+// a host's name.
+TEST(HostileLayout, CheckReportsTheElementsNotCreated)
+{
+    const int oldBound = settings().maxCreatedElements;
+    settings().maxCreatedElements = 1;
+    QWidget form;
+    makeElementForm(form);
+    QtHostForm host(&form);
+    std::string layout = Header;
+    for (int i : {3, 1, 2})
+        layout += "BEGIN Text1\r\nText1,Name\r\n\",create.Text1\",Tag\r\n " + std::to_string(i)
+            + " ,Index\r\nEND_CONTROL\r\n";
+    const std::string report = checkLayout(host, layout, {});
+    settings().maxCreatedElements = oldBound;
+    EXPECT_NE(report.find("cannot create element 3 of Text1: 380 Another control of the form is "
+                          "named Text1_3 already"),
+        std::string::npos)
+        << report;
+    EXPECT_NE(report.find("cannot create element 2 of Text1: 7 The layout creates more elements "
+                          "than the 1 one layout may create (MORVANE_MAX_CREATED_ELEMENTS)"),
+        std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("element 1 of"), std::string::npos) << report;
+}
