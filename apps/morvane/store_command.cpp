@@ -129,13 +129,13 @@ Result<StoreKey> keyFrom(const Arguments &args, const std::string &name)
     if (args.has("--kind")) {
         auto kind = kindFromText(args.get("--kind"));
         if (!kind)
-            return HostError(errors::InvalidValue, "unknown kind " + args.get("--kind"));
+            return errors::unknownStoreKind(args.get("--kind"));
         key.kind = *kind;
     }
     if (args.has("--layer")) {
         auto layer = layerFromText(args.get("--layer"));
         if (!layer)
-            return HostError(errors::InvalidValue, "unknown layer " + args.get("--layer"));
+            return errors::unknownStoreLayer(args.get("--layer"));
         key.layer = *layer;
     }
     if (key.kind == StoreKind::Password)
@@ -235,14 +235,14 @@ int restore(LayoutStore &store, const StoreKey &key, const std::string &version)
         std::cout << *written << "\n";
         return 0;
     }
-    return fail(HostError(errors::FileNotFound, "No version " + version + " of " + key.name));
+    return fail(errors::noSuchVersion(version, key.name));
 }
 
 int import(LayoutStore &store, const fs::path &dir)
 {
     std::error_code ec;
     if (!fs::is_directory(dir, ec))
-        return fail(HostError(errors::PathAccess, "Not a folder: " + dir.string()));
+        return fail(errors::notAFolder(dir.string()));
     std::vector<fs::path> layouts;
     for (const auto &item : fs::directory_iterator(dir, ec))
         if (item.path().extension() == ".ini" && item.path().filename() != "MORV.ini")

@@ -265,6 +265,53 @@ inline HostError layoutsOfAnotherUser(std::string_view owner)
     return HostError(
         PermissionDenied, "The layouts of " + std::string(owner) + " are kept in their own folder");
 }
+inline HostError notAStoreName(std::string_view connection)
+{
+    return HostError(InvalidValue,
+        "A layout store is named postgresql://user@host:port/dbname, not \""
+            + std::string(connection) + "\"");
+}
+inline constexpr CatalogueEntry storeDriverMissing {StoreUnreachable,
+    "Qt's PostgreSQL driver (QPSQL, Debian package libqt6sql6-psql) is not installed."};
+// The server's own text of the statement it refused.
+inline HostError storeRefused(std::string driverText)
+{
+    return HostError(StoreRefused, std::move(driverText));
+}
+// With withDetail, the driver's reason after it.
+inline constexpr CatalogueEntry storeUnreachable {
+    StoreUnreachable, "The layout server did not answer"};
+inline HostError saveKeptForLater(std::string_view file)
+{
+    return HostError(StoreUnreachable,
+        "The layout server did not answer; the save is kept in " + std::string(file)
+            + " and sent when the server answers again");
+}
+inline HostError tooLargeToRead(std::string_view where)
+{
+    return HostError(PathAccess, "Too large to read: " + std::string(where));
+}
+inline HostError tooLargeToSave(std::string_view where)
+{
+    return HostError(PathAccess, "Too large to save: " + std::string(where));
+}
+inline HostError unknownStoreKind(std::string_view kind)
+{
+    return HostError(InvalidValue, "unknown kind " + std::string(kind));
+}
+inline HostError unknownStoreLayer(std::string_view layer)
+{
+    return HostError(InvalidValue, "unknown layer " + std::string(layer));
+}
+inline HostError noSuchVersion(std::string_view version, std::string_view name)
+{
+    return HostError(
+        FileNotFound, "No version " + std::string(version) + " of " + std::string(name));
+}
+inline HostError notAFolder(std::string_view path)
+{
+    return HostError(PathAccess, "Not a folder: " + std::string(path));
+}
 inline constexpr CatalogueEntry noPersonalDefaults {
     BadFileName, "The defaults of a form have no personal layer"};
 inline constexpr CatalogueEntry noPersonalFolder {

@@ -198,12 +198,9 @@ Result<std::unique_ptr<PostgresStore>> PostgresStore::open(Options options)
     if (!location)
         return location.error();
     if (location->engine != DatabaseEngine::PostgreSQL)
-        return HostError(errors::InvalidValue,
-            "A layout store is named postgresql://user@host:port/dbname, not \""
-                + options.connection + "\"");
+        return errors::notAStoreName(options.connection);
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        return HostError(errors::StoreUnreachable,
-            "Qt's PostgreSQL driver (QPSQL, Debian package libqt6sql6-psql) is not installed.");
+        return errors::storeDriverMissing();
     // The store's server is the application's own: its password may go there.
     allowDatabaseServer(
         databaseServer(location->host.toStdString(), location->port > 0 ? location->port : -1));
@@ -288,15 +285,13 @@ HostError PostgresStore::serverError(const QString &what, const QSqlError &error
         reachable = db.isOpen() && probe.exec(QStringLiteral("SELECT 1"));
     }
     if (reachable)
-        return HostError(
-            errors::StoreRefused, (what + QStringLiteral(": ") + error.text()).toStdString());
+        return errors::storeRefused((what + QStringLiteral(": ") + error.text()).toStdString());
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::database(m_connectionName, false).close();
     m_prepared.clear();
     m_connected = false;
     m_online = false;
-    return HostError(errors::StoreUnreachable,
-        ("The layout server did not answer: " + error.text()).toStdString());
+    return errors::withDetail(errors::storeUnreachable(), error.text().toStdString());
 }
 
 Result<QSqlDatabase> PostgresStore::connection()
@@ -335,8 +330,7 @@ Result<QSqlDatabase> PostgresStore::connection()
                 + "); the forms use the layouts last read from it, and saves wait until it "
                   "answers again.");
         }
-        return HostError(errors::StoreUnreachable,
-            ("The layout server did not answer: " + why.trimmed()).toStdString());
+        return errors::withDetail(errors::storeUnreachable(), why.trimmed().toStdString());
     }
     QSqlQuery setup(db);
     setup.exec(QStringLiteral("SET statement_timeout = %1").arg(limitMs));
@@ -439,19 +433,19 @@ Result<StoredDocument> PostgresStore::cached(const StoreKey &key)
     }
     const fs::path file = cacheFile(key, "");
     if (file.empty())
-        return HostError(errors::StoreUnreachable, "The layout server did not answer");
+        return errors::storeUnreachable();
     std::string bytes = readFileText(file, &ok);
     bool versionOk = false;
     const std::string meta = readFileText(cacheFile(key, ".version"), &versionOk);
     if (!ok || !versionOk)
-        return HostError(errors::FileNotFound, "File not found: " + where(key));
+        return errors::withDetail(errors::fileNotFound(), where(key));
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t end; (end = meta.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(meta.substr(start, end - start));
     lines.push_back(meta.substr(start));
     if (lines.size() != 4 || lines[3] != contentVersion(bytes))
-        return HostError(errors::FileNotFound, "File not found: " + where(key));
+        return errors::withDetail(errors::fileNotFound(), where(key));
     StoredDocument doc {std::move(bytes), lines[0], lines[1], lines[2]};
     return doc;
 }
@@ -502,9 +496,9 @@ Result<StoredDocument> PostgresStore::read(const StoreKey &key)
     }
     QSqlQuery &row = **query;
     if (!row.next())
-        return HostError(errors::FileNotFound, "File not found: " + where(key));
+        return errors::withDetail(errors::fileNotFound(), where(key));
     if (row.value(1).isNull())
-        return HostError(errors::PathAccess, "Too large to read: " + where(key));
+        return errors::tooLargeToRead(where(key));
     StoredDocument doc = documentOf(row);
     row.finish();
     if (key.kind != StoreKind::Password && !workingCopy(key.kind))
@@ -606,9 +600,7 @@ Result<std::string> PostgresStore::keepPending(
         = defaultFileLayer().writeFile(file, bytes, 0600, FileLayer::Permissions::Exact);
         !kept)
         return kept.error();
-    return HostError(errors::StoreUnreachable,
-        "The layout server did not answer; the save is kept in " + file.string()
-            + " and sent when the server answers again");
+    return errors::saveKeptForLater(file.string());
 }
 
 Result<std::string> PostgresStore::write(
@@ -617,7 +609,7 @@ Result<std::string> PostgresStore::write(
     if (keptPerDesk(key.kind))
         return m_local.write(key, bytes, base);
     if (qint64(bytes.size()) > MaxDocumentBytes)
-        return HostError(errors::PathAccess, "Too large to save: " + where(key));
+        return errors::tooLargeToSave(where(key));
     Result<QSqlDatabase> db = connection();
     Result<std::string> written = db ? writeOnServer(*db, key, bytes, base) : db.error();
     if (written || written.error().number() != errors::StoreUnreachable)
@@ -661,7 +653,7 @@ Status PostgresStore::remove(const StoreKey &key, const BaseVersion &base)
         db->rollback();
         if (base.checked && !base.version.empty())
             return conflictError(key, {});
-        return HostError(errors::FileNotFound, "File not found: " + where(key));
+        return errors::withDetail(errors::fileNotFound(), where(key));
     }
     if (base.checked && text(gone.value(0)) != base.version) {
         StoredDocument now {{}, text(gone.value(0)), text(gone.value(1)), text(gone.value(2))};
