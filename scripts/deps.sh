@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs; quick when they are present.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config ninja-build qmake6
+  build-essential cmake pkg-config ninja-build qmake6 ccache
   qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools libqt6sql6-sqlite libgl-dev
   libqt6sql6-psql postgresql libsqlite3-dev libpq-dev
   libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev
