@@ -1,6 +1,5 @@
 #include "designer/designerwindow.h"
 
-#include "access/savecontroller.h"
 #include "designer/advancedpage.h"
 #include "designer/colorspage.h"
 #include "designer/controltable.h"
@@ -12,8 +11,9 @@
 #include "designer/undocommands.h"
 #include "files/filelayer.h"
 #include "hostmodel/hostform.h"
-#include "layout/workindicator.h"
+#include "layout/savecontroller.h"
 #include "prompts/prompts.h"
+#include "prompts/workindicator.h"
 #include "qthost/fileencoding.h"
 #include "qthost/qthostform.h"
 #include "session/designstate.h"

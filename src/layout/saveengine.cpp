@@ -7,8 +7,8 @@
 #include "layout/merge.h"
 #include "layout/personallayer.h"
 #include "layout/textlines.h"
-#include "layout/workindicator.h"
 #include "prompts/prompts.h"
+#include "prompts/workindicator.h"
 #include "session/designstate.h"
 #include "store/filesstore.h"
 

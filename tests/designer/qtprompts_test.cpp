@@ -3,7 +3,7 @@
 // and the printer set-up answered in real dialogs.
 #include "qthost/qtprompts.h"
 
-#include "access/savecontroller.h"
+#include "layout/savecontroller.h"
 #include "qthost/fileencoding.h"
 #include "qthost/qthostform.h"
 #include "session/designstate.h"

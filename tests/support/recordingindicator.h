@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/workindicator.h"
+#include "prompts/workindicator.h"
 
 #include <string>
 #include <vector>

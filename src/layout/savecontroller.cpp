@@ -1,8 +1,8 @@
-#include "access/savecontroller.h"
+#include "layout/savecontroller.h"
 
 #include "files/filelayer.h"
-#include "layout/workindicator.h"
 #include "prompts/prompts.h"
+#include "prompts/workindicator.h"
 #include "session/designstate.h"
 #include "settings/settings.h"
 #include "store/filesstore.h"

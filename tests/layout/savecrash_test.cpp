@@ -3,7 +3,7 @@
 // k = 1, 2, ... until the save completes. After every crash each file must be
 // its old version or one the save completed, and a later save must run clean.
 
-#include "access/savecontroller.h"
+#include "layout/savecontroller.h"
 
 #include "files/filelayer.h"
 #include "prompts/scriptedprompts.h"

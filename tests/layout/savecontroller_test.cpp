@@ -1,4 +1,4 @@
-#include "access/savecontroller.h"
+#include "layout/savecontroller.h"
 
 #include "files/filelayer.h"
 #include "prompts/scriptedprompts.h"
