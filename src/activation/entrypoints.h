@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvane_export.h"
+
 #include <filesystem>
 
 // C entry points for hosts that load the library at run time (dlopen): the
@@ -8,18 +10,18 @@
 extern "C" {
 
 // Creates a KivRun for the class identifier (identity::ClassId); null for any other.
-void *MorvaneCreateInstance(const char *classId);
+MORVANE_EXPORT void *MorvaneCreateInstance(const char *classId);
 // Destroys an instance made by MorvaneCreateInstance.
-void MorvaneDestroyInstance(void *instance);
+MORVANE_EXPORT void MorvaneDestroyInstance(void *instance);
 // 0 when no instance is alive and the library may be unloaded, 1 otherwise.
-int MorvaneCanUnloadNow(void);
+MORVANE_EXPORT int MorvaneCanUnloadNow(void);
 // Writes the registration file naming this library and its identifiers.
-int MorvaneRegisterServer(void);
+MORVANE_EXPORT int MorvaneRegisterServer(void);
 // Removes the registration file.
-int MorvaneUnregisterServer(void);
+MORVANE_EXPORT int MorvaneUnregisterServer(void);
 }
 
 namespace morvane {
 // Where registration writes its file: <config dir>/components/MORV.KivRun.
-std::filesystem::path registrationFile();
+MORVANE_EXPORT std::filesystem::path registrationFile();
 } // namespace morvane

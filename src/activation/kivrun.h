@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvane_export.h"
+
 #include "hostmodel/hostform.h"
 
 #include <cstdint>
@@ -14,7 +16,7 @@ struct DesignState;
 
 // The base name of a form's properties file, given as text or as a number;
 // a number becomes its decimal text without blanks.
-class PassIni
+class MORVANE_EXPORT PassIni
 {
 public:
     PassIni(std::string_view text)
@@ -49,7 +51,7 @@ private:
 
 // The class a host creates. It holds no state: both calls store the form and
 // the base name in the process's DesignState.
-class KivRun
+class MORVANE_EXPORT KivRun
 {
 public:
     KivRun();
@@ -82,7 +84,7 @@ public:
 // modally on the design state and returns when the window has closed.
 // Setting one returns the runner it replaces (tests put the window back).
 using DesignerWindowRunner = std::function<Status(DesignState &)>;
-DesignerWindowRunner setDesignerWindowRunner(DesignerWindowRunner runner);
+MORVANE_EXPORT DesignerWindowRunner setDesignerWindowRunner(DesignerWindowRunner runner);
 
 // The seam through which KivRead tells the user something outside the
 // designer window (a message box with OK); without one nothing is shown.

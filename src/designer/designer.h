@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvane_export.h"
+
 namespace morvane {
 
 class Prompts;
@@ -7,8 +9,8 @@ class Prompts;
 // The prompts the designer window asks its modal questions through; nullptr
 // (the default) means Qt's dialogs. Tests and unattended hosts set their own.
 // The designer does not own them.
-void setDesignerPrompts(Prompts *prompts);
+MORVANE_EXPORT void setDesignerPrompts(Prompts *prompts);
 // The prompts set there, or nullptr for Qt's dialogs.
-Prompts *designerPrompts();
+MORVANE_EXPORT Prompts *designerPrompts();
 
 } // namespace morvane

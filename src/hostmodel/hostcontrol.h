@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvane_export.h"
+
 #include "hostmodel/propertyvalue.h"
 #include "hostmodel/result.h"
 
@@ -11,7 +13,7 @@ namespace morvane {
 
 // One control of a host form, reached only by property names as text.
 // Every operation reports failure as a value; none throws.
-class HostControl
+class MORVANE_EXPORT HostControl
 {
 public:
     virtual ~HostControl() = default;

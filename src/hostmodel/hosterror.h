@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvane_export.h"
+
 #include <string>
 #include <string_view>
 
@@ -9,7 +11,7 @@ namespace morvane {
 // that user messages print side by side. The library's own errors are those of
 // the catalogue (hostmodel/errorcatalogue.h, included below). Static texts
 // cost no allocation, so a failing property probe stays cheap.
-class HostError
+class MORVANE_EXPORT HostError
 {
 public:
     constexpr HostError(int number, const char *staticText) noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvane_export.h"
+
 #include "hostmodel/hostcontrol.h"
 
 #include <span>
@@ -10,14 +12,14 @@
 namespace morvane {
 
 // One step of a member call: a member by name with its arguments.
-struct MemberCall
+struct MORVANE_EXPORT MemberCall
 {
     std::string name;
     std::vector<PropertyValue> args;
 };
 
 // A host form: its own properties and its controls by position.
-class HostForm
+class MORVANE_EXPORT HostForm
 {
 public:
     virtual ~HostForm() = default;

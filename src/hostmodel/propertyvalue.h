@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvane_export.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,7 +14,7 @@ namespace morvane {
 // floating), a boolean, a text, or an object that shows itself by its default
 // value (a font by its name, a picture by its handle number).
 // Texts are bytes in the layout files' encoding; the Qt adapter converts them.
-class PropertyValue
+class MORVANE_EXPORT PropertyValue
 {
 public:
     enum class Kind { Empty, Integer, Floating, Boolean, Text, Object };
@@ -61,11 +63,11 @@ private:
 
 // Plain decimal of a number: integers without a point, fractions with as few
 // digits as read back the same value (8.25, not 8.2500001).
-std::string formatNumber(double v);
+MORVANE_EXPORT std::string formatNumber(double v);
 
 // A whole text as a host converts it to a number on assignment: blanks
 // around, an optional sign, decimal digits or &H / &O digits; nothing when
 // anything else is left over.
-std::optional<double> parseAssignedNumber(std::string_view text);
+MORVANE_EXPORT std::optional<double> parseAssignedNumber(std::string_view text);
 
 } // namespace morvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvane_export.h"
+
 #include "hostmodel/result.h"
 
 #include <cstdint>
@@ -11,7 +13,7 @@ namespace morvane {
 
 // A file dialog as the library asks for it. The filter is written
 // "Description|pattern;pattern|Description|pattern".
-struct FileDialogRequest
+struct MORVANE_EXPORT FileDialogRequest
 {
     std::string title;
     std::string fileName; // proposed name
@@ -27,7 +29,7 @@ struct FileDialogRequest
 // answers, file names, command lines) is in the file encoding, as the core
 // holds all text (settings().fileEncoding): the Qt side converts through
 // fromFileBytes/toFileBytes and nowhere else.
-class Prompts
+class MORVANE_EXPORT Prompts
 {
 public:
     enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, SaveDiscardCancel };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvane_export.h"
+
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -28,7 +30,7 @@ namespace morvane {
 // PostgreSQL in a read-only transaction.
 class Database;
 
-class DataControl : public QWidget
+class MORVANE_EXPORT DataControl : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QString DatabaseName READ databaseName WRITE setDatabaseName)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvane_export.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
@@ -13,7 +15,7 @@ class QWidget;
 namespace morvane {
 
 // What attachDesigner does for a form; the defaults do everything.
-struct DesignerOptions
+struct MORVANE_EXPORT DesignerOptions
 {
     // Apply the saved layout at once (KivRead).
     bool readLayout = true;
@@ -40,7 +42,7 @@ struct DesignerOptions
 
 // The library attached to one form (made by attachDesigner, a child of the
 // form, so it goes with it).
-class DesignerAttachment : public QObject
+class MORVANE_EXPORT DesignerAttachment : public QObject
 {
     Q_OBJECT
 
@@ -78,7 +80,7 @@ private:
 // and resize modes places dropped controls and resizes them by their edges,
 // snapped to settings().gridSize, with guides along the neighbours' edges.
 // Attaching a form again replaces its earlier attachment.
-DesignerAttachment *attachDesigner(
+MORVANE_EXPORT DesignerAttachment *attachDesigner(
     QWidget *form, const QString &baseName, const DesignerOptions &options = {});
 
 } // namespace morvane

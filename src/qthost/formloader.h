@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvane_export.h"
+
 #include <QString>
 
 class QIODevice;
@@ -16,7 +18,9 @@ inline constexpr int MaxUiDepth = 512;
 // the data control (class DataControl or morvane::DataControl in the file).
 // Returns null and sets `error` when the file cannot be read or built, or
 // when its elements nest deeper than MaxUiDepth (checked before building).
-QWidget *loadUiForm(const QString &path, QWidget *parent = nullptr, QString *error = nullptr);
-QWidget *loadUiForm(QIODevice *device, QWidget *parent = nullptr, QString *error = nullptr);
+MORVANE_EXPORT QWidget *loadUiForm(
+    const QString &path, QWidget *parent = nullptr, QString *error = nullptr);
+MORVANE_EXPORT QWidget *loadUiForm(
+    QIODevice *device, QWidget *parent = nullptr, QString *error = nullptr);
 
 } // namespace morvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvane_export.h"
+
 #include "hostmodel/hostform.h"
 
 #include <QPointer>
@@ -30,7 +32,7 @@ class QtHostForm;
 // answers every call with error 91. A menu or an action of the form is a
 // control too, without a widget: Caption, Visible, Enabled (and an action's
 // Checked) are its menu action's.
-class QtHostControl final : public HostControl
+class MORVANE_EXPORT QtHostControl final : public HostControl
 {
 public:
     QtHostControl(QtHostForm &form, QWidget *widget);
@@ -94,7 +96,7 @@ private:
 // its class less the leading Q, n counting such widgets of the owner from 1.
 // Unnamed menus and menu items are named the same way after their menu.
 // Inner parts of Qt's own composite widgets stay unnamed and no controls.
-class QtHostForm final : public HostForm
+class MORVANE_EXPORT QtHostForm final : public HostForm
 {
 public:
     // The form does not own `form`; prefer forWidget, which ties the
@@ -200,12 +202,12 @@ private:
 };
 
 // True for widgets the adapter lists as controls of a form.
-bool isFormControl(const QWidget *w);
+MORVANE_EXPORT bool isFormControl(const QWidget *w);
 // A widget the host marked with this dynamic property set to false, and what
 // it holds, are no controls: the designer neither lists nor saves them.
 inline constexpr const char *DesignableProperty = "morvaneDesignable";
-bool isDesignable(const QWidget *w);
+MORVANE_EXPORT bool isDesignable(const QWidget *w);
 // A class's name as the stem of a name: "QLineEdit" gives "LineEdit".
-QString classStem(const QObject *o);
+MORVANE_EXPORT QString classStem(const QObject *o);
 
 } // namespace morvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvane_export.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,7 +12,7 @@ class HostForm;
 
 // The one record of design state per process. Everything the reader, the
 // save engine and the designer pass to each other goes through it.
-struct DesignState
+struct MORVANE_EXPORT DesignState
 {
     // Whether reading a form applies the user's own layer over the shared
     // one, and the designer offers "Save for Me" (the host's choice, off by
@@ -46,6 +48,6 @@ inline constexpr const char *BuildDefaultMode = "BUILD DEFAULT";
 inline constexpr const char *RestoreDefaultRequest = "DEFAULT";
 
 // The process's design state, created empty on first use.
-DesignState &designState();
+MORVANE_EXPORT DesignState &designState();
 
 } // namespace morvane

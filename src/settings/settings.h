@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvane_export.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -10,7 +12,7 @@ namespace morvane {
 
 // The library's few settings. Defaults need no configuration; a host changes
 // them through settings(), a person through the environment variables named.
-struct Settings
+struct MORVANE_EXPORT Settings
 {
     // Encoding of every text file the library reads or writes
     // (MORVANE_FILE_ENCODING): "System" (the locale's charset) or any name Qt
@@ -66,17 +68,17 @@ struct Settings
 };
 
 // The process's settings, read from the environment on first use.
-Settings &settings();
+MORVANE_EXPORT Settings &settings();
 // The defaults with the environment's overrides; a number that is not a
 // whole number in its range (grid size 0 to 1000, the bounds from 1) keeps
 // the default.
-Settings settingsFromEnvironment();
+MORVANE_EXPORT Settings settingsFromEnvironment();
 
 // One PostgreSQL server as the client library reaches it: a host name or
 // address, or a socket directory (starting with "/"), and a port. Another
 // port on the same host is another server; names are not resolved, so
 // "localhost" and "127.0.0.1" are two servers.
-struct DatabaseServer
+struct MORVANE_EXPORT DatabaseServer
 {
     std::string host; // empty: the local default socket
     int port = 5432;
@@ -84,25 +86,25 @@ struct DatabaseServer
 };
 // The server a connection names, the parts left out taken as the client
 // library takes them: the host from PGHOST, the port from PGPORT, else 5432.
-DatabaseServer databaseServer(std::string_view host, int port = -1);
+MORVANE_EXPORT DatabaseServer databaseServer(std::string_view host, int port = -1);
 // The servers of settings().databaseHosts; an entry that names none (an empty
 // one, a port that is no number from 1 to 65535) names nothing.
-std::vector<DatabaseServer> listedDatabaseServers();
+MORVANE_EXPORT std::vector<DatabaseServer> listedDatabaseServers();
 // Allows a server the application itself chose (the servers of its own
 // connection texts): PGPASSWORD may be offered to it.
-void allowDatabaseServer(const DatabaseServer &server);
+MORVANE_EXPORT void allowDatabaseServer(const DatabaseServer &server);
 // Whether PGPASSWORD may be offered to `server`: one the application allowed,
 // or one of settings().databaseHosts. Host names compare in any letter case.
-bool databaseServerAllowed(const DatabaseServer &server);
+MORVANE_EXPORT bool databaseServerAllowed(const DatabaseServer &server);
 
 // The user's config directory for morvane: $XDG_CONFIG_HOME/morvane, else
 // $HOME/.config/morvane, else the same under the home directory the user
 // database names; empty when there is none. Not made here.
-std::filesystem::path userConfigDirectory();
+MORVANE_EXPORT std::filesystem::path userConfigDirectory();
 
 // settings().windowsDirectory, or else the user's config directory for
 // morvane, made on demand (mode 0700) and closed to others' writing; empty
 // when there is none that is the user's own.
-std::filesystem::path windowsDirectory();
+MORVANE_EXPORT std::filesystem::path windowsDirectory();
 
 } // namespace morvane
