@@ -13,7 +13,7 @@ namespace morvane {
 namespace {
 
 // A number as the selector writes it: a blank before a non-negative number.
-std::string signedDecimal(int n)
+std::string signedDecimalText(int n)
 {
     return (n >= 0 ? " " : "") + std::to_string(n);
 }
@@ -45,13 +45,13 @@ std::string selectorEntry(const HostControl &control, int position)
         if (Result<bool> shown = truthValue(*visible); shown && !*shown)
             entry += " (Invisible)";
     }
-    return entry + " " + signedDecimal(position);
+    return entry + " " + signedDecimalText(position);
 }
 
 std::string formSelectorEntry(const HostForm &form)
 {
     Result<PropertyValue> name = form.getProperty("Name");
-    return (name ? name->toText() : form.formName()) + " " + signedDecimal(form.controlCount());
+    return (name ? name->toText() : form.formName()) + " " + signedDecimalText(form.controlCount());
 }
 
 int selectorPosition(std::string_view entry)

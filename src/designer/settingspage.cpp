@@ -14,7 +14,7 @@ namespace morvane {
 
 namespace {
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlSpec kSettingsPageControls[] = {
     {"SSPanel7", ControlKind::Panel, 45, 540, 6525, 495, "Restore All Form Defaults", true,
         FontSize::Large},
     {"SSPanel9", ControlKind::Panel, 45, 1080, 6525, 495, "Make All Controls Visible", true,
@@ -31,7 +31,7 @@ constexpr ControlSpec kControls[] = {
 
 void SettingsPage::build(QWidget *page)
 {
-    buildControls(page, kControls);
+    buildControls(page, kSettingsPageControls);
     connect(control<QPushButton>("SSPanel7"), &QPushButton::clicked, this, [this] {
         state().restoreRequest = RestoreDefaultRequest;
         m_window.showPasswordPrompt();

@@ -13,7 +13,7 @@ namespace morvane {
 
 namespace {
 
-constexpr std::string_view ClosingLine = "END_CONTROL";
+constexpr std::string_view RecordClosingLine = "END_CONTROL";
 constexpr size_t npos = std::string_view::npos;
 
 struct Line
@@ -71,7 +71,7 @@ ParsedFile parse(std::string_view bytes)
         ++number;
         if (open) {
             open->lines.push_back({text, number});
-            if (text == ClosingLine)
+            if (text == RecordClosingLine)
                 open = nullptr;
         } else if (text.starts_with("BEGIN")) {
             file.records.push_back({{{text, number}}, {}});
@@ -360,7 +360,7 @@ private:
         for (size_t i = 2; i < mine.lines.size(); ++i) {
             const Line &line = mine.lines[i];
             const std::string_view label = labelOf(line.text);
-            if (line.text == ClosingLine || label.empty() || label == "Index")
+            if (line.text == RecordClosingLine || label.empty() || label == "Index")
                 continue;
             const size_t occurrence = seen[std::string(label)]++;
             const size_t o = before ? before->find(label, occurrence) : npos;
@@ -379,7 +379,7 @@ private:
             if (n == npos) {
                 // A label neither version writes for the form as built (an
                 // edited Text, which is written only with its mark) stays.
-                now->lines.insert(now->lines.end() - (now->lines.back().text == ClosingLine),
+                now->lines.insert(now->lines.end() - (now->lines.back().text == RecordClosingLine),
                     {line.text, line.number});
                 continue;
             }

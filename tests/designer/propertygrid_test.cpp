@@ -146,7 +146,7 @@ TEST(Selector, EntriesNameTheControlAndItsPosition)
     EXPECT_EQ(selectorPosition("no position"), -1);
 }
 
-MemoryControl &addTextBox(MemoryForm &form, const std::string &name)
+MemoryControl &addGridTextBox(MemoryForm &form, const std::string &name)
 {
     return form.add(name)
         .declare("Alignment", P::integer(0))
@@ -199,7 +199,7 @@ struct GridFixture : ::testing::Test
 
 TEST_F(GridFixture, TextBoxGetsTheRowsItAnswersInCatalogueOrder)
 {
-    addTextBox(form, "Text1");
+    addGridTextBox(form, "Text1");
     state.selectedControlIndex = 0;
     const GridFill fill = fillGrid(form, state);
     const std::vector<std::string_view> expected {"Alignment", "BackColor", "DataField", "Enabled",
@@ -245,7 +245,7 @@ TEST_F(GridFixture, GridGetsColumnRowsAndTheColumnControls)
 
 TEST_F(GridFixture, FormChosenListsOnlyFormEntries)
 {
-    addTextBox(form, "Text1");
+    addGridTextBox(form, "Text1");
     form.declare("ScaleMode", P::integer(1)).declare("MaxButton", P::boolean(true));
     state.selectedControlIndex = form.controlCount();
     const GridFill fill = fillGrid(form, state);
@@ -327,7 +327,7 @@ TEST(Commit, DropdownTextStandsForItsValue)
 
 TEST_F(GridFixture, CommitTablesWriteTheirRowsToTheirTargets)
 {
-    addTextBox(form, "Text1").declare("ScrollBars", P::integer(0)).declare("Caption", P::text("x"));
+    addGridTextBox(form, "Text1").declare("ScrollBars", P::integer(0)).declare("Caption", P::text("x"));
     form.declare("DrawStyle", P::integer(0));
     state.selectedControlIndex = 0;
 
