@@ -5,15 +5,10 @@
 #include "layout/layoutcheck.h"
 #include "layout/merge.h"
 #include "layout/rebase.h"
-#include "qthost/datacontrol.h"
-#include "qthost/formloader.h"
-#include "qthost/qthostform.h"
+#include "qthost/formfile.h"
 #include "session/designstate.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -181,51 +176,6 @@ int writeOutput(const Command &cmd, const std::string &path, const std::string &
     return 0;
 }
 
-// ---- forms ------------------------------------------------------------------
-
-struct LoadedForm
-{
-    std::unique_ptr<QWidget> widget;
-    std::unique_ptr<QtHostForm> host;
-};
-
-void createMissingDatabases(QWidget *form, const QString &formPath)
-{
-    const QDir beside = QFileInfo(formPath).absoluteDir();
-    for (DataControl *data : form->findChildren<DataControl *>()) {
-        const QString db = data->databaseName();
-        if (db.isEmpty() || QFileInfo::exists(db))
-            continue;
-        const QString script = beside.filePath(QFileInfo(db).completeBaseName() + ".sql");
-        if (QFileInfo::exists(script))
-            DataControl::createFromScript(db, script);
-    }
-}
-
-std::optional<LoadedForm> loadForm(
-    const Command &cmd, const std::string &path, bool createDatabases, int &status)
-{
-    const QString file = QString::fromLocal8Bit(path.c_str());
-    // Read through the file layer, which takes regular files only.
-    const std::optional<std::string> bytes = readBytes(cmd, path, status);
-    if (!bytes)
-        return std::nullopt;
-    QByteArray content = QByteArray::fromStdString(*bytes);
-    QBuffer device(&content);
-    device.open(QIODevice::ReadOnly);
-    QString error;
-    LoadedForm f;
-    f.widget.reset(loadUiForm(&device, nullptr, &error));
-    if (!f.widget) {
-        status = fail(cmd, "cannot load form " + path + ": " + error.simplified().toStdString());
-        return std::nullopt;
-    }
-    if (createDatabases)
-        createMissingDatabases(f.widget.get(), file);
-    f.host = std::make_unique<QtHostForm>(f.widget.get());
-    return f;
-}
-
 } // namespace
 
 bool isFormCommand(std::string_view name)
@@ -297,9 +247,10 @@ int runFormCommand(std::string_view name, int argc, char **argv)
         if (!oldDefaults)
             return status;
     }
-    auto form = loadForm(cmd, files[0], args->createDatabases, status);
+    std::string error;
+    auto form = openFormFile(files[0], args->createDatabases, error);
     if (!form)
-        return status;
+        return fail(cmd, error);
     QtHostForm &host = *form->host;
 
     std::optional<RebaseResult> rebased;
@@ -353,14 +304,10 @@ int runFormCommand(std::string_view name, int argc, char **argv)
     state.lastControlIndex = host.controlCount() - 1;
     applyLayoutAtLoad(host, *layout, state, helpListsFromCurrentDirectory());
     if (!args->png.empty()) {
-        form->widget->show();
-        app.processEvents();
-        QByteArray png;
-        QBuffer device(&png);
-        device.open(QIODevice::WriteOnly);
-        if (!form->widget->grab().save(&device, "PNG"))
+        const std::optional<std::string> png = renderFormPng(*form->widget);
+        if (!png)
             return fail(cmd, "cannot write " + args->png);
-        if (int failed = writeOutput(cmd, args->png, png.toStdString()))
+        if (int failed = writeOutput(cmd, args->png, *png))
             return failed;
     }
     if (args->dump || args->png.empty())
