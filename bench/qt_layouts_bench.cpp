@@ -209,7 +209,8 @@ struct DirectCalls
             auto *box = form->findChild<QGroupBox *>(numbered("Frame", g));
             grids.push_back(static_cast<QGridLayout *>(box->layout()));
             for (int r = 0; r < RowsPerGroup; ++r)
-                texts.push_back(form->findChild<QLineEdit *>(numbered("Text", g * RowsPerGroup + r)));
+                texts.push_back(
+                    form->findChild<QLineEdit *>(numbered("Text", g * RowsPerGroup + r)));
         }
         // What each layout gives, read from a copy it was applied to.
         for (int v = 0; v < 2; ++v) {
@@ -225,7 +226,8 @@ struct DirectCalls
             apply(v);
             for (int g = 0; g < groups; ++g) {
                 for (int r = 0; r < RowsPerGroup; ++r) {
-                    if (cellOf(texts[size_t(g * RowsPerGroup + r)]) != arrangement[v].rowOfText[size_t(r)])
+                    if (cellOf(texts[size_t(g * RowsPerGroup + r)])
+                        != arrangement[v].rowOfText[size_t(r)])
                         fail(name, n);
                 }
             }
@@ -283,7 +285,8 @@ void runDirect(benchmark::State &state, const char *name, bool shown)
     const int n = int(state.range(0));
     auto &f = directFixtures()[{n, shown}];
     if (!f)
-        f = std::make_unique<DirectCalls>(name, n, shown, fixture(name, &makeLaidOutForm, n, shown));
+        f = std::make_unique<DirectCalls>(
+            name, n, shown, fixture(name, &makeLaidOutForm, n, shown));
     int v = 0;
     for (auto _ : state) {
         f->apply(v);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "session/designstate.h"
 #include "hostmodel/hostform.h"
 #include "prompts/prompts.h"
+#include "session/designstate.h"
 
 #include <QString>
 

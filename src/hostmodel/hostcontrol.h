@@ -34,15 +34,16 @@ public:
     virtual Status setIndexed(std::string_view name, int n, const PropertyValue &value) = 0;
 
     // A property of element n of a sub-collection (Columns); fail past the last element.
-    virtual Result<PropertyValue> getItemProperty(std::string_view collection, int n,
-                                                  std::string_view name) const = 0;
-    virtual Status setItemProperty(std::string_view collection, int n, std::string_view name,
-                                   const PropertyValue &value) = 0;
+    virtual Result<PropertyValue> getItemProperty(
+        std::string_view collection, int n, std::string_view name) const = 0;
+    virtual Status setItemProperty(
+        std::string_view collection, int n, std::string_view name, const PropertyValue &value)
+        = 0;
 
     // Positions and sizes in twips; an absent argument keeps its current value.
     virtual Status moveControl(double left, std::optional<double> top = {},
-                               std::optional<double> width = {},
-                               std::optional<double> height = {}) = 0;
+        std::optional<double> width = {}, std::optional<double> height = {})
+        = 0;
     // Appends one line to a list or combo box.
     virtual Status addItem(std::string_view text) = 0;
 

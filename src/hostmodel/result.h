@@ -10,12 +10,17 @@
 namespace morvane {
 
 // A value or a HostError, shaped like std::expected (which needs C++23).
-template<typename T>
-class [[nodiscard]] Result
+template <typename T> class [[nodiscard]] Result
 {
 public:
-    Result(T value) : m_data(std::in_place_index<0>, std::move(value)) {}
-    Result(HostError error) : m_data(std::in_place_index<1>, std::move(error)) {}
+    Result(T value)
+        : m_data(std::in_place_index<0>, std::move(value))
+    {
+    }
+    Result(HostError error)
+        : m_data(std::in_place_index<1>, std::move(error))
+    {
+    }
 
     bool has_value() const noexcept { return m_data.index() == 0; }
     explicit operator bool() const noexcept { return has_value(); }
@@ -40,8 +45,7 @@ public:
     T &operator*() & { return value(); }
     const T &operator*() const & { return value(); }
 
-    template<typename U>
-    T value_or(U &&fallback) const &
+    template <typename U> T value_or(U &&fallback) const &
     {
         return has_value() ? std::get<0>(m_data) : static_cast<T>(std::forward<U>(fallback));
     }
@@ -57,12 +61,14 @@ private:
 };
 
 // Success or a HostError.
-template<>
-class [[nodiscard]] Result<void>
+template <> class [[nodiscard]] Result<void>
 {
 public:
     Result() = default;
-    Result(HostError error) : m_error(std::move(error)) {}
+    Result(HostError error)
+        : m_error(std::move(error))
+    {
+    }
 
     bool has_value() const noexcept { return !m_error.has_value(); }
     explicit operator bool() const noexcept { return has_value(); }

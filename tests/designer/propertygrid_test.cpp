@@ -327,7 +327,9 @@ TEST(Commit, DropdownTextStandsForItsValue)
 
 TEST_F(GridFixture, CommitTablesWriteTheirRowsToTheirTargets)
 {
-    addGridTextBox(form, "Text1").declare("ScrollBars", P::integer(0)).declare("Caption", P::text("x"));
+    addGridTextBox(form, "Text1")
+        .declare("ScrollBars", P::integer(0))
+        .declare("Caption", P::text("x"));
     form.declare("DrawStyle", P::integer(0));
     state.selectedControlIndex = 0;
 

@@ -312,8 +312,8 @@ TEST_F(StandardWidgets, EveryListedRowTakesAnEditThatSurvivesASaveAndARestart)
             // keeps its pages (Tabs).
             if (editedByADialog(row.type) || row.name == ComboEditRow || row.name == "Name"
                 || row.name == "Index" || row.name == "Visible" || row.name == "TabIndex"
-                || row.name == "Tabs"
-                || computed(row.name) || (control == "listWidget" && row.name == "Text"))
+                || row.name == "Tabs" || computed(row.name)
+                || (control == "listWidget" && row.name == "Text"))
                 continue;
             SCOPED_TRACE(control + "." + std::string(row.name));
             bool changed = false;

@@ -26,7 +26,7 @@ TEST(MemoryHost, ConvertsTextOnSetAsAHostDoes)
         {"boolean from words fails", P::boolean(false), P::text("yes"), std::nullopt},
         {"text from number", P::text(""), P::integer(5), P::text("5")},
         {"font object by name", P::object(P::text("Arial")), P::text("Courier"),
-         P::object(P::text("Courier"))},
+            P::object(P::text("Courier"))},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -555,7 +555,8 @@ QTabWidget *createdTabStrip(QtHostForm &form, OrderForm &f)
     form.rescan();
     if (!form.loadElement("SSTab1", 1) || !form.find("SSTab1", 1))
         return nullptr;
-    return qobject_cast<QTabWidget *>(static_cast<QtHostControl *>(form.find("SSTab1", 1))->widget());
+    return qobject_cast<QTabWidget *>(
+        static_cast<QtHostControl *>(form.find("SSTab1", 1))->widget());
 }
 
 TEST(QtHostForm, TabStripPagesAndProperties)

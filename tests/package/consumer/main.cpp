@@ -1,11 +1,11 @@
 // A host program of its own, built against the installed package and linking
 // only Morvane::morvane.
-#include <session/designstate.h>
 #include <activation/kivrun.h>
 #include <qthost/datacontrol.h>
 #include <qthost/designerattachment.h>
 #include <qthost/formloader.h>
 #include <qthost/qthostform.h>
+#include <session/designstate.h>
 #include <settings/settings.h>
 
 #include <QApplication>
