@@ -138,7 +138,7 @@ Result<std::string> KivRun::KivRead(HostForm *passForm, const PassIni &passIni)
     FormVersionReport version;
     if (const auto defaults = SaveEngine::defaultsKeyOf(*passForm, state.baseName)) {
         version = followFormStructure(*passForm, *defaults, layers, layoutStore());
-        if (version.rebased && noticeRunner())
+        if (version.carried && noticeRunner())
             noticeRunner()(rebaseMessage(version.notes));
     }
     readLayers(*passForm, layoutStore(), state.baseName, state, version.inMemory);

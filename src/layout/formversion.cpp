@@ -92,6 +92,7 @@ FormVersionReport rebase(HostForm &built, const StoredDocument &oldDefaults,
         !w)
         return fail(w.error());
     report.rebased = true;
+    report.carried = !layers.empty();
     return report;
 }
 

@@ -21,7 +21,8 @@ Status recordDefaults(HostForm &form, const StoreKey &defaults, LayoutStore &sto
 // What following a new version of a form did to its layout.
 struct FormVersionReport
 {
-    bool rebased = false; // the layout was carried onto the form as built now
+    bool rebased = false; // the defaults were recorded again from the form as built now
+    bool carried = false; // and a layout was carried onto it
     std::vector<RebaseNote> notes;
     std::optional<HostError> error; // nothing was written when set
     // Re-based layers to apply instead of the stored ones: the shared layer

@@ -326,5 +326,28 @@ TEST(NewVersionLayers, TheUsersOwnLayerIsCarriedToo)
     setDesignerPrompts(nullptr);
 }
 
+// A new version of a form that has no layout yet only gets new defaults.
+TEST(NewVersionLayers, AFormWithoutALayoutIsToldNothing)
+{
+    testing::TempCurrentDir dir;
+    ScriptedPrompts prompts;
+    setDesignerPrompts(&prompts);
+    {
+        auto form = build(version1());
+        QtHostForm &host = QtHostForm::forWidget(form.get());
+        ASSERT_TRUE(
+            recordDefaults(host, *SaveEngine::defaultsKeyOf(host, "Orders"), layoutStore()));
+    }
+    std::vector<Widget> v2 = version1();
+    v2.push_back(Widget {"QLineEdit", "txtNote", "", 100, 70});
+    auto form = build(v2);
+    QtHostForm &host = QtHostForm::forWidget(form.get());
+    KivRun run;
+    ASSERT_TRUE(run.KivRead(&host, "Orders"));
+    EXPECT_EQ(prompts.messages(), std::vector<std::string> {});
+    EXPECT_EQ(defaultsOf(host), fullDumpOf(host.asBuilt()));
+    setDesignerPrompts(nullptr);
+}
+
 } // namespace
 } // namespace morvane
