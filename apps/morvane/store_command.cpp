@@ -76,7 +76,7 @@ void storeUsage(std::ostream &out)
     out << CommonOptions << "Run morvane store COMMAND --help for one command's details.\n";
 }
 
-struct Arguments
+struct StoreArguments
 {
     std::vector<std::string> positional;
     std::map<std::string, std::string> options;
@@ -88,12 +88,12 @@ struct Arguments
     }
 };
 
-std::optional<Arguments> parse(int argc, char **argv, std::string &error)
+std::optional<StoreArguments> parse(int argc, char **argv, std::string &error)
 {
     static const char *const Valued[]
         = {"--store", "--application", "--layer", "--owner", "--kind", "--output", "--base"};
     static const char *const Flags[] = {"--new", "--force", "--help", "-h"};
-    Arguments args;
+    StoreArguments args;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         bool known = false;
@@ -122,7 +122,7 @@ std::optional<Arguments> parse(int argc, char **argv, std::string &error)
     return args;
 }
 
-Result<StoreKey> keyFrom(const Arguments &args, const std::string &name)
+Result<StoreKey> keyFrom(const StoreArguments &args, const std::string &name)
 {
     StoreKey key;
     key.name = name;
@@ -170,7 +170,7 @@ int list(LayoutStore &store)
     return 0;
 }
 
-int get(LayoutStore &store, const StoreKey &key, const Arguments &args)
+int get(LayoutStore &store, const StoreKey &key, const StoreArguments &args)
 {
     Result<StoredDocument> doc = store.read(key);
     if (!doc)
@@ -186,7 +186,8 @@ int get(LayoutStore &store, const StoreKey &key, const Arguments &args)
     return std::cout.good() ? 0 : 1;
 }
 
-int put(LayoutStore &store, const StoreKey &key, const std::string &file, const Arguments &args)
+int put(
+    LayoutStore &store, const StoreKey &key, const std::string &file, const StoreArguments &args)
 {
     Result<std::string> bytes = defaultFileLayer().readFile(file);
     if (!bytes)
@@ -297,7 +298,7 @@ int runStoreCommand(int argc, char **argv)
         return 2;
     }
     std::string error;
-    std::optional<Arguments> args = parse(argc - 1, argv + 1, error);
+    std::optional<StoreArguments> args = parse(argc - 1, argv + 1, error);
     if (args && args->has("--help")) {
         std::cout << "usage: " << command->usage << "\n\n" << command->help << CommonOptions;
         return 0;

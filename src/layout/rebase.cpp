@@ -16,16 +16,16 @@ namespace {
 constexpr std::string_view RecordClosingLine = "END_CONTROL";
 constexpr size_t npos = std::string_view::npos;
 
-struct Line
+struct RecordLine
 {
     std::string_view text; // in its file's bytes, or in the re-basing's own store
     int number = 0; // in its file, from 1
 };
 
 // One control record: its lines from the opening to the closing line.
-struct Record
+struct LayoutRecord
 {
-    std::vector<Line> lines;
+    std::vector<RecordLine> lines;
     std::string key; // the opening line and, for an element, the index line
 
     std::string_view opening() const { return lines[0].text; }
@@ -51,17 +51,17 @@ struct Record
     }
 };
 
-struct ParsedFile
+struct ParsedLayout
 {
-    std::optional<Line> header;
-    std::vector<Record> records;
+    std::optional<RecordLine> header;
+    std::vector<LayoutRecord> records;
 };
 
-ParsedFile parse(std::string_view bytes)
+ParsedLayout parse(std::string_view bytes)
 {
-    ParsedFile file;
+    ParsedLayout file;
     int number = 0;
-    Record *open = nullptr;
+    LayoutRecord *open = nullptr;
     while (!bytes.empty()) {
         const size_t end = bytes.find('\n');
         std::string_view text = bytes.substr(0, end);
@@ -77,10 +77,10 @@ ParsedFile parse(std::string_view bytes)
             file.records.push_back({{{text, number}}, {}});
             open = &file.records.back();
         } else if (number == 1) {
-            file.header = Line {text, number};
+            file.header = RecordLine {text, number};
         }
     }
-    for (Record &r : file.records)
+    for (LayoutRecord &r : file.records)
         r.key = std::string(r.opening()) + '\n' + std::string(r.indexLine());
     return file;
 }
@@ -102,10 +102,10 @@ std::string_view valueOf(std::string_view line)
 
 // The property lines of a record by label; a label written twice (a second
 // DataSource line) keeps its lines in order.
-class Properties
+class RecordProperties
 {
 public:
-    explicit Properties(const Record &record)
+    explicit RecordProperties(const LayoutRecord &record)
     {
         for (size_t i = 2; i < record.lines.size(); ++i) {
             const std::string_view label = labelOf(record.lines[i].text);
@@ -128,7 +128,7 @@ private:
 
 // The labels a record reports, which tell its control's kind when the
 // shapes do not.
-std::string labelSignature(const Record &record)
+std::string labelSignature(const LayoutRecord &record)
 {
     std::string s;
     for (size_t i = 2; i < record.lines.size(); ++i) {
@@ -156,7 +156,7 @@ std::vector<std::string_view> headerFields(std::string_view line)
     return out;
 }
 
-std::string describe(const Record &r)
+std::string describe(const LayoutRecord &r)
 {
     const int index = r.index();
     std::string name(r.name());
@@ -183,16 +183,16 @@ public:
         std::string dump;
         readFormSize();
         rebaseHeader(dump);
-        std::vector<const Record *> created;
-        for (const Record &record : m_layout.records) {
+        std::vector<const LayoutRecord *> created;
+        for (const LayoutRecord &record : m_layout.records) {
             if (record.created())
                 created.push_back(&record);
             else
                 rebaseRecord(record);
         }
-        for (const Record &record : m_new.records)
+        for (const LayoutRecord &record : m_new.records)
             appendRecord(dump, record);
-        for (const Record *record : created)
+        for (const LayoutRecord *record : created)
             appendRecord(dump, *record);
         RebaseResult result;
         mergeLayouts(dump, m_in.newDefaults, result.layout);
@@ -203,9 +203,9 @@ public:
     }
 
 private:
-    static void appendRecord(std::string &dump, const Record &record)
+    static void appendRecord(std::string &dump, const LayoutRecord &record)
     {
-        for (const Line &line : record.lines) {
+        for (const RecordLine &line : record.lines) {
             dump += line.text;
             dump += "\r\n";
         }
@@ -253,24 +253,24 @@ private:
         }
     }
 
-    const Record *oldRecord(const Record &r) const
+    const LayoutRecord *oldRecord(const LayoutRecord &r) const
     {
         auto it = m_oldByKey.find(r.key);
         return it == m_oldByKey.end() ? nullptr : &m_old.records[it->second];
     }
 
-    Record *newRecord(const Record &r)
+    LayoutRecord *newRecord(const LayoutRecord &r)
     {
         auto it = m_newByKey.find(r.key);
         return it == m_newByKey.end() ? nullptr : &m_new.records[it->second];
     }
 
-    const ControlShape *shapeOf(const FormShape *shape, const Record &r) const
+    const ControlShape *shapeOf(const FormShape *shape, const LayoutRecord &r) const
     {
         return shape ? shape->find(r.name(), r.index()) : nullptr;
     }
 
-    bool sameKind(const Record &before, const Record &after) const
+    bool sameKind(const LayoutRecord &before, const LayoutRecord &after) const
     {
         const ControlShape *a = shapeOf(m_in.oldShape, before);
         const ControlShape *b = shapeOf(m_in.newShape, after);
@@ -282,18 +282,18 @@ private:
     // The one control of the new form that took the vanished one's place:
     // new in this version, of its kind, in its container, and (when several
     // are) at its place.
-    Record *renamedTo(const Record &vanished)
+    LayoutRecord *renamedTo(const LayoutRecord &vanished)
     {
-        std::vector<Record *> candidates;
-        for (Record &r : m_new.records) {
+        std::vector<LayoutRecord *> candidates;
+        for (LayoutRecord &r : m_new.records) {
             if (!m_oldByKey.contains(r.key) && !m_takenAsRenamed.contains(r.key)
                 && sameKind(vanished, r))
                 candidates.push_back(&r);
         }
         if (candidates.size() > 1) {
-            const Properties before(vanished);
-            std::erase_if(candidates, [&](Record *r) {
-                const Properties after(*r);
+            const RecordProperties before(vanished);
+            std::erase_if(candidates, [&](LayoutRecord *r) {
+                const RecordProperties after(*r);
                 for (std::string_view label : {"Left", "Top"}) {
                     const size_t a = before.find(label, 0);
                     const size_t b = after.find(label, 0);
@@ -311,8 +311,8 @@ private:
 
     // A place counted from the control's old container, counted from its new
     // one; none when it would not lie inside it.
-    std::optional<double> translated(
-        const Record &old, const Record &now, std::string_view label, std::string_view value)
+    std::optional<double> translated(const LayoutRecord &old, const LayoutRecord &now,
+        std::string_view label, std::string_view value)
     {
         const ControlShape *before = shapeOf(m_in.oldShape, old);
         const ControlShape *after = shapeOf(m_in.newShape, now);
@@ -333,17 +333,17 @@ private:
         return place;
     }
 
-    bool containerChanged(const Record &before, const Record &after) const
+    bool containerChanged(const LayoutRecord &before, const LayoutRecord &after) const
     {
         const ControlShape *a = shapeOf(m_in.oldShape, before);
         const ControlShape *b = shapeOf(m_in.newShape, after);
         return a && b && a->container != b->container;
     }
 
-    void rebaseRecord(const Record &mine)
+    void rebaseRecord(const LayoutRecord &mine)
     {
-        const Record *old = oldRecord(mine);
-        Record *now = newRecord(mine);
+        const LayoutRecord *old = oldRecord(mine);
+        LayoutRecord *now = newRecord(mine);
         const std::string who = describe(mine);
         if (!now && old) {
             now = renamedTo(*old);
@@ -351,14 +351,14 @@ private:
                 note(mine.lines[0].number,
                     who + " is taken as renamed to " + describe(*now) + "; its changes follow it");
         }
-        const std::optional<Properties> before
-            = old ? std::optional<Properties>(*old) : std::nullopt;
-        const std::optional<Properties> after
-            = now ? std::optional<Properties>(*now) : std::nullopt;
+        const std::optional<RecordProperties> before
+            = old ? std::optional<RecordProperties>(*old) : std::nullopt;
+        const std::optional<RecordProperties> after
+            = now ? std::optional<RecordProperties>(*now) : std::nullopt;
         const bool moved = old && now && !m_in.placesAreCurrent && containerChanged(*old, *now);
         std::unordered_map<std::string, size_t> seen;
         for (size_t i = 2; i < mine.lines.size(); ++i) {
-            const Line &line = mine.lines[i];
+            const RecordLine &line = mine.lines[i];
             const std::string_view label = labelOf(line.text);
             if (line.text == RecordClosingLine || label.empty() || label == "Index")
                 continue;
@@ -423,9 +423,9 @@ private:
 
     const RebaseInput &m_in;
     std::deque<std::string> m_owned;
-    ParsedFile m_old;
-    ParsedFile m_new;
-    ParsedFile m_layout;
+    ParsedLayout m_old;
+    ParsedLayout m_new;
+    ParsedLayout m_layout;
     std::unordered_map<std::string, size_t> m_oldByKey;
     std::unordered_map<std::string, size_t> m_newByKey;
     std::unordered_set<std::string> m_takenAsRenamed;
