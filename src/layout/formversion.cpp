@@ -136,22 +136,6 @@ FormVersionReport followFormStructure(
     return rebase(built, *oldDefaults, recorded, defaults, layouts, store);
 }
 
-FormVersionReport followFormValues(
-    HostForm &form, const StoreKey &defaults, const StoreKey &layout, LayoutStore &store)
-{
-    Result<StoredDocument> oldDefaults = store.read(defaults);
-    if (!oldDefaults)
-        return {};
-    HostForm &built = form.asBuilt();
-    if (&built == &form || oldDefaults->bytes == fullDumpOf(built))
-        return {};
-    std::optional<FormShape> recorded;
-    if (Result<StoredDocument> shapeDoc = store.read(defaults.as(StoreKind::Shape)))
-        recorded = readFormShape(shapeDoc->bytes);
-    return rebase(
-        built, *oldDefaults, recorded, defaults, std::span<const StoreKey>(&layout, 1), store);
-}
-
 std::string rebaseMessage(const std::vector<RebaseNote> &notes)
 {
     std::string text = "This form has changed since its layout was saved. Your changes were "

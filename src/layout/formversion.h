@@ -44,11 +44,6 @@ FormVersionReport followFormStructure(
 FormVersionReport followFormStructure(HostForm &form, const StoreKey &defaults,
     std::span<const StoreKey> layouts, LayoutStore &store);
 
-// The same for any difference between the recorded defaults and the form as
-// built, values included (a save, an opening of the designer, a restore).
-FormVersionReport followFormValues(
-    HostForm &form, const StoreKey &defaults, const StoreKey &layout, LayoutStore &store);
-
 // What the user is told of a re-basing, once, in a few lines.
 std::string rebaseMessage(const std::vector<RebaseNote> &notes);
 
