@@ -137,20 +137,7 @@ private:
 
 std::uint64_t structureHash(HostForm &form)
 {
-    StructureHasher h;
-    const int count = form.controlCount();
-    for (int i = 0; i < count; ++i) {
-        auto control = form.controlAt(i);
-        if (!control)
-            continue;
-        HostControl &c = **control;
-        h.add(c.controlName());
-        const auto index = c.controlIndex();
-        h.add(index ? *index : -1);
-        h.add(c.controlClass());
-        h.add(c.containerName());
-    }
-    return h.value();
+    return structureHash(formShapeOf(form, ShapeDetail::Structure));
 }
 
 std::uint64_t structureHash(const FormShape &shape)
@@ -181,7 +168,7 @@ std::optional<std::uint64_t> recordedStructureHash(std::string_view shapeFile)
     return value;
 }
 
-FormShape formShapeOf(HostForm &form)
+FormShape formShapeOf(HostForm &form, ShapeDetail detail)
 {
     FormShape shape;
     std::unordered_map<std::string, size_t> byName; // a container's first control of its name
@@ -198,6 +185,10 @@ FormShape formShapeOf(HostForm &form)
             s.index = *index;
         s.className = c.controlClass();
         s.container = c.containerName();
+        if (detail == ShapeDetail::Structure) {
+            shape.controls.push_back(std::move(s));
+            continue;
+        }
         s.left = number(c, "Left");
         s.top = number(c, "Top");
         s.width = number(c, "Width");

@@ -37,13 +37,17 @@ struct FormShape
     bool sameStructure(const FormShape &other) const;
 };
 
+// How much of a control's shape is read: its structure alone (name, element,
+// class, container; no property is read) or its place and size too.
+enum class ShapeDetail { Structure, Places };
+
 // The shape of every control of the form, in control order. Taken from the
 // form as the host built it, which holds no control created at run time.
-FormShape formShapeOf(HostForm &form);
+FormShape formShapeOf(HostForm &form, ShapeDetail detail = ShapeDetail::Places);
 
 // A hash of the form's structure (each control's name, element, class and
-// container, in control order), read from the host without any property:
-// what a load compares with the one recorded in the shape file.
+// container, in control order): what a load compares with the one recorded
+// in the shape file.
 std::uint64_t structureHash(HostForm &form);
 std::uint64_t structureHash(const FormShape &shape);
 // The hash the shape file's first line records; none for another file.

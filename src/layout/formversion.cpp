@@ -6,28 +6,6 @@ namespace morvane {
 
 namespace {
 
-// The shape for comparing structure only: no property is read.
-FormShape structureOf(HostForm &form)
-{
-    FormShape shape;
-    const int count = form.controlCount();
-    shape.controls.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        auto control = form.controlAt(i);
-        if (!control)
-            continue;
-        HostControl &c = **control;
-        ControlShape s;
-        s.name = c.controlName();
-        if (const auto index = c.controlIndex())
-            s.index = *index;
-        s.className = c.controlClass();
-        s.container = c.containerName();
-        shape.controls.push_back(std::move(s));
-    }
-    return shape;
-}
-
 // Carries each layer from the recorded defaults onto the form as built:
 // backups first, then the layers, then the new defaults and shape. The shared
 // layer of a store on a server reaches it only through a save behind the
@@ -128,7 +106,7 @@ FormVersionReport followFormStructure(
     if (recordedStructureHash(shapeDoc->bytes) == structureHash(built))
         return {};
     const std::optional<FormShape> recorded = readFormShape(shapeDoc->bytes);
-    if (recorded && recorded->sameStructure(structureOf(built)))
+    if (recorded && recorded->sameStructure(formShapeOf(built, ShapeDetail::Structure)))
         return {};
     Result<StoredDocument> oldDefaults = store.read(defaults);
     if (!oldDefaults)
