@@ -132,9 +132,7 @@ Result<std::string> KivRun::KivRead(HostForm *passForm, const PassIni &passIni)
     // application change it; a store that cannot take the defaults leaves
     // them to the designer's first opening.
     (void)recordMissingDefaults(*passForm, state.baseName, layoutStore());
-    std::vector<StoreKey> layers {StoreKey::layout(state.baseName)};
-    if (state.personalLayouts)
-        layers.push_back(StoreKey::layout(state.baseName, StoreLayer::Personal, currentUserName()));
+    const std::vector<StoreKey> layers = layerKeysOf(state.baseName, state);
     FormVersionReport version;
     if (const auto defaults = SaveEngine::defaultsKeyOf(*passForm, state.baseName)) {
         version = followFormStructure(*passForm, *defaults, layers, layoutStore());

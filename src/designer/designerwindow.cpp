@@ -11,6 +11,8 @@
 #include "designer/undocommands.h"
 #include "files/filelayer.h"
 #include "hostmodel/hostform.h"
+#include "layout/formversion.h"
+#include "layout/personallayer.h"
 #include "layout/savecontroller.h"
 #include "prompts/prompts.h"
 #include "prompts/workindicator.h"
@@ -520,10 +522,27 @@ void DesignerWindow::defaultsCheck()
     if (defaults
         && (layoutStore().checkReadable(*defaults)
             || SaveEngine::adoptEarlierDefaults(
-                *m_state.targetForm, m_state.baseName, defaultFileLayer())))
+                *m_state.targetForm, m_state.baseName, defaultFileLayer()))) {
+        followFormVersionOnce(*defaults);
         return;
+    }
     m_state.saveMode = BuildDefaultMode;
     passwordCheck();
+}
+
+// Defaults of another version of the form, or of another desk's fonts, are
+// found at the opening: the layout is carried onto the form as built and the
+// user told once, before any edit is compared with them.
+void DesignerWindow::followFormVersionOnce(const StoreKey &defaults)
+{
+    if (std::exchange(m_versionFollowed, true))
+        return;
+    const FormVersionReport version = followFormVersion(
+        *m_state.targetForm, defaults, layerKeysOf(m_state.baseName, m_state), layoutStore());
+    if (version.error)
+        m_prompts.messageBox(std::string(version.error->description()) + ".");
+    else if (version.carried)
+        m_prompts.messageBox(rebaseMessage(version.notes));
 }
 
 void DesignerWindow::showPasswordPrompt()

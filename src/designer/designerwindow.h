@@ -21,6 +21,7 @@ class DesignerPage;
 class FormHistory;
 class Prompts;
 class PropertiesPage;
+struct StoreKey;
 
 // The designer window `prop`: a tab strip of five pages of commands over the
 // target form of the design state, and a bottom strip with Save Settings,
@@ -91,6 +92,7 @@ private:
 
     void onFocusChanged(QWidget *old, QWidget *now);
     void defaultsCheck();
+    void followFormVersionOnce(const StoreKey &defaults);
     void cancelClicked();
     void passwordCheck();
     void connectHistory();
@@ -103,6 +105,7 @@ private:
     bool m_closing = false;
     bool m_checking = false;
     bool m_shown = false;
+    bool m_versionFollowed = false; // the defaults were compared with the form as built
 
     std::vector<DesignerPage *> m_pages; // in tab order; children of the window
     PropertiesPage *m_properties = nullptr;

@@ -11,11 +11,10 @@ namespace {
 // layer of a store on a server reaches it only through a save behind the
 // master password: until then it is re-based in memory, on every desk.
 FormVersionReport rebase(HostForm &built, const StoredDocument &oldDefaults,
-    const std::optional<FormShape> &oldShape, const StoreKey &defaults,
-    std::span<const StoreKey> layouts, LayoutStore &store)
+    const std::string &newDefaults, const std::optional<FormShape> &oldShape,
+    const StoreKey &defaults, std::span<const StoreKey> layouts, LayoutStore &store)
 {
     FormVersionReport report;
-    const std::string newDefaults = fullDumpOf(built);
     const FormShape newShape = formShapeOf(built);
     struct Layer
     {
@@ -111,7 +110,28 @@ FormVersionReport followFormStructure(
     Result<StoredDocument> oldDefaults = store.read(defaults);
     if (!oldDefaults)
         return {};
-    return rebase(built, *oldDefaults, recorded, defaults, layouts, store);
+    return rebase(built, *oldDefaults, fullDumpOf(built), recorded, defaults, layouts, store);
+}
+
+FormVersionReport followFormVersion(
+    HostForm &form, const StoreKey &defaults, std::span<const StoreKey> layouts, LayoutStore &store)
+{
+    FormVersionReport structural = followFormStructure(form, defaults, layouts, store);
+    if (structural.rebased || structural.error)
+        return structural;
+    HostForm &built = form.asBuilt();
+    if (&built == &form)
+        return {}; // a host that keeps no record of its changes cannot tell
+    Result<StoredDocument> oldDefaults = store.read(defaults);
+    if (!oldDefaults)
+        return {};
+    std::string current = fullDumpOf(built);
+    if (current == oldDefaults->bytes)
+        return {};
+    std::optional<FormShape> recorded;
+    if (Result<StoredDocument> shape = store.read(defaults.as(StoreKind::Shape)))
+        recorded = readFormShape(shape->bytes);
+    return rebase(built, *oldDefaults, current, recorded, defaults, layouts, store);
 }
 
 std::string rebaseMessage(const std::vector<RebaseNote> &notes)

@@ -44,6 +44,12 @@ FormVersionReport followFormStructure(
 FormVersionReport followFormStructure(HostForm &form, const StoreKey &defaults,
     std::span<const StoreKey> layouts, LayoutStore &store);
 
+// The same, values included: a caption or a colour of the new version, or
+// this desk's fonts and scale. It reads the whole form, which the designer's
+// opening and a restore of the defaults can afford and a load cannot.
+FormVersionReport followFormVersion(HostForm &form, const StoreKey &defaults,
+    std::span<const StoreKey> layouts, LayoutStore &store);
+
 // What the user is told of a re-basing, once, in a few lines.
 std::string rebaseMessage(const std::vector<RebaseNote> &notes);
 

@@ -137,4 +137,12 @@ void readLayers(HostForm &form, LayoutStore &store, const std::string &baseName,
         applyLayout(form, *own, state, helpLists);
 }
 
+std::vector<StoreKey> layerKeysOf(const std::string &baseName, const DesignState &state)
+{
+    std::vector<StoreKey> layers {StoreKey::layout(baseName)};
+    if (state.personalLayouts)
+        layers.push_back(StoreKey::layout(baseName, StoreLayer::Personal, currentUserName()));
+    return layers;
+}
+
 } // namespace morvane

@@ -21,6 +21,10 @@ struct DesignState;
 // `out` with CR LF line ends.
 void personalDifference(std::string_view difference, std::string_view shared, std::string &out);
 
+// The keys of a form's layers in the order they apply: the shared layout,
+// then (with state.personalLayouts) the user's own.
+std::vector<StoreKey> layerKeysOf(const std::string &baseName, const DesignState &state);
+
 // Reads a form's layers from the store and applies them in order, each
 // through the layout reader: the shared layout, then (with
 // state.personalLayouts) the user's own. Help lists from the current directory.

@@ -439,6 +439,14 @@ SaveReport SaveEngine::save()
             + m_state.baseName + ".sav in case it needs restored.");
         if (m_state.restoreRequest == RestoreDefaultRequest) {
             report.note(m_store.remove(layout, base));
+            // The form then shows its defaults: those of the form as built
+            // now, not of the version they were recorded from.
+            if (!report.error) {
+                const FormVersionReport version = followFormVersion(
+                    *m_state.targetForm, defaults, layerKeysOf(m_state.baseName, m_state), m_store);
+                if (version.error)
+                    report.note(*version.error);
+            }
             report.outcome = Outcome::Restored;
             return report;
         }

@@ -4,11 +4,15 @@
 #include "designer/designer.h"
 #include "designer/designerwindow.h"
 #include "designerdriver.h"
+#include "files/filelayer.h"
+#include "layout/dumpwriter.h"
+#include "layout/saveengine.h"
 #include "prompts/scriptedprompts.h"
 #include "session/designstate.h"
 #include "settings/settings.h"
 #include "support/filetesting.h"
 #include "support/memoryhost.h"
+#include "support/recordingindicator.h"
 #include "support/tempcwd.h"
 
 #include <QApplication>
@@ -340,6 +344,75 @@ TEST_F(UpgradeTest, ANewVersionKeepsTheUsersCaptionAndShowsTheVendorsOwn)
     ASSERT_TRUE(kiv.KivRead(&third, "Orders"));
     EXPECT_EQ(caption(third, "Label3"), "Article:");
     EXPECT_EQ(caption(third, "lblClient"), "Client:");
+}
+
+// The defaults the store keeps for the form.
+std::string recordedDefaults(QtHostForm &form)
+{
+    const Result<StoredDocument> doc
+        = layoutStore().read(*SaveEngine::defaultsKeyOf(form, "Orders"));
+    return doc ? doc->bytes : std::string();
+}
+
+// A version that only rewords captions keeps its structure, so a load does
+// not notice it; the designer's opening and a restore of the defaults do.
+TEST_F(UpgradeTest, TheOpeningAndARestoreFollowValuesTheVendorChanged)
+{
+    {
+        auto v1 = testing::loadOrderForm();
+        QtHostForm &host = QtHostForm::forWidget(v1.get());
+        state.targetForm = &host;
+        state.baseName = "Orders";
+        open();
+        window.reset();
+        saveThroughTheDesigner(host, "Label2", "Client:");
+    }
+    const std::string layoutV1 = testing::readBytes("Orders.ini");
+    auto reworded = [](QString &ui) {
+        ui.replace("Customer:", "Customer name:").replace("Product:", "Item:");
+    };
+
+    prompts.clear();
+    auto v2 = orderFormVersion(reworded);
+    QtHostForm &second = QtHostForm::forWidget(v2.get());
+    KivRun kiv;
+    ASSERT_TRUE(kiv.KivRead(&second, "Orders"));
+    EXPECT_EQ(prompts.messages(), std::vector<std::string> {});
+    EXPECT_FALSE(recordedDefaults(second) == fullDumpOf(second.asBuilt()));
+
+    state.targetForm = &second;
+    state.lastControlIndex = second.controlCount() - 1;
+    open();
+    EXPECT_TRUE(recordedDefaults(second) == fullDumpOf(second.asBuilt()));
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_NE(
+        prompts.messages()[0].find(
+            "Caption of Label2 was changed in the new version of the form too; yours is kept"),
+        std::string::npos)
+        << prompts.messages()[0];
+    EXPECT_EQ(testing::readBytes("Orders.ini.bak"), layoutV1);
+    EXPECT_EQ(caption(second, "Label2"), "Client:");
+    EXPECT_EQ(caption(second, "Label3"), "Item:");
+    window.reset();
+    open(); // told once: the defaults are now those of this version
+    EXPECT_EQ(prompts.messages().size(), 1u);
+    window.reset();
+
+    // A restore on a third version records that version's defaults at once.
+    auto v3 = orderFormVersion([](QString &ui) { ui.replace("Product:", "Article:"); });
+    QtHostForm &third = QtHostForm::forWidget(v3.get());
+    ASSERT_TRUE(kiv.KivRead(&third, "Orders"));
+    state.targetForm = &third;
+    state.lastControlIndex = third.controlCount() - 1;
+    state.restoreRequest = RestoreDefaultRequest;
+    prompts.answer(Prompts::Answer::Ok); // the layout is kept as Orders.sav
+    testing::RecordingIndicator indicator;
+    FileLayer files;
+    const SaveReport report = SaveEngine(state, prompts, indicator, layoutStore(), files).save();
+    EXPECT_EQ(report.outcome, SaveReport::Outcome::Restored);
+    EXPECT_FALSE(fs::exists("Orders.ini"));
+    EXPECT_TRUE(recordedDefaults(third) == fullDumpOf(third.asBuilt()));
+    EXPECT_EQ(caption(third, "Label3"), "Article:");
 }
 
 } // namespace
