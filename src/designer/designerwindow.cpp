@@ -18,6 +18,7 @@
 #include "prompts/workindicator.h"
 #include "qthost/fileencoding.h"
 #include "qthost/qthostform.h"
+#include "qthost/translations.h"
 #include "session/designstate.h"
 #include "store/layoutstore.h"
 
@@ -88,6 +89,7 @@ DesignerWindow::DesignerWindow(DesignState &state, Prompts &prompts, QWidget *pa
     , m_state(state)
     , m_prompts(prompts)
 {
+    installTranslations();
     buildWindow();
     connect(qApp, &QApplication::focusChanged, this, &DesignerWindow::onFocusChanged);
 }

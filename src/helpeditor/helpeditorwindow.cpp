@@ -4,6 +4,7 @@
 #include "prompts/prompts.h"
 #include "qthost/fileencoding.h"
 #include "qthost/qtunits.h"
+#include "qthost/translations.h"
 #include "session/designstate.h"
 #include "settings/settings.h"
 
@@ -88,6 +89,7 @@ HelpEditorWindow::HelpEditorWindow(DesignState &state, Prompts &prompts, QWidget
     , m_state(state)
     , m_prompts(prompts)
 {
+    installTranslations();
     buildWindow();
 }
 

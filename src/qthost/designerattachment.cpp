@@ -9,6 +9,7 @@
 #include "qthost/layoutslots_p.h"
 #include "qthost/qthostform.h"
 #include "qthost/qtprompts.h"
+#include "qthost/translations.h"
 #include "session/designstate.h"
 #include "settings/settings.h"
 
@@ -646,6 +647,7 @@ DesignerAttachment *attachDesigner(
     QWidget *form, const QString &baseName, const DesignerOptions &options)
 {
     Q_ASSERT(form);
+    installTranslations();
     for (QWidget *w : options.notDesignable) {
         if (w)
             w->setProperty(DesignableProperty, false);

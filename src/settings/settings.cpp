@@ -80,6 +80,9 @@ Settings settingsFromEnvironment()
     overrideFromEnv(s.layoutStore, "MORVANE_LAYOUT_STORE");
     overrideFromEnv(s.application, "MORVANE_APPLICATION");
     overrideFromEnv(s.userName, "MORVANE_USER");
+    std::string translations;
+    overrideFromEnv(translations, "MORVANE_TRANSLATIONS_DIR");
+    s.translationsDirectory = translations;
     // Set but empty turns the shortcut off, so it is read apart from the others.
     if (const char *keys = std::getenv("MORVANE_DESIGNER_SHORTCUT"))
         s.designerShortcut = keys;

@@ -65,6 +65,10 @@ struct MORVANE_EXPORT Settings
     // The user whose personal layouts are read and saved (MORVANE_USER);
     // empty is the operating system's login name.
     std::string userName;
+    // A folder of the host's own translations of the library's texts,
+    // morvane_<language>.qm (MORVANE_TRANSLATIONS_DIR), tried before the
+    // library's; empty for the library's alone.
+    std::filesystem::path translationsDirectory;
 };
 
 // The process's settings, read from the environment on first use.
