@@ -6,6 +6,7 @@
 #include "qthost/controlfinding_p.h"
 #include "qthost/designvalues_p.h"
 #include "qthost/formsettling_p.h"
+#include "qthost/gridproperties_p.h"
 #include "qthost/layoutslots_p.h"
 #include "qthost/propertyconversions_p.h"
 #include "qthost/qthostcontrol_p.h"
@@ -240,14 +241,16 @@ Status finishApply(QtHostForm::Private &f)
             (void)f.self->place(std::nullopt, std::nullopt, size->width(), size->height());
     }
     const Status placed = placeWaitingControls(f);
+    for (const auto &cell : std::exchange(f.pendingCells, {}))
+        (void)setCurrentCell(cell.grid, cell.row, cell.column);
     f.tabIndexFromFile = false;
-    auto tabIndexes = std::exchange(f.tabIndexes, {});
-    std::stable_sort(tabIndexes.begin(), tabIndexes.end(),
-        [](const auto &a, const auto &b) { return a.second < b.second; });
-    for (const auto &[w, index] : tabIndexes) {
+    std::vector<std::pair<QWidget *, int>> tabIndexes;
+    for (const auto &[w, index] : std::exchange(f.tabIndexes, {})) {
         if (w)
-            (void)f.form.setTabIndex(w, index);
+            tabIndexes.emplace_back(w.data(), index);
     }
+    f.prune();
+    f.focus.arrange(f.widget, f.controls, tabIndexes);
     return placed;
 }
 

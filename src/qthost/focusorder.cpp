@@ -174,6 +174,59 @@ Status FocusOrder::move(QWidget *form, QWidget *w, int current, int index)
     return {};
 }
 
+void FocusOrder::arrange(QWidget *form, const std::vector<std::unique_ptr<QtHostControl>> &controls,
+    const std::vector<std::pair<QWidget *, int>> &wanted)
+{
+    if (wanted.empty() || !form)
+        return;
+    (void)indexOf(form, controls, wanted.front().first); // brings the chain up to date
+    if (!built)
+        built = position;
+    const size_t n = chain.size();
+    // The last entry of each widget in the chain, lowest position first.
+    std::vector<std::pair<QWidget *, int>> asked;
+    std::unordered_set<QWidget *> seen;
+    for (auto it = wanted.rbegin(); it != wanted.rend(); ++it) {
+        if (it->first && position.count(it->first) && seen.insert(it->first).second)
+            asked.push_back(*it);
+    }
+    // Two asking for one place: the earlier record takes it.
+    std::reverse(asked.begin(), asked.end());
+    std::stable_sort(asked.begin(), asked.end(),
+        [](const auto &a, const auto &b) { return a.second < b.second; });
+    if (asked.empty())
+        return;
+    std::vector<QWidget *> order(n, nullptr);
+    for (const auto &[w, index] : asked) {
+        // Two asking for one place (or one past the end): the next free one,
+        // else the last free one before it.
+        size_t at = std::min(size_t(std::max(index, 0)), n - 1);
+        while (at < n && order[at])
+            ++at;
+        if (at == n) {
+            at = n - 1;
+            while (order[at])
+                --at;
+        }
+        order[at] = w;
+    }
+    size_t free = 0;
+    for (QWidget *x : chain) {
+        if (seen.count(x))
+            continue;
+        while (order[free])
+            ++free;
+        order[free] = x;
+    }
+    // Position by position from the first: each move only shifts controls
+    // after the positions already right.
+    for (size_t i = 0; i < n; ++i) {
+        const int current = indexOf(form, controls, order[i]);
+        if (current >= 0 && size_t(current) != i)
+            (void)move(form, order[i], current, int(i));
+    }
+}
+
 void FocusOrder::followLayout(
     QWidget *form, const std::vector<std::unique_ptr<QtHostControl>> &controls, QWidget *w)
 {

@@ -36,6 +36,12 @@ struct FocusOrder
     void keepBuilt(QWidget *form, const std::vector<std::unique_ptr<QtHostControl>> &controls);
     // Moves w, a control of `form`, from position `current` to `index`.
     Status move(QWidget *form, QWidget *w, int current, int index);
+    // Puts each widget of `wanted` at the position it names, all at once:
+    // the other controls keep their order in the positions left over, so a
+    // file's TabIndex values give the chain they were saved from, whatever
+    // the order they come in. A later entry for the same widget wins.
+    void arrange(QWidget *form, const std::vector<std::unique_ptr<QtHostControl>> &controls,
+        const std::vector<std::pair<QWidget *, int>> &wanted);
     // After w moved in its layout: the controls of that layout that take the
     // focus follow one another in the order the layout shows them, from
     // where the first of them was in the chain.

@@ -1,5 +1,6 @@
 #include "qthost/gridproperties_p.h"
 
+#include "qthost/qthostform_p.h"
 #include "qthost/qtunits.h"
 
 #include <QHeaderView>
@@ -18,20 +19,46 @@ QTableWidget *grid(const Access &a)
     return static_cast<QTableWidget *>(a.w);
 }
 
-// The current cell moves along one axis and keeps (or takes) the first place on the other.
+// The current cell moves along one axis and keeps (or takes) the first
+// place on the other. While a file applies it waits for the file's end.
 template <bool Column> Status setCurrent(const Access &a, const P &v)
 {
-    QTableWidget *g = grid(a);
-    auto n = intIn(v, 0, (Column ? g->columnCount() : g->rowCount()) - 1);
+    auto n = intFrom(v);
     if (!n)
         return n.error();
-    const int row = Column ? std::max(g->currentRow(), 0) : *n;
-    const int column = Column ? *n : std::max(g->currentColumn(), 0);
+    if (a.form && QtHostForm::Private::of(*a.form).applying) {
+        if (*n < 0)
+            return errors::invalidValue();
+        auto &cells = QtHostForm::Private::of(*a.form).pendingCells;
+        auto it = std::find_if(
+            cells.begin(), cells.end(), [&](const auto &c) { return c.grid == a.w; });
+        if (it == cells.end())
+            it = cells.insert(cells.end(), {a.w, std::nullopt, std::nullopt});
+        (Column ? it->column : it->row) = *n;
+        return {};
+    }
+    return Column ? setCurrentCell(a.w, std::nullopt, *n) : setCurrentCell(a.w, *n, std::nullopt);
+}
+
+} // namespace
+
+Status setCurrentCell(QWidget *w, std::optional<int> row, std::optional<int> column)
+{
+    auto *g = qobject_cast<QTableWidget *>(w);
+    if (!g)
+        return errors::noObject();
+    if ((row && (*row < 0 || *row >= g->rowCount()))
+        || (column && (*column < 0 || *column >= g->columnCount())))
+        return errors::invalidValue();
+    const int r = row.value_or(std::max(g->currentRow(), 0));
+    const int c = column.value_or(std::max(g->currentColumn(), 0));
     // Making a cell current also selects it: the current cell given again stays as it is.
-    if (row != g->currentRow() || column != g->currentColumn())
-        g->setCurrentCell(row, column);
+    if (r != g->currentRow() || c != g->currentColumn())
+        g->setCurrentCell(r, c);
     return {};
 }
+
+namespace {
 
 // Column settings Qt has no place for live on the column's header item.
 enum ColumnRole : int {

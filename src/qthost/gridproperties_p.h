@@ -6,6 +6,8 @@
 #include "qthost/editproperties_p.h"
 #include "qthost/propertytable_p.h"
 
+#include <optional>
+
 namespace morvane::detail {
 
 Result<PropertyValue> getCols(const Access &a);
@@ -16,6 +18,10 @@ Result<PropertyValue> getCol(const Access &a);
 Status setCol(const Access &a, const PropertyValue &v);
 Result<PropertyValue> getRow(const Access &a);
 Status setRow(const Access &a, const PropertyValue &v);
+
+// Makes the cell at row and column of the grid `g` current, each one left
+// out keeping the current cell's (or the first); fails past the grid's size.
+Status setCurrentCell(QWidget *g, std::optional<int> row, std::optional<int> column);
 
 // Per column; the table checks n against columnCount first.
 int columnCount(const Access &a);

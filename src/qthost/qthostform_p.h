@@ -64,6 +64,15 @@ public:
     // order of its records.
     bool tabIndexFromFile = false;
     std::vector<std::pair<QPointer<QWidget>, int>> tabIndexes;
+    // A grid's current cell a file gave, made current once the whole file
+    // applied: the file's Cols and Rows come after Col and Row and may grow
+    // the grid to hold it.
+    struct PendingCell
+    {
+        QPointer<QWidget> grid;
+        std::optional<int> row, column;
+    };
+    std::vector<PendingCell> pendingCells;
     // The form's size a file asked for while the form could not shrink to it.
     std::optional<QSize> sizeAfterApply;
 };

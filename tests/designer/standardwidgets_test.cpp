@@ -132,15 +132,6 @@ bool notInTheFile(const std::string &control, std::string_view row)
         || (control == "listWidget" && row == "Text");
 }
 
-// Rows the file keeps that a restart does not give back exactly yet: a
-// grid's current cell, applied before the file's Cols and Rows change the
-// grid, and the focus order, whose positions are applied one control at a
-// time, each move shifting the others.
-bool notYetKept(std::string_view row)
-{
-    return row == "Col" || row == "Row" || row == "TabIndex";
-}
-
 // Rows that show what Qt computes from other values, not a value of their own.
 bool computed(std::string_view row)
 {
@@ -307,13 +298,10 @@ TEST_F(StandardWidgets, EveryListedRowTakesAnEditThatSurvivesASaveAndARestart)
         state.selectedControlIndex = i;
         const std::string control = form.controlAt(i).value()->controlName();
         for (const GridRow &row : fillGrid(form, state).rows) {
-            // TabIndex moves a control in the focus chain, which moves the
-            // others: it has a test of its own. A tab strip the host built
-            // keeps its pages (Tabs).
+            // A tab strip the host built keeps its pages (Tabs).
             if (editedByADialog(row.type) || row.name == ComboEditRow || row.name == "Name"
-                || row.name == "Index" || row.name == "Visible" || row.name == "TabIndex"
-                || row.name == "Tabs" || computed(row.name)
-                || (control == "listWidget" && row.name == "Text"))
+                || row.name == "Index" || row.name == "Visible" || row.name == "Tabs"
+                || computed(row.name) || (control == "listWidget" && row.name == "Text"))
                 continue;
             SCOPED_TRACE(control + "." + std::string(row.name));
             bool changed = false;
@@ -344,7 +332,7 @@ TEST_F(StandardWidgets, EveryListedRowTakesAnEditThatSurvivesASaveAndARestart)
     const Grids read = gridsOf(QtHostForm::forWidget(again.get()));
     for (const auto &[control, rows] : edited) {
         for (const auto &[row, value] : rows) {
-            if (notInTheFile(control, row) || notYetKept(row) || row == ComboEditRow)
+            if (notInTheFile(control, row) || row == ComboEditRow)
                 continue;
             SCOPED_TRACE(control + "." + row);
             // A Text saved with its "*" mark comes back as typed.

@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -645,5 +646,81 @@ TEST(QtLayouts, TabOrderFollowsAMove)
         applyText(*own.host, ordered + tabIndexes);
         EXPECT_EQ(arrangement(own.widget.get()), arrangement(user.widget.get()));
         EXPECT_EQ(tabOrder(own.widget.get()), c.before) << "the file's TabIndex holds";
+    }
+}
+
+// A file's TabIndex values give the Tab order they were saved from, all at
+// once: a control the file leaves out (its place never changed) keeps its
+// place while the others move round it, whatever the order of the records.
+// Hostile values still give one order: two asking for one place, one past
+// the end.
+TEST(QtLayouts, AFilesTabIndexesGiveTheOrderTheyWereSavedFrom)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<const char *, int>> records;
+        const char *order;
+    };
+    const Case cases[] = {
+        {"reversed round a kept middle", {{"name", 4}, {"mail", 3}, {"save", 1}, {"cancel", 0}},
+            "cancel save phone mail name"},
+        {"the same, records the other way", {{"cancel", 0}, {"save", 1}, {"mail", 3}, {"name", 4}},
+            "cancel save phone mail name"},
+        {"the first to the end",
+            {{"name", 4}, {"mail", 0}, {"phone", 1}, {"save", 2}, {"cancel", 3}},
+            "mail phone save cancel name"},
+        {"two swapped", {{"mail", 3}, {"save", 1}}, "name save phone mail cancel"},
+        {"two asking for one place", {{"cancel", 0}, {"phone", 0}}, "cancel phone name mail save"},
+        {"past the end", {{"name", 99}}, "mail phone save cancel name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form f = load("taborder.ui");
+        const std::string dump = fullDumpOf(*f.host);
+        std::string layout = dump.substr(0, dump.find("\r\n") + 2);
+        for (const auto &[control, index] : c.records)
+            layout += std::string("BEGIN ") + control + "\r\n" + control
+                + ",Name\r\n\"\",Tag\r\n\" " + std::to_string(index)
+                + " \",TabIndex\r\nEND_CONTROL\r\n";
+        applyText(*f.host, layout);
+        EXPECT_EQ(tabOrder(f.widget.get()), c.order) << layout;
+    }
+}
+
+// A grid's current cell comes back from a file that also grows the grid to
+// hold it: the file writes Col and Row before Cols and Rows.
+TEST(QtLayouts, AGridsCurrentCellComesBackPastTheBuiltSize)
+{
+    struct Case
+    {
+        const char *name;
+        int rows, columns, row, column;
+    };
+    const Case cases[] = {
+        {"past both", 5, 4, 4, 3},
+        {"past the columns only", 2, 6, 1, 5},
+        {"inside the built size", 2, 2, 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form user = load("celltable.ui");
+        const std::string defaults = fullDumpOf(*user.host);
+        HostControl &grid = user.control("codecs");
+        ASSERT_TRUE(grid.setProperty("Rows", P::integer(c.rows)));
+        ASSERT_TRUE(grid.setProperty("Cols", P::integer(c.columns)));
+        ASSERT_TRUE(grid.setProperty("Row", P::integer(c.row)));
+        ASSERT_TRUE(grid.setProperty("Col", P::integer(c.column)));
+        std::string difference;
+        mergeLayouts(fullDumpOf(*user.host), defaults, difference);
+        ASSERT_LT(difference.find(",Col\r\n"), difference.find(",Cols\r\n")) << difference;
+
+        Form fresh = load("celltable.ui");
+        applyText(*fresh.host, difference);
+        auto *table = fresh.widget->findChild<QTableWidget *>("codecs");
+        EXPECT_EQ(table->rowCount(), c.rows);
+        EXPECT_EQ(table->columnCount(), c.columns);
+        EXPECT_EQ(table->currentRow(), c.row) << difference;
+        EXPECT_EQ(table->currentColumn(), c.column) << difference;
     }
 }
