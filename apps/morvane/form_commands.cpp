@@ -63,7 +63,9 @@ const Command commands[] = {
         "application ships a changed form: a line is the user's only where it differs\n"
         "from OLD_DEFAULTS, and is kept where its control and property are still there\n"
         "and it differs from the form's own value. The shape recorded beside the old\n"
-        "defaults (OLD_DEFAULTS less .def, plus .shape) is used when it is there.\n"
+        "defaults (OLD_DEFAULTS less .def, plus .shape) is used when it is there; an\n"
+        "earlier version's FORM.ui in place of OLD_DEFAULTS gives both, so that a\n"
+        "control moved into another container is told apart.\n"
         "Prints what it could not carry or carried differently, \"line N: ...\" each.\n"
         "  -o FILE     write the re-based layout to FILE instead of standard output\n"
         "Exits 1 when it printed anything, 0 when everything was carried as it stood.\n"},
@@ -154,6 +156,11 @@ int fail(const Command &cmd, const std::string &message)
     return 2;
 }
 
+bool isFormFile(std::string_view path)
+{
+    return path.size() > 3 && QString::fromUtf8(path.substr(path.size() - 3)).toLower() == ".ui";
+}
+
 std::optional<std::string> readBytes(const Command &cmd, const std::string &path, int &status)
 {
     auto bytes = defaultFileLayer().readFile(path);
@@ -241,13 +248,27 @@ int runFormCommand(std::string_view name, int argc, char **argv)
             return status;
     }
     std::optional<std::string> oldDefaults;
+    std::optional<FormShape> oldShape;
+    std::string error;
     const std::string defaultsPath = rebase ? args->files[0] : args->defaults;
-    if (!defaultsPath.empty()) {
+    if (isFormFile(defaultsPath)) {
+        // The earlier version's form itself: its defaults and its shape.
+        auto old = openFormFile(defaultsPath, args->createDatabases, error);
+        if (!old)
+            return fail(cmd, error);
+        oldDefaults = fullDumpOf(*old->host);
+        oldShape = formShapeOf(*old->host);
+    } else if (!defaultsPath.empty()) {
         oldDefaults = readBytes(cmd, defaultsPath, status);
         if (!oldDefaults)
             return status;
+        // The shape recorded beside the old defaults, when there is one.
+        std::string shapePath = defaultsPath;
+        if (shapePath.ends_with(".def"))
+            shapePath.resize(shapePath.size() - 4);
+        if (auto shape = defaultFileLayer().readFile(shapePath + ".shape"))
+            oldShape = readFormShape(*shape);
     }
-    std::string error;
     auto form = openFormFile(files[0], args->createDatabases, error);
     if (!form)
         return fail(cmd, error);
@@ -255,13 +276,6 @@ int runFormCommand(std::string_view name, int argc, char **argv)
 
     std::optional<RebaseResult> rebased;
     if (oldDefaults) {
-        // The shape recorded beside the old defaults, when there is one.
-        std::optional<FormShape> oldShape;
-        std::string shapePath = defaultsPath;
-        if (shapePath.ends_with(".def"))
-            shapePath.resize(shapePath.size() - 4);
-        if (auto shape = defaultFileLayer().readFile(shapePath + ".shape"))
-            oldShape = readFormShape(*shape);
         const std::string newDefaults = fullDumpOf(host);
         const FormShape newShape = formShapeOf(host);
         RebaseInput input {

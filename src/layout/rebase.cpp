@@ -383,7 +383,8 @@ private:
                     {line.text, line.number});
                 continue;
             }
-            if (line.text == now->lines[n].text) {
+            const bool isPlace = moved && (label == "Left" || label == "Top");
+            if (line.text == now->lines[n].text && !isPlace) {
                 // The new version took the user's value as its own.
                 if (m_in.noteNowDefault)
                     note(line.number,
@@ -392,7 +393,7 @@ private:
             }
             std::string value(line.text);
             bool noted = false;
-            if (moved && (label == "Left" || label == "Top")) {
+            if (isPlace) {
                 const auto place = translated(*old, *now, label, valueOf(line.text));
                 if (!place) {
                     note(line.number,

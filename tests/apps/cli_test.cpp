@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -559,6 +561,73 @@ TEST_F(CommandLine, AButtonBoxsButtonsAreControls)
     EXPECT_NE(applied.out.find("\"Abbrechen\",Caption\r\n"), std::string::npos);
     const ToolRun check = run(dir.path(), {"check", "buttonbox.ui", "own.def"});
     EXPECT_EQ(check.out, "");
+}
+
+// The laid-out customer form in versions that put a changed control into
+// another container: the earlier version's form itself stands for the old
+// defaults. A place is counted from the new container or, when it falls
+// outside it, reported and left out; the rest of the control's changes go on.
+TEST_F(CommandLine, RebaseCarriesAControlMovedIntoAnotherContainerOfALaidOutForm)
+{
+    ASSERT_TRUE(QFile::copy(QString(MORVANE_EXAMPLES "/customer.ui"), path("customer.ui")));
+    const QString v1 = QString::fromStdString(readFile(path("customer.ui")));
+    std::string header = readFile(QString(MORVANE_EXAMPLES "/customer-widened.ini"));
+    header.resize(header.find("\r\n") + 2);
+    struct Row
+    {
+        const char *name;
+        std::function<QString(QString)> version2;
+        std::string layout;
+        std::string reported;
+        std::string kept; // a line the re-based layout still holds
+    };
+    const QString phone
+        = QStringLiteral("<widget class=\"QLineEdit\" name=\"phone\"><property "
+                         "name=\"text\"><string>+44 20 7946 0018</string></property></widget>");
+    const std::vector<Row> rows {
+        {"intoANewGroupBox",
+            [&](QString ui) {
+                return ui.replace(phone,
+                    "<widget class=\"QGroupBox\" name=\"phoneBox\"><layout class=\"QVBoxLayout\" "
+                    "name=\"phoneColumn\"><item>"
+                        + phone + "</item></layout></widget>");
+            },
+            "BEGIN phone\r\nphone,Name\r\n\"\",Tag\r\n\" 255 \",BackColor\r\n\" 900 \",Left\r\n\" "
+            "435 \",Top\r\nEND_CONTROL\r\n",
+            "line 7: phone now sits in another container, where its Top lies outside: not "
+            "applied\r\n",
+            "\" 255 \",BackColor"},
+        {"intoAnExistingGroupBox",
+            [&](QString ui) {
+                // The postcode field leaves its row on the address page for
+                // a row of its own under the phone number.
+                const qsizetype start = ui.indexOf("<widget class=\"QLineEdit\" name=\"zip\">");
+                const qsizetype end = ui.indexOf("</widget>", start) + 9;
+                const QString zip = ui.mid(start, end - start);
+                ui.remove(start, end - start);
+                return ui.replace(phone + "</item>",
+                    phone + "</item><item row=\"3\" column=\"1\">" + zip + "</item>");
+            },
+            "BEGIN zip\r\nzip,Name\r\n\"\",Tag\r\n\" 3000 \",Width\r\nEND_CONTROL\r\n", "",
+            "\" 3000 \",Width"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile next(path("next.ui"));
+        ASSERT_TRUE(next.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        next.write(row.version2(v1).toUtf8());
+        next.close();
+        std::ofstream(path("mine.ini").toStdString(), std::ios::binary) << header << row.layout;
+        const ToolRun r
+            = run(dir.path(), {"rebase", "customer.ui", "next.ui", "mine.ini", "-o", "next.ini"});
+        EXPECT_EQ(r.exitCode, row.reported.empty() ? 0 : 1) << r.err;
+        EXPECT_EQ(r.out + r.err, row.reported);
+        EXPECT_NE(readFile(path("next.ini")).find(row.kept), std::string::npos)
+            << readFile(path("next.ini"));
+        const ToolRun check = run(dir.path(), {"check", "next.ui", "next.ini"});
+        EXPECT_EQ(check.out, "");
+        EXPECT_EQ(check.exitCode, 0);
+    }
 }
 
 // The laid-out customer form in a version that renames the moved Phone field:
