@@ -1,5 +1,6 @@
 #include "designer/controltable.h"
 
+#include "designer/designeraccess.h"
 #include "qthost/qtunits.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ QWidget *createControl(const ControlSpec &row, QWidget *parent, const QPalette &
     case ControlKind::Combo:
     case ControlKind::EditCombo: {
         auto *c = new QComboBox(parent);
+        keepComboName(c);
         if (row.kind == ControlKind::EditCombo) {
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);

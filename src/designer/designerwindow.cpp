@@ -181,6 +181,7 @@ void DesignerWindow::buildWindow()
         edit->installEventFilter(this);
 
     setFocusChain(tabPages);
+    describeDesignerControls(this);
     m_tab->setCurrentIndex(0);
     fitToContent();
     resize(minimumSize().width() * 5 / 4, minimumSize().height() * 4 / 3);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "designer/designeraccess.h"
+
 #include <QDialog>
 
 #include <span>
@@ -100,6 +102,7 @@ private:
     void takeStep(bool (QUndoStack::*can)() const, void (QUndoStack::*take)());
     bool editorShortcut(QObject *watched, QEvent *event);
 
+    ComboNames m_comboNames; // before the pages' combo boxes
     DesignState &m_state;
     Prompts &m_prompts;
     bool m_closing = false;

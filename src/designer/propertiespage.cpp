@@ -3,6 +3,7 @@
 #include "designer/controltable.h"
 #include "designer/databaselists.h"
 #include "designer/datacommands.h"
+#include "designer/designeraccess.h"
 #include "designer/designerwindow.h"
 #include "designer/propertycatalogue.h"
 #include "designer/propertyediting.h"
@@ -397,6 +398,14 @@ void PropertiesPage::setValueCell(int row, const QString &text)
                   .arg(screenPixels(numberOf(toFileBytes(text))))
             + (tip.isEmpty() ? QString() : QStringLiteral("\n") + tip);
     item->setToolTip(tip);
+    // A screen reader moving through the grid reads the property with its
+    // value, whichever of the two cells is current.
+    const QString announced = propertyAnnouncement(nameCell(row), item->text());
+    for (QTableWidgetItem *cell : {m_grid->item(row - 1, 0), item})
+        if (cell) {
+            cell->setData(Qt::AccessibleTextRole, announced);
+            cell->setData(Qt::AccessibleDescriptionRole, descriptionOf(row));
+        }
 }
 
 QPixmap PropertiesPage::swatchPixmap(const QColor &color) const
@@ -609,6 +618,7 @@ void PropertiesPage::openEditor(QWidget *editor, int row)
     }
     m_editRow = row;
     m_openedValue = value;
+    editor->setAccessibleName(valueEditorName(nameCell(row)));
     editor->setFocus(Qt::OtherFocusReason);
 }
 

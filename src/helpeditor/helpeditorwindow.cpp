@@ -1,5 +1,6 @@
 #include "helpeditor/helpeditorwindow.h"
 
+#include "designer/designeraccess.h"
 #include "files/filelayer.h"
 #include "prompts/prompts.h"
 #include "qthost/fileencoding.h"
@@ -130,6 +131,7 @@ void HelpEditorWindow::buildWindow()
     setTabOrder(m_text, m_save);
     setTabOrder(m_save, m_cancel);
     setTabOrder(m_cancel, m_nameBox);
+    describeHelpEditorControls(this);
 
     const double dpi = logicalDpi(this);
     const QSize client(twipsToPixels(ClientWidth, dpi), twipsToPixels(ClientHeight, dpi));
