@@ -540,6 +540,9 @@ void DesignerWindow::followFormVersionOnce(const StoreKey &defaults)
 {
     if (std::exchange(m_versionFollowed, true))
         return;
+    FormHistory *history = FormHistory::of(*m_state.targetForm);
+    if (history && std::exchange(history->versionFollowed, true))
+        return;
     const FormVersionReport version = followFormVersion(
         *m_state.targetForm, defaults, layerKeysOf(m_state.baseName, m_state), layoutStore());
     if (version.error)

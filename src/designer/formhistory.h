@@ -46,6 +46,10 @@ public:
     bool restoreWork();
     bool holdsWork() const { return !m_keptWork.empty(); }
 
+    // Whether the designer already compared the form's defaults with the form
+    // as built: once is enough while the form lives, and costs a full dump.
+    bool versionFollowed = false;
+
 private:
     explicit FormHistory(HostForm &form, QObject *parent);
 
