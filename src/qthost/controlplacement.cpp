@@ -31,11 +31,14 @@ QRect realGeometry(const QtHostControl::Private &c)
     return {parent->mapFrom(form, w->mapTo(form, QPoint())), w->size()};
 }
 
-Status moveInLayoutAt(QtHostForm::Private &f, QtHostControl::Private &c, QPoint point)
+// A move into a layout slot, by a point (a drop, a file) or by a step (a
+// key), and what follows it.
+template <typename SlotMove>
+Status moveInLayoutBy(QtHostForm::Private &f, QtHostControl::Private &c, SlotMove slotMove)
 {
     settle(f);
     bool moved = false;
-    auto s = moveToSlot(f.widget, c.widget, point, moved);
+    auto s = slotMove(moved);
     if (moved) {
         c.place.moved = true;
         // The Tab key goes the way the controls now stand, unless the file
@@ -45,6 +48,12 @@ Status moveInLayoutAt(QtHostForm::Private &f, QtHostControl::Private &c, QPoint 
         unsettle(f);
     }
     return s;
+}
+
+Status moveInLayoutAt(QtHostForm::Private &f, QtHostControl::Private &c, QPoint point)
+{
+    return moveInLayoutBy(
+        f, c, [&](bool &moved) { return moveToSlot(f.widget, c.widget, point, moved); });
 }
 
 Status moveInLayout(QtHostForm::Private &f, QtHostControl::Private &c, QPoint target)
@@ -229,6 +238,17 @@ Status dropIntoSlot(QtHostForm::Private &f, QWidget *control, QPoint point)
     QtHostControl::Private &d = QtHostControl::Private::of(*c);
     keepDesignValues(d);
     return moveInLayoutAt(f, d, point);
+}
+
+Status stepIntoSlot(QtHostForm::Private &f, QWidget *control, Qt::ArrowType direction)
+{
+    QtHostControl *c = controlOfWidget(f, control);
+    if (!c)
+        return errors::noObject();
+    QtHostControl::Private &d = QtHostControl::Private::of(*c);
+    keepDesignValues(d);
+    return moveInLayoutBy(f, d,
+        [&](bool &moved) { return moveToNeighbourSlot(f.widget, d.widget, direction, moved); });
 }
 
 Status finishApply(QtHostForm::Private &f)

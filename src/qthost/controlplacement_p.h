@@ -37,6 +37,8 @@ Status place(QtHostControl::Private &c, std::optional<int> x, std::optional<int>
     std::optional<int> width, std::optional<int> height);
 // QtHostForm::dropIntoSlot.
 Status dropIntoSlot(QtHostForm::Private &form, QWidget *control, QPoint point);
+// QtHostForm::stepIntoSlot.
+Status stepIntoSlot(QtHostForm::Private &form, QWidget *control, Qt::ArrowType direction);
 // The end of a layout file: the form's size it asked for, then the moves
 // into layout slots it asked for, ordered by where they go.
 Status finishApply(QtHostForm::Private &form);

@@ -33,6 +33,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace morvane {
 
@@ -129,6 +130,54 @@ private:
     detail::SlotPreview m_slot;
 };
 
+// The frame around the armed control that has the focus in the move and
+// resize modes, where the arrow keys act. Painted over the form (its "qt_"
+// name keeps it out of the form's controls), so the control itself is not
+// restyled: a dark ring outside a white one, which keeps 3:1 against any colour
+// around it.
+class FocusFrame : public QWidget
+{
+public:
+    static constexpr int Width = 3;
+
+    explicit FocusFrame(QWidget *form)
+        : QWidget(form)
+    {
+        setObjectName(QStringLiteral("qt_morvane_focusframe"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+    // Around `control`, or hidden for none.
+    void frame(QWidget *control)
+    {
+        if (!control || !control->isVisible()) {
+            hide();
+            return;
+        }
+        const QRect around(control->mapTo(parentWidget(), QPoint()), control->size());
+        setGeometry(around.adjusted(-Width, -Width, Width, Width));
+        raise();
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect r = rect();
+        const QColor dark(0x0b, 0x3d, 0x91);
+        p.fillRect(r.x(), r.y(), r.width(), Width - 1, dark);
+        p.fillRect(r.x(), r.bottom() - Width + 2, r.width(), Width - 1, dark);
+        p.fillRect(r.x(), r.y(), Width - 1, r.height(), dark);
+        p.fillRect(r.right() - Width + 2, r.y(), Width - 1, r.height(), dark);
+        p.setPen(QPen(Qt::white, 1));
+        p.drawRect(r.adjusted(Width - 1, Width - 1, -Width + 1, -Width + 1));
+    }
+};
+
 Qt::CursorShape edgeCursor(unsigned edges)
 {
     using namespace detail;
@@ -214,9 +263,17 @@ public:
     // it, and its position; -1 for none (the form itself).
     int controlPosition(QObject *o) const;
     std::optional<ControlGeometry> geometryOf(QWidget *control) const;
-    void recordGeometry(
-        QWidget *control, GeometryCommand::Kind kind, const std::optional<ControlGeometry> &before);
+    void recordGeometry(QWidget *control, GeometryCommand::Kind kind,
+        const std::optional<ControlGeometry> &before, bool mergeable = false);
+    void sayWhy(QPoint inForm, const Status &refused);
     bool historyKey(QObject *watched, QKeyEvent *e);
+    bool keyStep(QObject *watched, QKeyEvent *e);
+    bool keysMove() const
+    {
+        return options.handleDrops && (mode == MoveMode || mode == ResizeMode) && !designerOpen;
+    }
+    void updateFocusFrame();
+    void lendTabFocus(bool lend);
     bool closing(QObject *watched, QCloseEvent *e);
     void hideOverlay()
     {
@@ -233,6 +290,11 @@ public:
     bool designerOpen = false;
     QPointer<QShortcut> shortcut;
     QPointer<GuideOverlay> overlay;
+    QPointer<FocusFrame> focusFrame;
+    QPointer<QWidget> framed;
+    // Controls that take no focus (labels, frames) are reached by Tab while
+    // the keys move them; their own policies come back after.
+    std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> lentFocus;
     bool cursorSet = false;
     // Where the next opening starts (a right click on a control), and
     // whether it shows the password prompt at once (Save on closing).
@@ -400,10 +462,7 @@ bool DesignerAttachment::Private::dragInLayout(QWidget *control, QPoint point, Q
             = taken ? host.dropIntoSlot(control, point) : Status(errors::noLayoutSlot());
         taken = bool(landed);
         if (!landed)
-            QToolTip::showText(form->mapToGlobal(point),
-                QString::fromUtf8(landed.error().description().data(),
-                    qsizetype(landed.error().description().size())),
-                form);
+            sayWhy(point, landed);
         else
             recordGeometry(control, GeometryCommand::Kind::Move, before);
     } else if (taken) {
@@ -458,14 +517,136 @@ std::optional<ControlGeometry> DesignerAttachment::Private::geometryOf(QWidget *
     return c ? ControlGeometry::of(*c) : std::nullopt;
 }
 
-// A move or resize made by the mouse is one step of the form's history.
-void DesignerAttachment::Private::recordGeometry(
-    QWidget *control, GeometryCommand::Kind kind, const std::optional<ControlGeometry> &before)
+// A move or resize made by the mouse is one step of the form's history; those
+// made by keys merge while they follow one another on one control.
+void DesignerAttachment::Private::recordGeometry(QWidget *control, GeometryCommand::Kind kind,
+    const std::optional<ControlGeometry> &before, bool mergeable)
 {
     const int position = controlPosition(control);
     Result<HostControl *> c = host.controlAt(position);
     if (before && c)
-        GeometryCommand::record(host, **c, position, kind, *before);
+        GeometryCommand::record(host, **c, position, kind, *before, mergeable);
+}
+
+// Why a move could not land, shown where it was aimed.
+void DesignerAttachment::Private::sayWhy(QPoint inForm, const Status &refused)
+{
+    QToolTip::showText(form->mapToGlobal(inForm),
+        QString::fromUtf8(
+            refused.error().description().data(), qsizetype(refused.error().description().size())),
+        form);
+}
+
+// The arrow keys on the armed control that has the focus, in the move and
+// resize modes: a step of a move, or (with Shift, and always in the resize
+// mode) of its size, by one grid step, or by one pixel with Ctrl. Each press
+// lands as a drop would: in a layout's neighbouring slot, as a fixed size,
+// or snapped; and is a step of the history.
+bool DesignerAttachment::Private::keyStep(QObject *watched, QKeyEvent *e)
+{
+    if (!keysMove() || edgeDrag || !onForm(watched))
+        return false;
+    const Qt::KeyboardModifiers keys = e->modifiers() & ~Qt::KeypadModifier;
+    if (keys & ~(Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    Qt::ArrowType direction = Qt::NoArrow;
+    QPoint towards;
+    switch (e->key()) {
+    case Qt::Key_Left:
+        direction = Qt::LeftArrow;
+        towards = {-1, 0};
+        break;
+    case Qt::Key_Right:
+        direction = Qt::RightArrow;
+        towards = {1, 0};
+        break;
+    case Qt::Key_Up:
+        direction = Qt::UpArrow;
+        towards = {0, -1};
+        break;
+    case Qt::Key_Down:
+        direction = Qt::DownArrow;
+        towards = {0, 1};
+        break;
+    default:
+        return false;
+    }
+    QWidget *control = armedControl(watched);
+    if (!control || !control->parentWidget())
+        return false;
+    if (e->type() == QEvent::ShortcutOverride) {
+        e->accept(); // the arrows are the mode's, not a shortcut's or a text box's
+        return true;
+    }
+    const bool sizing = mode == ResizeMode || (keys & Qt::ShiftModifier);
+    const bool pixel = (keys & Qt::ControlModifier) || settings().gridSize <= 0;
+    const std::optional<ControlGeometry> before = geometryOf(control);
+    if (!sizing && detail::placingLayout(control)) {
+        const Status landed = host.stepIntoSlot(control, direction);
+        if (landed)
+            recordGeometry(control, GeometryCommand::Kind::Move, before, true);
+        else
+            sayWhy(control->mapTo(form, control->rect().center()), landed);
+        updateFocusFrame();
+        return true;
+    }
+    const auto dropMode = sizing ? detail::DropMode::Resize : detail::DropMode::Move;
+    const unsigned edges = !sizing ? detail::NoEdge
+        : towards.x() != 0         ? unsigned(detail::RightEdge)
+                                   : unsigned(detail::BottomEdge);
+    const QPoint from = control->mapTo(form, QPoint());
+    detail::DropRequest r = detail::dropRequest(form, control, dropMode, QPoint(),
+        from + towards * (pixel ? 1 : settings().gridSize), edges, pixel ? 0 : settings().gridSize);
+    // A pixel step is exact; a grid step snaps, and is pulled onto a
+    // neighbour's edge only where that still goes the way of the key (a grid
+    // finer than the pull could hold it in place).
+    if (pixel)
+        r.neighbours.clear();
+    const auto along = [&](const QRect &g) {
+        const QPoint end = sizing ? g.bottomRight() : g.topLeft();
+        return towards.x() != 0 ? end.x() * towards.x() : end.y() * towards.y();
+    };
+    detail::DropLanding landing = detail::landing(r);
+    if (!r.neighbours.isEmpty() && along(landing.geometry) <= along(r.start)) {
+        r.neighbours.clear();
+        landing = detail::landing(r);
+    }
+    place(control, landing);
+    recordGeometry(control, sizing ? GeometryCommand::Kind::Resize : GeometryCommand::Kind::Move,
+        before, true);
+    updateFocusFrame();
+    return true;
+}
+
+void DesignerAttachment::Private::updateFocusFrame()
+{
+    QWidget *control = keysMove() ? armedControl(QApplication::focusWidget()) : nullptr;
+    if (control && !onForm(control))
+        control = nullptr;
+    framed = control;
+    if (!control && !focusFrame)
+        return;
+    if (!focusFrame)
+        focusFrame = new FocusFrame(form);
+    focusFrame->frame(control);
+}
+
+void DesignerAttachment::Private::lendTabFocus(bool lend)
+{
+    for (const auto &[w, policy] : std::exchange(lentFocus, {}))
+        if (w)
+            w->setFocusPolicy(policy);
+    if (!lend)
+        return;
+    for (int i = 0; i < host.controlCount(); ++i) {
+        Result<HostControl *> c = host.controlAt(i);
+        QWidget *w = c ? static_cast<QtHostControl *>(*c)->widget() : nullptr;
+        if (!w || w->isWindow() || w->property("DragMode").toInt() != 1
+            || (w->focusPolicy() & Qt::TabFocus))
+            continue;
+        lentFocus.emplace_back(w, w->focusPolicy());
+        w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() | Qt::TabFocus));
+    }
 }
 
 // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y on the form while it is in the move or
@@ -556,8 +737,10 @@ DesignerAttachment::DesignerAttachment(
 DesignerAttachment::~DesignerAttachment()
 {
     d->setCursor(std::nullopt);
+    d->lendTabFocus(false);
     delete d->shortcut;
     delete d->overlay;
+    delete d->focusFrame;
 }
 
 QWidget *DesignerAttachment::form() const
@@ -579,6 +762,8 @@ QString DesignerAttachment::openDesigner(QString *error)
         return d->mode;
     d->endEdgeDrag(true);
     d->designerOpen = true;
+    d->lendTabFocus(false);
+    d->updateFocusFrame();
     QPointer<DesignerAttachment> alive(this);
     const bool wasVisible = d->form->isVisible();
     designState().openOnControl = std::exchange(d->openOnControl, -1);
@@ -599,6 +784,8 @@ QString DesignerAttachment::openDesigner(QString *error)
         d->form->show();
     }
     d->mode = result ? QString::fromStdString(*result) : QString();
+    d->lendTabFocus(d->keysMove());
+    d->updateFocusFrame();
     if (!result && error)
         *error = QString::fromUtf8(
             result.error().description().data(), qsizetype(result.error().description().size()));
@@ -621,13 +808,29 @@ bool DesignerAttachment::eventFilter(QObject *watched, QEvent *event)
             && d->rightClickOpens(watched, menu->pos(), menu->modifiers());
     }
     case QEvent::ShortcutOverride:
-        return d->historyKey(watched, static_cast<QKeyEvent *>(event));
+        return d->historyKey(watched, static_cast<QKeyEvent *>(event))
+            || d->keyStep(watched, static_cast<QKeyEvent *>(event));
     case QEvent::KeyPress:
         if (d->edgeDrag && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             d->endEdgeDrag(false);
             return true;
         }
-        return d->historyKey(watched, static_cast<QKeyEvent *>(event));
+        return d->historyKey(watched, static_cast<QKeyEvent *>(event))
+            || d->keyStep(watched, static_cast<QKeyEvent *>(event));
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (d->keysMove() || d->framed)
+            d->updateFocusFrame();
+        return false;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        // A layout moved the framed control, or what holds it.
+        if (d->framed && watched->isWidgetType()
+            && (watched == d->framed || static_cast<QWidget *>(watched)->isAncestorOf(d->framed)))
+            d->updateFocusFrame();
+        return false;
     case QEvent::Close:
         return d->closing(watched, static_cast<QCloseEvent *>(event));
     case QEvent::DragEnter:

@@ -1,5 +1,6 @@
 #include "qthost/droptarget_p.h"
 
+#include "qthost/layoutslots_p.h"
 #include "qthost/qthostform.h"
 
 #include <algorithm>
@@ -213,6 +214,18 @@ DropRequest dropRequest(QWidget *form, QWidget *control, DropMode mode, QPoint g
     r.grid = grid;
     r.minimumSize = control->minimumSize().expandedTo({MinimumSide, MinimumSide});
     r.maximumSize = control->maximumSize();
+    // A layout's control keeps a resize as a fixed size, which must not hold
+    // the next resize of that side to the size it has.
+    if (placingLayout(control)) {
+        if (control->minimumWidth() == control->maximumWidth()) {
+            r.minimumSize.setWidth(MinimumSide);
+            r.maximumSize.setWidth(QWIDGETSIZE_MAX);
+        }
+        if (control->minimumHeight() == control->maximumHeight()) {
+            r.minimumSize.setHeight(MinimumSide);
+            r.maximumSize.setHeight(QWIDGETSIZE_MAX);
+        }
+    }
     for (QObject *child : parent->children()) {
         auto *w = qobject_cast<QWidget *>(child);
         if (w && w != control && !w->isWindow() && !w->isHidden() && isFormControl(w))

@@ -693,10 +693,78 @@ SlotPreview previewSlot(QWidget *form, QWidget *w, QPoint point)
     return preview;
 }
 
-Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
+namespace {
+
+// Whether a box runs against the reading direction: right to left, bottom
+// to top, or left to right under a right-to-left layout direction (which Qt mirrors).
+bool runsBackward(const QBoxLayout *box, const QWidget *w)
+{
+    switch (box->direction()) {
+    case QBoxLayout::RightToLeft:
+        return !w->isRightToLeft();
+    case QBoxLayout::LeftToRight:
+        return w->isRightToLeft();
+    case QBoxLayout::BottomToTop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The slot next to w's own in `direction` within the layout that places it:
+// the next place along a box (hidden controls, which take no room, passed
+// over), the next cell of a grid, the next row of a form layout. A target
+// without a layout when there is none that way.
+Target neighbourTarget(QWidget *w, Qt::ArrowType direction)
+{
+    QLayout *l = placingLayout(w);
+    if (!l || direction == Qt::NoArrow)
+        return {};
+    const Place p = placeOf(l, w);
+    if (p.index < 0)
+        return {};
+    const bool horizontal = direction == Qt::LeftArrow || direction == Qt::RightArrow;
+    const bool forward = direction == Qt::RightArrow || direction == Qt::DownArrow;
+    Target t;
+    if (auto *box = qobject_cast<QBoxLayout *>(l)) {
+        const bool across = box->direction() == QBoxLayout::LeftToRight
+            || box->direction() == QBoxLayout::RightToLeft;
+        if (across != horizontal)
+            return {};
+        const int step = forward != runsBackward(box, w) ? 1 : -1;
+        int i = p.index + step;
+        while (i >= 0 && i < box->count() && box->itemAt(i)->widget()
+            && box->itemAt(i)->widget()->isHidden())
+            i += step;
+        if (i < 0 || i >= box->count())
+            return {};
+        // Counted without w, as moveToSlot inserts it: the neighbour's own index.
+        t.index = i;
+    } else if (auto *grid = qobject_cast<QGridLayout *>(l)) {
+        t.row = p.row;
+        t.column = p.column;
+        if (horizontal)
+            t.column = forward != w->isRightToLeft() ? p.column + p.columnSpan : p.column - 1;
+        else
+            t.row = forward ? p.row + p.rowSpan : p.row - 1;
+        if (t.row < 0 || t.column < 0 || t.row >= grid->rowCount()
+            || t.column >= grid->columnCount())
+            return {};
+        t.index = 0;
+    } else if (auto *fl = qobject_cast<QFormLayout *>(l)) {
+        if (horizontal)
+            return {};
+        t.index = p.row + (forward ? 1 : -1);
+        if (t.index < 0 || t.index >= fl->rowCount())
+            return {};
+    }
+    t.layout = l;
+    return t;
+}
+
+Status moveToTarget(QWidget *form, QWidget *w, const Target &t, bool &moved)
 {
     moved = false;
-    const Target t = targetFor(form, w, point);
     if (!t.layout)
         return errors::noLayoutSlot();
     if (QWidget *owner = t.layout->parentWidget(); owner == w || w->isAncestorOf(owner))
@@ -762,6 +830,18 @@ Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
     putAt(w, place, std::move(item));
     moved = true;
     return {};
+}
+
+} // namespace
+
+Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
+{
+    return moveToTarget(form, w, targetFor(form, w, point), moved);
+}
+
+Status moveToNeighbourSlot(QWidget *form, QWidget *w, Qt::ArrowType direction, bool &moved)
+{
+    return moveToTarget(form, w, neighbourTarget(w, direction), moved);
 }
 
 } // namespace morvane::detail

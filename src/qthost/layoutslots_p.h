@@ -101,6 +101,12 @@ std::unordered_set<const QWidget *> laidOutWidgets(QWidget *form);
 // so. `moved` tells whether w changed its slot.
 Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved);
 
+// Moves w one slot in `direction` (an arrow key) within the layout that
+// places it, as a drop on that slot would: along a box in its own direction,
+// to the next cell of a grid (the occupant takes w's place), to the next row
+// of a form layout. Fails, changing nothing, where there is no slot that way.
+Status moveToNeighbourSlot(QWidget *form, QWidget *w, Qt::ArrowType direction, bool &moved);
+
 // Where moveToSlot would put w, to be shown before it does: the line between
 // a box's or form layout's items where w would be inserted, or the grid cell
 // it would take; in the form's pixels. Neither when the point is on no slot.

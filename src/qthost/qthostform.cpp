@@ -248,6 +248,11 @@ Status QtHostForm::dropIntoSlot(QWidget *control, QPoint point)
     return detail::dropIntoSlot(*d, control, point);
 }
 
+Status QtHostForm::stepIntoSlot(QWidget *control, Qt::ArrowType direction)
+{
+    return detail::stepIntoSlot(*d, control, direction);
+}
+
 void QtHostForm::beginApply()
 {
     d->applying = true;

@@ -180,6 +180,10 @@ public:
     // under `point` (the form's pixels), as a drop in the move mode does; a
     // point on no slot fails with 380 and changes nothing.
     Status dropIntoSlot(QWidget *control, QPoint point);
+    // Moves such a control to the slot next to its own in `direction`, as a
+    // drop there does (an arrow key in the move mode); fails with 380 and
+    // changes nothing where its layout has no slot that way.
+    Status stepIntoSlot(QWidget *control, Qt::ArrowType direction);
 
     // Moves into layout slots asked for while a layout file is applied are
     // made at its end, ordered by where they go; the first failure is returned.

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -658,6 +659,233 @@ TEST_F(Attached, DragsAreUndoneWithTheKeysOnTheForm)
     enter(a, "");
     QTest::keyClick(text1, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(command1->geometry(), moved);
+}
+
+// The arrow keys on the control with the focus, in the move and resize
+// modes: as a drop would land it, one step of the history per run of keys.
+TEST_F(Attached, KeysMoveAndResizeTheFocusedControl)
+{
+    auto *a = attach();
+    FormHistory *history = FormHistory::of(QtHostForm::forWidget(form.get()));
+    ASSERT_NE(history, nullptr);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const QRect start = command1->geometry(); // 240, 16, 80, 24, on the 8-pixel grid
+
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    const struct
+    {
+        const char *name;
+        const char *mode;
+        Qt::Key key;
+        Qt::KeyboardModifiers keys;
+        QRect geometry;
+        const char *step;
+    } rows[] = {
+        {"right, a grid step", "MOVEON", Qt::Key_Right, {}, {248, 16, 80, 24}, "Move"},
+        {"left", "MOVEON", Qt::Key_Left, {}, {232, 16, 80, 24}, "Move"},
+        {"down", "MOVEON", Qt::Key_Down, {}, {240, 24, 80, 24}, "Move"},
+        {"up", "MOVEON", Qt::Key_Up, {}, {240, 8, 80, 24}, "Move"},
+        {"Ctrl, a pixel", "MOVEON", Qt::Key_Right, ctrl, {241, 16, 80, 24}, "Move"},
+        {"Ctrl up", "MOVEON", Qt::Key_Up, ctrl, {240, 15, 80, 24}, "Move"},
+        {"Shift sizes", "MOVEON", Qt::Key_Right, shift, {240, 16, 88, 24}, "Size"},
+        {"Shift down", "MOVEON", Qt::Key_Down, shift, {240, 16, 80, 32}, "Size"},
+        {"Ctrl Shift, a pixel", "MOVEON", Qt::Key_Left, ctrl | shift, {240, 16, 79, 24}, "Size"},
+        {"resize mode", "RESIZE", Qt::Key_Right, {}, {240, 16, 88, 24}, "Size"},
+        {"resize mode narrower", "RESIZE", Qt::Key_Left, {}, {240, 16, 72, 24}, "Size"},
+        {"resize mode, Ctrl", "RESIZE", Qt::Key_Up, ctrl, {240, 16, 80, 23}, "Size"},
+        {"resize mode, Shift too", "RESIZE", Qt::Key_Down, shift, {240, 16, 80, 32}, "Size"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        enter(a, row.mode);
+        command1->setFocus();
+        const int steps = history->index();
+        QTest::keyClick(command1, row.key, row.keys);
+        EXPECT_EQ(command1->geometry(), row.geometry);
+        EXPECT_EQ(history->index(), steps + 1);
+        EXPECT_EQ(history->undoText(), QString(row.step) + " of Command1");
+        QTest::keyClick(command1, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(command1->geometry(), start);
+    }
+
+    // A grid step snaps as a drop does: off the grid, the next press lands on it.
+    enter(a, "MOVEON");
+    command1->setFocus();
+    QTest::keyClick(command1, Qt::Key_Right, ctrl);
+    QTest::keyClick(command1, Qt::Key_Right, ctrl);
+    QTest::keyClick(command1, Qt::Key_Right);
+    EXPECT_EQ(command1->pos(), QPoint(248, 16));
+    // Presses that follow one another on one control are one step; a size
+    // is another.
+    QTest::keyClick(command1, Qt::Key_Down);
+    EXPECT_EQ(command1->pos(), QPoint(248, 24));
+    const int steps = history->index();
+    QTest::keyClick(command1, Qt::Key_Right, shift);
+    EXPECT_EQ(history->index(), steps + 1);
+    QTest::keyClick(command1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(command1->size(), start.size());
+    QTest::keyClick(command1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(command1->geometry(), start);
+    QTest::keyClick(command1, Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(command1->pos(), QPoint(248, 24));
+
+    // Outside the modes, or where the host handles its own drops, the arrows
+    // are the form's own: the text box's cursor moves, the control does not.
+    text1->setText("abc");
+    DesignerOptions own;
+    own.handleDrops = false;
+    for (const DesignerOptions &options : {DesignerOptions {}, own}) {
+        a = attach(options);
+        enter(a, &options == &own ? "MOVEON" : "");
+        text1->setFocus();
+        text1->setCursorPosition(0);
+        const QRect was = text1->geometry();
+        QTest::keyClick(text1, Qt::Key_Right);
+        EXPECT_EQ(text1->cursorPosition(), 1);
+        EXPECT_EQ(text1->geometry(), was);
+    }
+}
+
+// In the modes Tab reaches every control, labels and frames too, and the one
+// with the focus is framed over the form (the control's own look untouched).
+TEST_F(Attached, TheFocusedControlIsFramedAndTabReachesEveryControl)
+{
+    auto *a = attach();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const Qt::FocusPolicy labelPolicy = label1->focusPolicy();
+    enter(a, "MOVEON");
+    auto *frame = form->findChild<QWidget *>("qt_morvane_focusframe");
+
+    // A text area takes Tab as a character unless it passes it on, as this one does.
+    text2->setTabChangesFocus(true);
+    text1->setFocus();
+    std::vector<std::string> reached;
+    for (int i = 0; i < 5; ++i) {
+        reached.push_back(QApplication::focusWidget()->objectName().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(
+        reached, (std::vector<std::string> {"Text1", "Text2", "Frame1", "Label1", "Command1"}));
+    ASSERT_EQ(QApplication::focusWidget(), text1);
+
+    // The label inside the frame: framed, its ring dark outside and white inside.
+    label1->setFocus();
+    frame = form->findChild<QWidget *>("qt_morvane_focusframe");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(QtHostForm::forWidget(form.get()).find("qt_morvane_focusframe"), nullptr);
+    const QRect around(label1->mapTo(form.get(), QPoint()), label1->size());
+    QImage shown = form->grab().toImage();
+    if (const char *folder = std::getenv("MORVANE_DESIGNER_PICTURES"))
+        shown.save(QString::fromLocal8Bit(folder) + "/focusframe.png");
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+            + 0.0722 * channel(c.blueF());
+    };
+    const auto contrast = [&](QColor x, QColor y) {
+        const double a = luminance(x) + 0.05, b = luminance(y) + 0.05;
+        return std::max(a, b) / std::min(a, b);
+    };
+    const QPoint middleLeft(around.left(), around.center().y());
+    const QColor outside = shown.pixelColor(middleLeft - QPoint(6, 0));
+    const QColor ringDark = shown.pixelColor(middleLeft - QPoint(3, 0));
+    const QColor ringLight = shown.pixelColor(middleLeft - QPoint(1, 0));
+    EXPECT_GE(contrast(ringDark, outside), 3.0) << ringDark.name().toStdString();
+    EXPECT_EQ(ringLight, QColor(Qt::white));
+    EXPECT_GE(contrast(ringDark, ringLight), 3.0);
+    // It follows the control that a key moved.
+    QTest::keyClick(label1, Qt::Key_Down);
+    EXPECT_EQ(frame->geometry(),
+        QRect(label1->mapTo(form.get(), QPoint()), label1->size()).adjusted(-3, -3, 3, 3));
+    // Out of the mode no frame, and the label takes no focus again.
+    command1->setFocus();
+    enter(a, "");
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(label1->focusPolicy(), labelPolicy);
+}
+
+// On a laid-out form an arrow moves the control to the neighbouring slot of
+// its layout (past a nested layout as past a control), a size becomes a
+// fixed one, and Ctrl+Z undoes each as it undoes a drop.
+TEST_F(Attached, KeysMoveALaidOutControlToTheNextSlot)
+{
+    QWidget laid;
+    buildLaidOut(laid);
+    laid.show();
+    laid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&laid));
+    auto *a = attachDesigner(&laid, "Form2");
+    FormHistory *history = FormHistory::of(QtHostForm::forWidget(&laid));
+    ASSERT_NE(history, nullptr);
+    enter(a, "MOVEON");
+    const std::string designed = "first second third | a b c d";
+    ASSERT_EQ(arrangementOf(laid), designed);
+
+    const struct
+    {
+        const char *name;
+        const char *control;
+        Qt::Key key;
+        Qt::KeyboardModifiers keys;
+        const char *arrangement; // designed when the move is refused
+    } rows[] = {
+        {"down the column", "second", Qt::Key_Down, {}, "first third second | a b c d"},
+        {"up the column", "second", Qt::Key_Up, {}, "second first third | a b c d"},
+        {"Ctrl is the same slot", "second", Qt::Key_Down, Qt::ControlModifier,
+            "first third second | a b c d"},
+        {"the top of the column", "first", Qt::Key_Up, {}, nullptr},
+        {"across the column", "first", Qt::Key_Right, {}, nullptr},
+        {"along the grid", "a", Qt::Key_Right, {}, "first second third | b a c d"},
+        {"down the grid", "a", Qt::Key_Down, {}, "first second third | c b a d"},
+        {"left out of the grid", "a", Qt::Key_Left, {}, nullptr},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto *w = laid.findChild<QWidget *>(row.control);
+        w->setFocus();
+        const int steps = history->index();
+        QTest::keyClick(w, row.key, row.keys);
+        EXPECT_EQ(arrangementOf(laid), row.arrangement ? row.arrangement : designed);
+        if (!row.arrangement) {
+            EXPECT_EQ(history->index(), steps);
+            EXPECT_EQ(QToolTip::text(), "Invalid property value: no layout slot at that point");
+            continue;
+        }
+        EXPECT_EQ(history->undoText(), QString("Move of ") + row.control);
+        QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(arrangementOf(laid), designed);
+    }
+    // Down from the last button goes past the nested grid, as past a control.
+    auto *third = laid.findChild<QWidget *>("third");
+    third->setFocus();
+    QTest::keyClick(third, Qt::Key_Down);
+    auto *column = static_cast<QBoxLayout *>(laid.layout());
+    EXPECT_EQ(column->indexOf(third), column->count() - 1);
+    QTest::keyClick(third, Qt::Key_Up);
+    EXPECT_EQ(column->indexOf(third), 2);
+
+    // Shift sizes it: a fixed width, which the next press widens again.
+    auto *b = laid.findChild<QWidget *>("b");
+    b->setFocus();
+    const int width = b->width();
+    QTest::keyClick(b, Qt::Key_Left, Qt::ShiftModifier);
+    const int narrower = b->width();
+    EXPECT_LT(narrower, width);
+    EXPECT_EQ(b->minimumWidth(), narrower);
+    EXPECT_EQ(b->maximumWidth(), narrower);
+    QTest::keyClick(b, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_LT(b->width(), narrower) << "a fixed size does not hold the next resize";
+    const int snapped = b->width();
+    QTest::keyClick(b, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(b->width(), snapped + 1);
+    EXPECT_EQ(history->undoText(), "Size of b");
+    QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(b->width(), width);
 }
 
 TEST_F(Attached, ARightClickOnAControlOpensTheDesignerOnIt)
