@@ -18,7 +18,9 @@ namespace {
 
 void keepOwnValues(QtHostControl::Private &c)
 {
-    if (c.design || !c.object())
+    // An element loaded at run time was never part of the form as built:
+    // nothing of it is restored or compared, so nothing is kept.
+    if (c.design || !c.object() || c.loaded)
         return;
     c.design = std::make_unique<DesignSnapshot>();
     DesignSnapshot &design = *c.design;

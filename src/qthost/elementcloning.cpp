@@ -1,6 +1,7 @@
 #include "qthost/elementcloning_p.h"
 
 #include "qthost/controlfinding_p.h"
+#include "qthost/controlplacement_p.h"
 #include "qthost/datacontrol.h"
 #include "qthost/dragsupport_p.h"
 #include "qthost/formsettling_p.h"
@@ -80,22 +81,48 @@ QWidget *createLike(const QWidget *model, QWidget *parent)
     return nullptr;
 }
 
+// The stored, designable, writable Qt properties of a class but its name,
+// found once per class: N elements of one array are N copies of them.
+const std::vector<QMetaProperty> &copiedProperties(const QMetaObject *meta)
+{
+    static std::unordered_map<const QMetaObject *, std::vector<QMetaProperty>> known;
+    auto [it, added] = known.try_emplace(meta);
+    if (added) {
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QMetaProperty prop = meta->property(i);
+            if (prop.isWritable() && prop.isStored() && prop.isDesignable()
+                && std::string_view(prop.name()) != "objectName")
+                it->second.push_back(prop);
+        }
+    }
+    return it->second;
+}
+
 // Class and properties of element 0: every stored, designable Qt property
-// (palette, font and cursor only when element 0 has its own), its dynamic
-// properties, and the columns or pages of a grid or tab strip.
+// (palette, font, cursor, locale and direction only when element 0 has its
+// own), its dynamic properties, and the columns or pages of a grid or tab strip.
 void copyProperties(const QWidget *from, QWidget *to)
 {
     const QMetaObject *meta = from->metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty prop = meta->property(i);
+    for (const QMetaProperty &prop : copiedProperties(meta)) {
         const std::string_view name = prop.name();
-        if (!prop.isWritable() || !prop.isStored() || !prop.isDesignable() || name == "objectName")
+        // These mark the widget as having its own value when written.
+        const auto own = name == "palette" ? Qt::WA_SetPalette
+            : name == "font"               ? Qt::WA_SetFont
+            : name == "cursor"             ? Qt::WA_SetCursor
+            : name == "locale"             ? Qt::WA_SetLocale
+            : name == "layoutDirection"    ? Qt::WA_SetLayoutDirection
+                                           : Qt::WA_AttributeCount;
+        QVariant value = prop.read(from);
+        if (own != Qt::WA_AttributeCount) {
+            if (from->testAttribute(own))
+                prop.write(to, value);
             continue;
-        if ((name == "palette" && !from->testAttribute(Qt::WA_SetPalette))
-            || (name == "font" && !from->testAttribute(Qt::WA_SetFont))
-            || (name == "cursor" && !from->testAttribute(Qt::WA_SetCursor)))
-            continue;
-        prop.write(to, prop.read(from));
+        }
+        // The new widget has most values already; writing them again costs
+        // (an accessible name written notifies the accessibility layer).
+        if (prop.read(to) != value)
+            prop.write(to, value);
     }
     for (const QByteArray &name : from->dynamicPropertyNames())
         to->setProperty(name.constData(), from->property(name.constData()));
@@ -194,7 +221,11 @@ QWidget *contentOf(QWidget *form)
 void addElement(QtHostForm::Private &f, QWidget *element)
 {
     auto control = std::make_unique<QtHostControl>(f.form, element);
-    QtHostControl::Private::of(*control).loaded = true;
+    QtHostControl::Private &d = QtHostControl::Private::of(*control);
+    d.loaded = true;
+    // No layout holds a widget made here: its place is known without a
+    // settling of the form, which the next Left or Top would otherwise ask.
+    notePlacement(d, false);
     f.controls.push_back(std::move(control));
     f.focus.chain.clear();
     // Only the new element's container has to be laid out again, not the
@@ -213,7 +244,8 @@ Status buildStandardElement(
     element->setProperty("Index", n);
     element->hide();
     element->resize(element->sizeHint().expandedTo(QSize(16, 16)));
-    element->raise();
+    if (element->parentWidget()->children().constLast() != element)
+        element->raise();
     addElement(f, element);
     return {};
 }
@@ -258,7 +290,9 @@ Status loadElement(QtHostForm::Private &f, std::string_view arrayName, int n)
     if (model->property("DragMode").toInt() == 1)
         armDrag(clone, true);
     clone->setVisible(!model->isHidden());
-    clone->raise();
+    // Made last, it is on top already: raising it would search all its siblings.
+    if (clone->parentWidget()->children().constLast() != clone)
+        clone->raise();
     addElement(f, clone);
     return {};
 }

@@ -506,7 +506,12 @@ void MoveSeries::settleContainers(const std::vector<QWidget *> &changed)
     for (QWidget *p : chain) {
         if (!isNeeded(p))
             continue;
-        for (QObject *o : p->children()) {
+        // Only a layout, a resize still to be delivered or a tab strip's pages
+        // move what a container holds; a form of N placed controls is not
+        // walked at each change to one of them.
+        const bool movesChildren = p->layout() || qobject_cast<QTabWidget *>(p)
+            || (!p->isVisible() && p->testAttribute(Qt::WA_PendingResizeEvent));
+        for (QObject *o : movesChildren ? p->children() : QObjectList()) {
             auto *child = qobject_cast<QWidget *>(o);
             if (child && !child->isWindow() && !isNeeded(child))
                 children.emplace_back(child, child->geometry());

@@ -151,7 +151,7 @@ Status QtHostControl::setProperty(std::string_view name, const PropertyValue &va
         return old.error();
     detail::keepDesignValues(*d);
     auto s = detail::setQtProperty(w, name, value);
-    if (s) {
+    if (s && d->design) {
         auto &kept = d->design->qtProperties;
         if (std::none_of(kept.begin(), kept.end(), [&](const auto &p) { return p.first == name; }))
             kept.emplace_back(std::string(name), std::move(old).value());
