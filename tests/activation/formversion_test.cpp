@@ -37,7 +37,19 @@ struct Widget
     std::string cls, name, text;
     int x, y, w = 80, h = 22;
     std::string parent; // empty: the form
+    std::string properties = {}; // more of the .ui's properties, as written there
 };
+
+// A .ui palette that paints `role` in one colour in every state.
+std::string paletteOf(const char *role, int red, int green, int blue)
+{
+    const std::string color = "<colorrole role=\"" + std::string(role)
+        + "\"><brush brushstyle=\"SolidPattern\"><color alpha=\"255\"><red>" + std::to_string(red)
+        + "</red><green>" + std::to_string(green) + "</green><blue>" + std::to_string(blue)
+        + "</blue></color></brush></colorrole>";
+    return "<property name=\"palette\"><palette><active>" + color + "</active><inactive>" + color
+        + "</inactive><disabled>" + color + "</disabled></palette></property>";
+}
 
 std::vector<Widget> version1()
 {
@@ -62,7 +74,7 @@ std::string uiOf(const std::vector<Widget> &widgets)
             if (!w.text.empty())
                 out += std::string("<property name=\"") + (w.cls == "QGroupBox" ? "title" : "text")
                     + "\"><string>" + w.text + "</string></property>";
-            out += children(w.name) + "</widget>";
+            out += w.properties + children(w.name) + "</widget>";
         }
         return out;
     };
@@ -229,6 +241,18 @@ INSTANTIATE_TEST_SUITE_P(Versions, NewVersion,
             {{"lblPrice.Caption", "Unit price:"}}, std::string::npos,
             {"chkRush.Left", "cmdOK.Top", "lblPrice.Caption", "lblQty.BackColor",
                 "txtPrice.BackColor"}},
+        VersionCase {"vendorColoursAndFont",
+            [](auto &f) {
+                f[0].properties = paletteOf("Window", 0, 128, 0);
+                f[2].properties = "<property name=\"font\"><font><pointsize>12</pointsize></font>"
+                                  "</property>";
+                f[6].properties = paletteOf("Button", 0, 0, 255);
+            },
+            {{"lblQty.BackColor", "255"}, {"txtQty.FontSize", "12"},
+                {"cmdOK.BackColor", "16711680"}, {"cmdOK.Top", "3900"}},
+            std::string::npos,
+            {"chkRush.Left", "cmdOK.Top", "lblPrice.Caption", "lblQty.BackColor",
+                "txtPrice.BackColor"}},
         VersionCase {"renamed", [](auto &f) { f[3].name = "txtUnitPrice"; },
             {{"txtUnitPrice.BackColor", "65535"}, {"lblQty.BackColor", "255"}}, 1,
             {"chkRush.Left", "cmdOK.Top", "lblPrice.Caption", "lblQty.BackColor",
@@ -261,6 +285,20 @@ INSTANTIATE_TEST_SUITE_P(Versions, NewVersion,
             },
             // 200 pixels on the form are 190 inside the box at 10.
             {{"chkRush.Left", "2850"}, {"lblQty.BackColor", "255"}}, 1,
+            {"chkRush.Left", "cmdOK.Top", "lblPrice.Caption", "lblQty.BackColor",
+                "txtPrice.BackColor"}},
+        VersionCase {"movedIntoANewGroupBox",
+            [](auto &f) {
+                Widget rush = f[4];
+                f.erase(f.begin() + 4);
+                f.push_back(Widget {"QGroupBox", "grpRush", "Rush", 180, 5, 200, 60});
+                rush.parent = "grpRush";
+                rush.x = 10;
+                rush.y = 20;
+                f.push_back(rush);
+            },
+            // 200 pixels on the form are 20 inside the new box at 180.
+            {{"chkRush.Left", "300"}, {"cmdOK.Top", "3900"}}, 1,
             {"chkRush.Left", "cmdOK.Top", "lblPrice.Caption", "lblQty.BackColor",
                 "txtPrice.BackColor"}},
         VersionCase {"allAtOnce",
