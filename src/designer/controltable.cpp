@@ -1,5 +1,6 @@
 #include "designer/controltable.h"
 
+#include "designer/contrast.h"
 #include "designer/designeraccess.h"
 #include "qthost/qtunits.h"
 
@@ -28,13 +29,15 @@ void setBackground(QWidget *widget, unsigned rgb)
     if (rgb == NoColor)
         return;
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colorOf(rgb));
-    palette.setColor(QPalette::Base, colorOf(rgb));
-    palette.setColor(QPalette::Button, colorOf(rgb));
-    if (rgb == Grey || rgb == Red) {
-        palette.setColor(QPalette::WindowText, Qt::white);
-        palette.setColor(QPalette::Text, Qt::white);
-    }
+    const QColor back = colorOf(rgb);
+    palette.setColor(QPalette::Window, back);
+    palette.setColor(QPalette::Base, back);
+    palette.setColor(QPalette::Button, back);
+    // The text on a fixed colour is the style's where that can be read on it,
+    // else black or white (white on the notice's grey would not).
+    const QColor text = readableOn(back, palette.color(QPalette::Text));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, text);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -235,8 +238,10 @@ void buildControls(QWidget *parent, std::span<const ControlSpec> table)
 {
     QPalette panelPalette = parent->window()->palette();
     panelPalette.setColor(QPalette::Button, colorOf(PanelFace));
-    panelPalette.setColor(
-        QPalette::ButtonText, QApplication::palette().color(QPalette::ButtonText));
+    // The system's button text, unless a dark scheme makes it unreadable on
+    // the light grey face.
+    panelPalette.setColor(QPalette::ButtonText,
+        readableOn(colorOf(PanelFace), QApplication::palette().color(QPalette::ButtonText)));
 
     for (const ControlSpec &row : table) {
         QWidget *w = createControl(row, parent, panelPalette);

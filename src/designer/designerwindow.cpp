@@ -3,6 +3,7 @@
 #include "designer/advancedpage.h"
 #include "designer/colorspage.h"
 #include "designer/controltable.h"
+#include "designer/focusring.h"
 #include "designer/formhistory.h"
 #include "designer/layoutmodes.h"
 #include "designer/propertiespage.h"
@@ -182,6 +183,7 @@ void DesignerWindow::buildWindow()
 
     setFocusChain(tabPages);
     describeDesignerControls(this);
+    new FocusRing(this);
     m_tab->setCurrentIndex(0);
     fitToContent();
     resize(minimumSize().width() * 5 / 4, minimumSize().height() * 4 / 3);

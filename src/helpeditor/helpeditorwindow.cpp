@@ -1,6 +1,7 @@
 #include "helpeditor/helpeditorwindow.h"
 
 #include "designer/designeraccess.h"
+#include "designer/focusring.h"
 #include "files/filelayer.h"
 #include "prompts/prompts.h"
 #include "qthost/fileencoding.h"
@@ -132,6 +133,7 @@ void HelpEditorWindow::buildWindow()
     setTabOrder(m_save, m_cancel);
     setTabOrder(m_cancel, m_nameBox);
     describeHelpEditorControls(this);
+    new FocusRing(this);
 
     const double dpi = logicalDpi(this);
     const QSize client(twipsToPixels(ClientWidth, dpi), twipsToPixels(ClientHeight, dpi));

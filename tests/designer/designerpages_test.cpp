@@ -54,7 +54,9 @@ struct LayoutTest : testing::OrderFormTest
         for (QWidget *parent : {static_cast<QWidget *>(window.get()), tabs()->currentWidget()})
             for (QWidget *w :
                 parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-                if (w != tabs() && w->isVisible() && !w->isWindow())
+                // The focus ring lies over the control it marks on purpose.
+                if (w != tabs() && w->isVisible() && !w->isWindow()
+                    && !w->testAttribute(Qt::WA_TransparentForMouseEvents))
                     shown.push_back(w);
         return shown;
     }
