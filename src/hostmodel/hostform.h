@@ -81,6 +81,13 @@ public:
     // valid until the next change. A host that keeps no record of its
     // changes answers with the form itself.
     virtual HostForm &asBuilt() { return *this; }
+
+    // Bracket a dump that a save keeps. Positions and sizes read as the
+    // user set them while it runs: where a layout put a control the user did
+    // not place (pushed aside by a move, stretched with the window) is no
+    // change of the user's. Outside, they read where the control is shown.
+    virtual void beginSaveDump() { }
+    virtual void finishSaveDump() { }
 };
 
 } // namespace morvane

@@ -44,8 +44,10 @@ SaveEngine::~SaveEngine() = default;
 std::string SaveEngine::fullDump()
 {
     std::string dump;
+    m_state.targetForm->beginSaveDump();
     writeFullDump(
         *m_state.targetForm, m_state, dump, [this](int i) { m_indicator.setProgress(i); });
+    m_state.targetForm->finishSaveDump();
     return dump;
 }
 

@@ -31,6 +31,24 @@ QRect realGeometry(const QtHostControl::Private &c)
     return {parent->mapFrom(form, w->mapTo(form, QPoint())), w->size()};
 }
 
+// The geometry the user gave a control that a layout places: where the
+// layout first put it, but for the position and the sizes the user set.
+QRect geometryAsSet(const QtHostControl::Private &c)
+{
+    const Placement &place = c.place;
+    QRect r = place.first;
+    if (place.moved || place.widthSet || place.heightSet) {
+        const QRect real = realGeometry(c);
+        if (place.moved)
+            r.moveTopLeft(real.topLeft());
+        if (place.widthSet)
+            r.setWidth(real.width());
+        if (place.heightSet)
+            r.setHeight(real.height());
+    }
+    return r;
+}
+
 // A move into a layout slot, by a point (a drop, a file) or by a step (a
 // key), and what follows it.
 template <typename SlotMove>
@@ -137,19 +155,21 @@ QRect reportedGeometry(QtHostControl::Private &c)
         return w->geometry();
     }
     const Placement &place = c.place;
+    QtHostForm::Private &form = QtHostForm::Private::of(c.form);
     if (!place.known)
-        settle(QtHostForm::Private::of(c.form));
+        settle(form);
     if (!place.laidOut || !place.designParent)
         return w->geometry();
-    QRect r = place.first;
-    if (place.moved || place.widthSet || place.heightSet) {
-        const QRect real = realGeometry(c);
-        if (place.moved)
-            r.moveTopLeft(real.topLeft());
-        if (place.widthSet)
-            r.setWidth(real.width());
-        if (place.heightSet)
-            r.setHeight(real.height());
+    QRect r;
+    if (form.geometryAsSet) {
+        r = geometryAsSet(c);
+    } else {
+        // Where the control is on the shown form: a move pushes others aside,
+        // and the window's size stretches what the layouts stretch. A file
+        // being read lays the form out once, at its end.
+        if (!form.applying)
+            settle(form);
+        r = realGeometry(c);
     }
     if (place.pending)
         r.moveTopLeft(*place.pending);
@@ -209,8 +229,18 @@ Status place(QtHostControl::Private &c, std::optional<int> x, std::optional<int>
         }
         return {};
     }
+    // A file being read is compared with what the user set and with where
+    // the control stands, without laying the form out for each of its
+    // lines: either is a value the control already has (a form's own dump
+    // holds the places its layouts gave).
+    QRect asSet = now;
+    if (form.applying && !c.place.pending)
+        asSet = geometryAsSet(c);
+    const QRect stands = form.applying ? realGeometry(c) : now;
+    auto differs = [](int v, int a, int b) { return v != a && v != b; };
     const QPoint target(x.value_or(now.x()), y.value_or(now.y()));
-    if (target != now.topLeft()) {
+    if (target != now.topLeft()
+        && (!form.applying || (target != asSet.topLeft() && target != stands.topLeft()))) {
         if (form.applying) {
             c.place.pending = target;
         } else if (auto s = moveInLayout(form, c, target); !s) {
@@ -219,11 +249,11 @@ Status place(QtHostControl::Private &c, std::optional<int> x, std::optional<int>
     }
     // Sizes become fixed in that dimension only, so the layout honours them
     // and still stretches the other.
-    if (width && *width != now.width()) {
+    if (width && differs(*width, asSet.width(), stands.width())) {
         w->setFixedWidth(*width);
         c.place.widthSet = true;
     }
-    if (height && *height != now.height()) {
+    if (height && differs(*height, asSet.height(), stands.height())) {
         w->setFixedHeight(*height);
         c.place.heightSet = true;
     }

@@ -19,6 +19,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -490,6 +491,12 @@ void DesignerAttachment::Private::place(QWidget *control, const detail::DropLand
     if (!c) {
         detail::placeControl(control, landing);
         return;
+    }
+    // The drag showed the control at its new size outside its layout: the
+    // layout places it again, so the new size is compared with its own.
+    if (QLayout *l = detail::placingLayout(control)) {
+        l->invalidate();
+        l->activate();
     }
     const QRect was = c->reportedGeometry();
     const QSize size = landing.geometry.size();

@@ -27,6 +27,8 @@ void keepOwnValues(QtHostControl::Private &c)
     QtHostForm::Private &form = QtHostForm::Private::of(c.form);
     // The values as they stand: no layout pass for each control kept.
     const bool held = std::exchange(form.holdSettling, true);
+    // Where the layouts first put the controls the user has not placed yet.
+    const bool asSet = std::exchange(form.geometryAsSet, true);
     Access access = c.access();
     // Read-only values too: the form as built answers them.
     for (const PropertyEntry &e : propertyEntries()) {
@@ -65,6 +67,7 @@ void keepOwnValues(QtHostControl::Private &c)
         design.items = items;
     }
     form.holdSettling = held;
+    form.geometryAsSet = asSet;
 }
 
 } // namespace

@@ -264,6 +264,16 @@ Status QtHostForm::finishApply()
     return detail::finishApply(*d);
 }
 
+void QtHostForm::beginSaveDump()
+{
+    d->geometryAsSet = true;
+}
+
+void QtHostForm::finishSaveDump()
+{
+    d->geometryAsSet = false;
+}
+
 void QtHostForm::settle()
 {
     detail::settle(*d);

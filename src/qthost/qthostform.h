@@ -189,6 +189,8 @@ public:
     // made at its end, ordered by where they go; the first failure is returned.
     void beginApply() override;
     Status finishApply() override;
+    void beginSaveDump() override;
+    void finishSaveDump() override;
     // Polishes the form and runs its layouts at its own size, shown or not,
     // when anything changed through the adapter since the last time.
     void settle();

@@ -58,6 +58,9 @@ public:
     std::unique_ptr<detail::ChangedControls> changed;
     bool holdSettling = false; // while design values are kept
     bool applying = false;
+    // Geometry reads as the user set it (a save's dump, the design values
+    // kept), not where the layouts now show it.
+    bool geometryAsSet = false;
     // A file being applied set a TabIndex: its moves leave the focus order
     // as the file has it, and its TabIndex values apply at its end, lowest
     // first, so that each control ends where the file says whatever the

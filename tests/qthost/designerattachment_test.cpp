@@ -506,7 +506,9 @@ TEST_F(Attached, LaidOutControlsShowAndTakeTheSlotOfADrop)
     // Saved, the drops come back on a fresh form.
     EXPECT_EQ(arrangementOf(laid), "third first d | a b c second");
     std::string difference;
-    mergeLayouts(fullDumpOf(QtHostForm::forWidget(&laid)), defaults, difference);
+    host.beginSaveDump();
+    mergeLayouts(fullDumpOf(host), defaults, difference);
+    host.finishSaveDump();
     QWidget fresh;
     buildLaidOut(fresh);
     QtHostForm freshHost(&fresh);

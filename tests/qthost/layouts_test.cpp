@@ -78,8 +78,10 @@ std::string arrangement(QWidget *form)
     std::sort(layouts.begin(), layouts.end(),
         [](QLayout *a, QLayout *b) { return a->objectName() < b->objectName(); });
     for (QLayout *l : layouts) {
-        if (!qobject_cast<QBoxLayout *>(l) && !qobject_cast<QGridLayout *>(l)
-            && !qobject_cast<QFormLayout *>(l))
+        // Qt's own compound widgets hold layouts of their own, without a name.
+        if ((!qobject_cast<QBoxLayout *>(l) && !qobject_cast<QGridLayout *>(l)
+                && !qobject_cast<QFormLayout *>(l))
+            || l->objectName().isEmpty())
             continue;
         out << l->objectName().toStdString() << ":";
         if (auto *grid = qobject_cast<QGridLayout *>(l)) {
@@ -97,6 +99,15 @@ std::string arrangement(QWidget *form)
         out << " | ";
     }
     return out.str();
+}
+
+// A full dump as a save takes it: positions and sizes as the user set them.
+std::string savedDump(QtHostForm &host)
+{
+    host.beginSaveDump();
+    std::string dump = fullDumpOf(host);
+    host.finishSaveDump();
+    return dump;
 }
 
 void applyText(QtHostForm &host, const std::string &layout)
@@ -178,6 +189,76 @@ std::set<std::string> hiddenControls(const QWidget *form)
         if (w->isHidden() && !w->objectName().isEmpty())
             names.insert(w->objectName().toStdString());
     return names;
+}
+
+// Each control's reported place and size is where the form shows it, in the
+// container its places are counted in.
+void expectReportedAsShown(const Form &f)
+{
+    for (int i = 0; i < f.host->controlCount(); ++i) {
+        HostControl &c = *f.host->controlAt(i).value();
+        const std::string name = c.controlName();
+        SCOPED_TRACE(name);
+        const QWidget *w = f.child(name.c_str());
+        // Read first: reading lays out a form not shown.
+        const int left = f.twips(name.c_str(), "Left"), top = f.twips(name.c_str(), "Top");
+        const int width = f.twips(name.c_str(), "Width");
+        const int height = f.twips(name.c_str(), "Height");
+        const QRect g = w->geometry();
+        EXPECT_EQ(left, toTwips(g.x(), w));
+        EXPECT_EQ(top, toTwips(g.y(), w));
+        EXPECT_EQ(width, toTwips(g.width(), w));
+        EXPECT_EQ(height, toTwips(g.height(), w));
+    }
+}
+
+// The controls a move pushed aside, and those a larger window stretched, are
+// reported where they now are (the dump, the grid and check read the same
+// values), so the next move aims at what the user sees; a save still keeps
+// only the moved control, and the form that reads it shows the same.
+TEST(QtLayouts, PushedAsideControlsReportWhereTheyAre)
+{
+    Form user = load("pushaside.ui");
+    const std::string defaults = fullDumpOf(*user.host);
+    user.widget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(user.widget.get()));
+    const int captionTop = user.twips("caption", "Top");
+    ASSERT_TRUE(user.host->dropIntoSlot(
+        user.child("search"), positionIn(user.widget.get(), user.child("caption"))));
+    ASSERT_EQ(arrangement(user.widget.get()), "stack: search caption products order | ");
+    expectReportedAsShown(user);
+    EXPECT_EQ(user.twips("search", "Top"), captionTop);
+    EXPECT_GT(user.twips("caption", "Top"), captionTop);
+
+    // A Top read from the dump lands the next move there: order goes where
+    // products is now, not where it was.
+    ASSERT_TRUE(
+        user.control("order").setProperty("Top", P::integer(user.twips("products", "Top"))));
+    EXPECT_EQ(arrangement(user.widget.get()), "stack: search caption order products | ");
+    expectReportedAsShown(user);
+
+    user.widget->resize(user.widget->width() + 120, user.widget->height() + 60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return user.child("order")->width() > 300; }));
+    expectReportedAsShown(user);
+
+    std::string difference;
+    mergeLayouts(savedDump(*user.host), defaults, difference);
+    // The moved controls' records alone hold a place (products' holds the Tab
+    // order that followed the moves).
+    for (const char *edge : {",Left\r", ",Top\r", ",Width\r", ",Height\r"}) {
+        for (size_t at = difference.find(edge); at != std::string::npos;
+             at = difference.find(edge, at + 1)) {
+            const size_t begin = difference.rfind("BEGIN ", at);
+            const std::string record
+                = difference.substr(begin, difference.find('\r', begin) - begin);
+            EXPECT_TRUE(record == "BEGIN search" || record == "BEGIN order") << difference;
+        }
+    }
+    Form fresh = load("pushaside.ui");
+    applyText(*fresh.host, difference);
+    EXPECT_EQ(arrangement(fresh.widget.get()), arrangement(user.widget.get()));
+    expectReportedAsShown(fresh);
+    EXPECT_EQ(fresh.child("caption")->maximumHeight(), QWIDGETSIZE_MAX) << "nothing pinned";
 }
 
 // A control moved to where another one is takes that slot: along a box, into
@@ -364,7 +445,7 @@ TEST(QtLayouts, AResizedWindowSavesNoControl)
         f.widget->resize(bigger);
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.widget->size() == bigger; }));
         std::string difference;
-        mergeLayouts(fullDumpOf(*f.host), defaults, difference);
+        mergeLayouts(savedDump(*f.host), defaults, difference);
         EXPECT_EQ(difference.find("BEGIN"), std::string::npos) << difference;
     }
 }
@@ -449,7 +530,7 @@ TEST(QtLayouts, ASavedArrangementComesBackInAnyRecordOrder)
                 user.control(s.moved).moveControl(toTwips(to.x(), moved), toTwips(to.y(), moved)));
         }
         std::string difference;
-        mergeLayouts(fullDumpOf(*user.host), defaults, difference);
+        mergeLayouts(savedDump(*user.host), defaults, difference);
         for (const std::string &layout : {difference, recordsReversed(difference)}) {
             Form fresh = load(c.file);
             applyText(*fresh.host, layout);
