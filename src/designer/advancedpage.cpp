@@ -99,6 +99,9 @@ void AdvancedPage::buildSourceCode()
     const GeneratorFiles files = askGeneratorFiles(prompts());
     auto *description = control<QLabel>("Label7(0)");
     auto *templ = control<QLabel>("Label7(1)");
+    // File names, shown as they are.
+    description->setTextFormat(Qt::PlainText);
+    templ->setTextFormat(Qt::PlainText);
     description->setText(fromFileBytes(files.descriptionFile));
     templ->setText(fromFileBytes(files.templateFile));
     description->show();

@@ -18,6 +18,7 @@
 #include "prompts/prompts.h"
 #include "prompts/workindicator.h"
 #include "qthost/fileencoding.h"
+#include "qthost/labeltext_p.h"
 #include "qthost/qthostform.h"
 #include "qthost/translations.h"
 #include "session/designstate.h"
@@ -436,7 +437,8 @@ void DesignerWindow::historyChanged()
         if (button->text() == text)
             return; // an edit merged into the last step: nothing to fit again
         button->setText(text);
-        button->setToolTip(text);
+        // A step can name a caption the layout or the user gave.
+        button->setToolTip(detail::plainToolTip(text));
         fitCaption(button);
     };
     const bool known = m_history != nullptr;

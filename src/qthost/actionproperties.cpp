@@ -1,8 +1,10 @@
 #include "qthost/actionproperties_p.h"
 
+#include "qthost/labeltext_p.h"
 #include "qthost/qthostform.h"
 
 #include <QAction>
+#include <QTextDocument>
 
 namespace morvane::detail {
 
@@ -23,7 +25,22 @@ Result<P> getActionCaption(const Access &a)
 }
 Status setActionCaption(const Access &a, const P &v)
 {
-    a.action->setText(textFrom(v));
+    constexpr const char *PlainTip = "_morvane_plainTip";
+    QAction *action = a.action;
+    // A tool bar's button shows the text as its tip, where Qt would take
+    // a text that looks like HTML as HTML: such a text gets a plain tip.
+    // A tip the host set stays; one set here follows the text.
+    const QString tip = action->toolTip();
+    const bool setHere = action->property(PlainTip).toString() == tip && !tip.isEmpty();
+    if (setHere)
+        action->setToolTip(QString());
+    const bool ownTip = !setHere && tip != QAction(action->text()).toolTip();
+    action->setText(textFrom(v));
+    action->setProperty(PlainTip, QVariant());
+    if (!ownTip && Qt::mightBeRichText(action->toolTip())) {
+        action->setToolTip(plainToolTip(action->toolTip()));
+        action->setProperty(PlainTip, action->toolTip());
+    }
     return {};
 }
 

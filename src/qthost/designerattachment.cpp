@@ -6,6 +6,7 @@
 #include "designer/undocommands.h"
 #include "qthost/droptarget_p.h"
 #include "qthost/fileencoding.h"
+#include "qthost/labeltext_p.h"
 #include "qthost/layoutslots_p.h"
 #include "qthost/qthostform.h"
 #include "qthost/qtprompts.h"
@@ -538,9 +539,10 @@ void DesignerAttachment::Private::recordGeometry(QWidget *control, GeometryComma
 // Why a move could not land, shown where it was aimed.
 void DesignerAttachment::Private::sayWhy(QPoint inForm, const Status &refused)
 {
+    // The reason can name what a layout or the host called a control.
     QToolTip::showText(form->mapToGlobal(inForm),
-        QString::fromUtf8(
-            refused.error().description().data(), qsizetype(refused.error().description().size())),
+        detail::plainToolTip(QString::fromUtf8(
+            refused.error().description().data(), qsizetype(refused.error().description().size()))),
         form);
 }
 

@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextTable>
@@ -129,6 +130,43 @@ QSet<QString> filterResources(
     return found;
 }
 
+// The document's HTML as it stands, without images or style sheets the
+// built text did not show (`keep`); nothing is loaded while it is read.
+QString inertHtml(const QString &text, const QSet<QString> &keep)
+{
+    InertDocument doc;
+    doc.setHtml(text);
+    bool dropped = false;
+    filterResources(doc, &keep, &dropped);
+    // The text as it stands when it names nothing new (so that it reads back
+    // as written); otherwise as the document holds it, without what it named:
+    // a style sheet it links is in it already, loaded from nowhere.
+    const bool linksSheet = text.contains(QLatin1String("<link"), Qt::CaseInsensitive);
+    return dropped || doc.asked || linksSheet ? doc.toHtml() : text;
+}
+
+// Takes, at the first call, whether `holder` was built with rich text and
+// which resources that text showed.
+bool noteBuilt(QObject *holder, bool rich, const QString &builtHtml)
+{
+    if (!holder->property(BuiltRich).isValid()) {
+        holder->setProperty(BuiltRich, rich);
+        if (rich) {
+            InertDocument doc;
+            doc.setHtml(builtHtml);
+            const QSet<QString> names = filterResources(doc, nullptr);
+            holder->setProperty(BuiltResources, QStringList(names.begin(), names.end()));
+        }
+    }
+    return holder->property(BuiltRich).toBool();
+}
+
+QSet<QString> builtResources(const QObject *holder)
+{
+    const QStringList names = holder->property(BuiltResources).toStringList();
+    return QSet<QString>(names.begin(), names.end());
+}
+
 } // namespace
 
 void setLabelText(QLabel *label, const QString &text)
@@ -137,31 +175,46 @@ void setLabelText(QLabel *label, const QString &text)
         const QString built = label->text();
         const bool rich = label->textFormat() == Qt::RichText
             || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(built));
-        label->setProperty(BuiltRich, rich);
-        if (rich) {
-            InertDocument doc;
-            doc.setHtml(built);
-            const QSet<QString> names = filterResources(doc, nullptr);
-            label->setProperty(BuiltResources, QStringList(names.begin(), names.end()));
-        }
+        noteBuilt(label, rich, built);
     }
     if (!label->property(BuiltRich).toBool()) {
         label->setTextFormat(Qt::PlainText);
         label->setText(text);
         return;
     }
-    const QStringList builtNames = label->property(BuiltResources).toStringList();
-    const QSet<QString> keep(builtNames.begin(), builtNames.end());
-    InertDocument doc;
-    doc.setHtml(text);
-    bool dropped = false;
-    filterResources(doc, &keep, &dropped);
     label->setTextFormat(Qt::RichText);
-    // The text as it stands when it names nothing new (so that it reads back
-    // as written); otherwise as the document holds it, without what it named:
-    // a style sheet it links is in it already, loaded from nowhere.
-    const bool linksSheet = text.contains(QLatin1String("<link"), Qt::CaseInsensitive);
-    label->setText(dropped || doc.asked || linksSheet ? doc.toHtml() : text);
+    label->setText(inertHtml(text, builtResources(label)));
+}
+
+bool builtRich(QTextEdit *edit)
+{
+    if (edit->property(BuiltRich).isValid())
+        return edit->property(BuiltRich).toBool();
+    // Rich is a document with more than its plain text: formats, images,
+    // tables, lists. The same words as plain text in the same defaults give
+    // the same HTML.
+    const QTextDocument *doc = edit->document();
+    QTextDocument plain;
+    plain.setDefaultFont(doc->defaultFont());
+    plain.setDefaultStyleSheet(doc->defaultStyleSheet());
+    plain.setDocumentMargin(doc->documentMargin());
+    plain.setPlainText(doc->toPlainText());
+    const QString html = doc->toHtml();
+    return noteBuilt(edit, plain.toHtml() != html, html);
+}
+
+void setTextEditText(QTextEdit *edit, const QString &text)
+{
+    if (builtRich(edit))
+        edit->setHtml(inertHtml(text, builtResources(edit)));
+    else
+        edit->setPlainText(text);
+}
+
+QString plainToolTip(const QString &text)
+{
+    // A tool tip Qt takes for rich text would load what its tags name.
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 } // namespace morvane::detail

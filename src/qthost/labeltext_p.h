@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLabel;
+class QTextEdit;
 
 namespace morvane::detail {
 
@@ -14,5 +15,15 @@ namespace morvane::detail {
 // local file or a device (an <img> or a style sheet naming /dev/zero or a
 // pipe). What the label was built with is taken at the first call.
 void setLabelText(QLabel *label, const QString &text);
+
+// The same for a text edit's Text: plain text unless the document as the
+// host built it held more than plain text (then inert HTML as above).
+// builtRich tells which, taken at its first call.
+bool builtRich(QTextEdit *edit);
+void setTextEditText(QTextEdit *edit, const QString &text);
+
+// A tool tip that shows `text` as it is: Qt shows a tip it takes for rich
+// text as HTML, and would load the images it names.
+QString plainToolTip(const QString &text);
 
 } // namespace morvane::detail

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -96,6 +97,9 @@ Prompts::Answer QtPrompts::messageBox(
         break;
     }
     QMessageBox box(QMessageBox::NoIcon, titleOr(title), qs(text), qtButtons, m_parent);
+    // A message may quote a form's, a layout's or a database's text: shown as
+    // it is, never as HTML that would load what it names.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(qtButton(defaultButton));
     switch (box.exec()) {
     case QMessageBox::Cancel:
@@ -113,21 +117,36 @@ Prompts::Answer QtPrompts::messageBox(
     }
 }
 
+namespace {
+
+// An input box whose prompt is shown as plain text, as a message is.
+std::string askForText(QWidget *parent, const QString &title, const QString &prompt,
+    QLineEdit::EchoMode echo, const QString &defaultText)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(prompt);
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    dialog.setTextEchoMode(echo);
+    dialog.setTextValue(defaultText);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return toFileBytes(dialog.textValue());
+}
+
+} // namespace
+
 std::string QtPrompts::inputBox(
     std::string_view prompt, std::string_view title, std::string_view defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        m_parent, titleOr(title), qs(prompt), QLineEdit::Normal, qs(defaultText), &ok);
-    return ok ? toFileBytes(text) : std::string();
+    return askForText(m_parent, titleOr(title), qs(prompt), QLineEdit::Normal, qs(defaultText));
 }
 
 std::string QtPrompts::passwordBox(std::string_view prompt, std::string_view title)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        m_parent, titleOr(title), qs(prompt), QLineEdit::Password, QString(), &ok);
-    return ok ? toFileBytes(text) : std::string();
+    return askForText(m_parent, titleOr(title), qs(prompt), QLineEdit::Password, QString());
 }
 
 std::optional<std::uint32_t> QtPrompts::chooseColor(std::uint32_t initial)

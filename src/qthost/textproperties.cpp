@@ -75,8 +75,9 @@ Result<P> getText(const Access &a)
     case K::LineEdit:
         return textValue(static_cast<QLineEdit *>(w)->text());
     case K::TextEdit:
+        // A document the host built rich reads as its HTML, as it is set.
         if (auto *t = qobject_cast<QTextEdit *>(w))
-            return textValue(t->toPlainText());
+            return textValue(builtRich(t) ? t->toHtml() : t->toPlainText());
         return textValue(static_cast<QPlainTextEdit *>(w)->toPlainText());
     case K::ComboBox:
         return textValue(static_cast<QComboBox *>(w)->currentText());
@@ -104,7 +105,7 @@ Status setText(const Access &a, const P &v)
         return {};
     case K::TextEdit:
         if (auto *t = qobject_cast<QTextEdit *>(w))
-            t->setPlainText(text);
+            setTextEditText(t, text);
         else
             static_cast<QPlainTextEdit *>(w)->setPlainText(text);
         return {};

@@ -7,10 +7,18 @@
 #include "session/designstate.h"
 #include "settings/settings.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +106,134 @@ TEST(HostileLayout, CaptionsAreTextUnlessTheLabelWasBuiltRich)
         label->resize(300, 60);
         EXPECT_FALSE(label->grab().isNull());
     }
+}
+
+namespace {
+
+// The images and style sheets `html` asks for once laid out, as Qt would
+// load them for a control that shows it.
+class AskingDocument : public QTextDocument
+{
+public:
+    QStringList asked;
+
+protected:
+    QVariant loadResource(int, const QUrl &name) override
+    {
+        asked << name.toString();
+        return {};
+    }
+};
+
+QStringList resourcesAskedBy(const QString &html)
+{
+    AskingDocument doc;
+    doc.setHtml(html);
+    doc.setTextWidth(300);
+    (void)doc.size();
+    doc.asked.removeDuplicates();
+    return doc.asked;
+}
+
+} // namespace
+
+// Every control whose text Qt may show as HTML, given text naming a pipe and a
+// device: a caption on a button, check box, option button or group box, a
+// tab's caption, a plain text edit's Text are shown as written; a text edit
+// the host built rich stays rich without the new images; an action's
+// caption leaves its tool bar tip plain. Rendering each (tip included) would
+// hang on the pipe or exhaust the test on /dev/zero if anything read them.
+TEST(HostileLayout, RichTextInEveryKindOfControlReadsNoFile)
+{
+    PipeDirectory cwd;
+    QWidget form;
+    form.setObjectName("Orders");
+    (new QPushButton("OK", &form))->setObjectName("Command1");
+    (new QCheckBox("Paid", &form))->setObjectName("Check1");
+    (new QRadioButton("Cash", &form))->setObjectName("Option1");
+    (new QGroupBox("Payment", &form))->setObjectName("Frame1");
+    auto *tabs = new QTabWidget(&form);
+    tabs->setObjectName("SSTab1");
+    tabs->addTab(new QWidget, "Orders");
+    (new QTextEdit(&form))->setObjectName("Text1");
+    auto *browser = new QTextBrowser(&form);
+    browser->setObjectName("Text2");
+    browser->setHtml("<h1>Help</h1><img src='allowed.png'>");
+    auto *action = new QAction("Save", &form);
+    action->setObjectName("actionSave");
+    form.addAction(action);
+    auto *ownTip = new QAction("Open", &form);
+    ownTip->setObjectName("actionOpen");
+    ownTip->setToolTip("Opens an order");
+    form.addAction(ownTip);
+    QtHostForm host(&form);
+
+    const std::string value = "<img src='fifo1'><b>x</b><img src=/dev/zero><img src='allowed.png'>";
+    struct Row
+    {
+        const char *control;
+        const char *property;
+        std::function<QString()> shown; // what the control shows, as Qt will read it
+        bool plain; // shown as written, not read as HTML
+    };
+    const auto text = [&form](const char *name) {
+        return [&form, name] { return form.findChild<QAbstractButton *>(name)->text(); };
+    };
+    const Row rows[] = {
+        {"Command1", "Caption", text("Command1"), true},
+        {"Check1", "Caption", text("Check1"), true},
+        {"Option1", "Caption", text("Option1"), true},
+        {"Frame1", "Caption", [&] { return form.findChild<QGroupBox *>("Frame1")->title(); }, true},
+        {"SSTab1", "TabCaption(0)", [&] { return tabs->tabText(0); }, true},
+        {"Text1", "Text", [&] { return form.findChild<QTextEdit *>("Text1")->toPlainText(); },
+            true},
+        {"Text2", "Text", [&] { return browser->toHtml(); }, false},
+        {"actionSave", "Caption", [&] { return action->toolTip(); }, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.control) + " " + row.property);
+        applyRecords(host,
+            "BEGIN " + std::string(row.control) + "\r\n" + row.control + ",Name\r\n\"\",Tag\r\n\""
+                + (std::string_view(row.property) == "Text" ? "*" : "") + value + "\",\""
+                + row.property + "\"\r\nEND_CONTROL\r\n");
+        const QString shown = row.shown();
+        if (row.plain) {
+            EXPECT_EQ(shown.toStdString(), value);
+        } else {
+            const QStringList asked = resourcesAskedBy(shown);
+            EXPECT_TRUE(asked.isEmpty() || asked == QStringList {"allowed.png"})
+                << asked.join(' ').toStdString();
+            EXPECT_TRUE(shown.contains(u'x'));
+        }
+    }
+    // The built document's own image stays; the text edit reads back as HTML.
+    EXPECT_EQ(resourcesAskedBy(browser->toHtml()), QStringList {"allowed.png"});
+    EXPECT_FALSE(browser->document()->toPlainText().contains("img"));
+    EXPECT_EQ(
+        host.find("Text2")->getProperty("Text").value().toText(), browser->toHtml().toStdString());
+    // A tip the host set is the host's.
+    applyRecords(host,
+        "BEGIN actionOpen\r\nactionOpen,Name\r\n\"\",Tag\r\n\"" + value
+            + "\",Caption\r\nEND_CONTROL\r\n");
+    EXPECT_EQ(ownTip->toolTip(), "Opens an order");
+    // Tips set for an earlier caption follow a later one.
+    applyRecords(host,
+        "BEGIN actionSave\r\nactionSave,Name\r\n\"\",Tag\r\n\"Save all\",Caption\r\n"
+        "END_CONTROL\r\n");
+    EXPECT_EQ(action->toolTip(), "Save all");
+
+    form.resize(400, 400);
+    for (QWidget *w : form.findChildren<QWidget *>())
+        w->resize(200, 100);
+    EXPECT_FALSE(form.grab().isNull());
+    // The tip as a tool bar's button shows it: through a rich-text label.
+    QLabel tip;
+    tip.setText(action->toolTip());
+    applyRecords(host,
+        "BEGIN actionSave\r\nactionSave,Name\r\n\"\",Tag\r\n\"" + value
+            + "\",Caption\r\nEND_CONTROL\r\n");
+    tip.setText(action->toolTip());
+    EXPECT_FALSE(tip.grab().isNull());
 }
 
 // A data control's caption and error, and a value it shows on a label, are

@@ -19,6 +19,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -222,6 +223,36 @@ TEST(QtPrompts, TheSaveDialogAsksAboutAnExistingFileOnlyWhenTold)
         ASSERT_TRUE(chosen);
         EXPECT_EQ(fromFileBytes(*chosen), existing.fileName());
     }
+}
+
+// A message or a question can quote a layout's or a database's text (a
+// RecordSource, a caption): the box shows it as written, never as HTML that
+// would load the image it names.
+TEST(QtPrompts, MessagesAndQuestionsShowTheirTextAsWritten)
+{
+    const std::string text = "Data1: <img src='/dev/zero'><b>Orders</b>";
+    QtPrompts prompts;
+    QStringList shown;
+    std::vector<Qt::TextFormat> formats;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        for (QLabel *label : box->findChildren<QLabel *>())
+            if (label->text().contains("Data1")) {
+                shown << label->text();
+                formats.push_back(label->textFormat());
+            }
+        if (auto *dialog = qobject_cast<QDialog *>(box))
+            dialog->reject();
+    });
+    answer.start(5);
+    prompts.messageBox(text, "Morvane", Prompts::Buttons::Ok, Prompts::Answer::Ok);
+    (void)prompts.inputBox(text, "Morvane", "");
+    (void)prompts.passwordBox(text, "Morvane");
+    EXPECT_EQ(shown, QStringList(3, QString::fromStdString(text)));
+    EXPECT_EQ(formats, std::vector<Qt::TextFormat>(3, Qt::PlainText));
 }
 
 } // namespace
