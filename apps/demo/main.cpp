@@ -266,8 +266,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Morvane demo"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("The example order form with the Morvane designer: right-click the form."));
+    parser.setApplicationDescription(QStringLiteral(
+        "The example order form with the Morvane designer: right-click the form or "
+        "press Ctrl+Shift+D; in the move mode Tab and the arrow keys move controls."));
     parser.addHelpOption();
     QCommandLineOption screenshot(QStringLiteral("screenshot"),
         QStringLiteral("Render the form to FILE and exit."), QStringLiteral("FILE"));

@@ -281,6 +281,14 @@ void DesignerWindow::load()
             (void)form.setProperty("Caption", PropertyValue::text(m_state.savedCaption));
     }
 
+    // The notice names the keys that come back too, where there are any.
+    if (!m_state.designerKeys.empty())
+        if (auto *notice = findChild<QLabel *>(QStringLiteral("Label1")))
+            notice->setText(
+                tr("Right-click the form or press %1 to come back; Save Settings keeps your "
+                   "changes.")
+                    .arg(fromFileBytes(m_state.designerKeys)));
+
     for (DesignerPage *page : m_pages)
         page->load();
     connectHistory();

@@ -1,5 +1,7 @@
 #include "designer/layoutmodes.h"
 
+#include "hostmodel/translation.h"
+
 #include <array>
 
 namespace morvane {
@@ -22,6 +24,29 @@ constexpr std::string_view ResizeMessage
       "and save.";
 constexpr std::string_view LockMessage
     = "All fields/controls have locked in place, now you can save the changes.";
+
+// The line under the instructions for those who work without a mouse: the
+// keys that move or size a control, and those that come back to the designer.
+std::string keysLine(const DesignState &state, ModeCommand command)
+{
+    std::string line;
+    if (state.keysMoveControls)
+        line = command == ModeCommand::Move
+            ? shownText("morvane::LayoutModes",
+                "With the keyboard: Tab to a control; an arrow key moves it one grid step, "
+                "Ctrl and an arrow one pixel, Shift and an arrow change its size; Ctrl+Z "
+                "undoes a step.")
+            : shownText("morvane::LayoutModes",
+                "With the keyboard: Tab to a control; an arrow key changes its size one grid "
+                "step, Ctrl and an arrow one pixel; Ctrl+Z undoes a step.");
+    if (!state.designerKeys.empty()) {
+        if (!line.empty())
+            line += ' ';
+        line += fillText(shownText("morvane::LayoutModes", "Press %1 to return to Morvane."),
+            {state.designerKeys});
+    }
+    return line.empty() ? line : "\n" + line;
+}
 
 void setOnEveryControl(DesignState &state, std::string_view property, const PropertyValue &value)
 {
@@ -52,14 +77,14 @@ bool runModeCommand(DesignState &state, Prompts &prompts, ModeCommand command)
         state.resizeModeOn = DesignState::False;
         putReminder(form, MoveReminder);
         setOnEveryControl(state, "DragMode", PropertyValue::integer(1));
-        prompts.messageBox(MoveMessage);
+        prompts.messageBox(std::string(MoveMessage) + keysLine(state, command));
         return true;
     case ModeCommand::Resize:
         state.resizeModeOn = DesignState::True;
         state.moveModeOn = DesignState::False;
         putReminder(form, ResizeReminder);
         setOnEveryControl(state, "DragMode", PropertyValue::integer(1));
-        prompts.messageBox(ResizeMessage);
+        prompts.messageBox(std::string(ResizeMessage) + keysLine(state, command));
         return true;
     case ModeCommand::Lock:
         state.moveModeOn = DesignState::False;

@@ -777,9 +777,16 @@ QString DesignerAttachment::openDesigner(QString *error)
     const bool wasVisible = d->form->isVisible();
     designState().openOnControl = std::exchange(d->openOnControl, -1);
     designState().openOnSave = std::exchange(d->saveOnOpen, false);
+    designState().designerKeys = d->shortcut
+        ? toFileBytes(d->shortcut->key().toString(QKeySequence::NativeText))
+        : std::string();
+    designState().keysMoveControls = d->options.handleDrops;
     KivRun kiv;
     designState().personalLayouts = d->options.personalLayouts;
     const auto result = kiv.Show(&d->host, d->baseName.toStdString());
+    // A host's own Show, without an attachment, has neither.
+    designState().designerKeys.clear();
+    designState().keysMoveControls = false;
     if (!alive || !d->form)
         return QString();
     d->designerOpen = false;

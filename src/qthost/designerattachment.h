@@ -28,8 +28,9 @@ struct MORVANE_EXPORT DesignerOptions
     // settings().designerShortcut, an empty sequence none.
     std::optional<QKeySequence> shortcut;
     // In the move and resize modes the designer reports, place a control
-    // dropped on the form and resize one by its edges. A host with drop
-    // handling of its own turns this off.
+    // dropped on the form and resize one by its edges, and move and size the
+    // control with the focus by the arrow keys. A host with drop handling of
+    // its own turns this off.
     bool handleDrops = true;
     // Layers: reading applies the user's own layout over the shared one, and
     // the user may save one without the master password (SaveEngine's

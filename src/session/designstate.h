@@ -42,6 +42,12 @@ struct MORVANE_EXPORT DesignState
     // usual), and with the password prompt of Save Settings shown.
     int openOnControl = -1;
     bool openOnSave = false;
+    // For the reminders that tell how to work without a mouse, set by the
+    // host's attachment for each opening: the keys that open the designer
+    // (empty: none), and whether the arrow keys move and size controls in
+    // the move and resize modes.
+    std::string designerKeys;
+    bool keysMoveControls = false;
 };
 
 inline constexpr const char *BuildDefaultMode = "BUILD DEFAULT";

@@ -12,6 +12,7 @@
 #include "support/tempcwd.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -82,6 +83,34 @@ TEST_F(ModesOnQtForm, MoveThenReopenThenResizeThenLock)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(state.moveModeOn, DesignState::False);
     EXPECT_EQ(dragModes(), std::set<std::int64_t> {0});
+}
+
+// Opened through an attachment that has keys, the notice names them beside
+// the right click, and the Move instructions say how the keys move controls.
+TEST_F(ModesOnQtForm, TheNoticeAndTheInstructionsNameTheKeys)
+{
+    open();
+    const QString byMouse = child<QLabel>("Label1")->text();
+    EXPECT_EQ(byMouse, "Right-click the form to come back; Save Settings keeps your changes.");
+    window.reset();
+    state.designerKeys = "Ctrl+Shift+D";
+    state.keysMoveControls = true;
+    open();
+    auto *notice = child<QLabel>("Label1");
+    EXPECT_EQ(notice->text(),
+        "Right-click the form or press Ctrl+Shift+D to come back; Save Settings keeps your "
+        "changes.");
+    EXPECT_LE(notice->sizeHint().width(), notice->width()) << "the whole notice shows";
+    if (const char *folder = std::getenv("MORVANE_DESIGNER_PICTURES"))
+        window->grab().save(QString::fromLocal8Bit(folder) + "/notice-keys.png");
+    page(1);
+    click("SSPanel1");
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    const std::string message = prompts.messages()[0];
+    EXPECT_EQ(message.find("All fields/controls have been unlocked so they can be moved."), 0u);
+    EXPECT_NE(message.find("\nWith the keyboard: Tab to a control; an arrow key moves it"),
+        std::string::npos);
+    EXPECT_NE(message.find("Press Ctrl+Shift+D to return to Morvane."), std::string::npos);
 }
 
 TEST_F(ModesOnQtForm, ShowAllReachesTheLastControlAndACaptionOfItsOwnStays)

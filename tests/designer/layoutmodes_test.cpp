@@ -86,6 +86,45 @@ TEST_F(ModeForm, MoveAndResizeArmEveryControlRemindAndClose)
     }
 }
 
+// Where the host's attachment moves controls by keys, or has keys that open
+// the designer, a line under the instructions says so; the instructions stay
+// word for word.
+TEST_F(ModeForm, TheInstructionsNameTheKeysOnALineOfTheirOwn)
+{
+    const std::string moveKeys = "With the keyboard: Tab to a control; an arrow key moves it one "
+                                 "grid step, Ctrl and an arrow one pixel, Shift and an arrow "
+                                 "change its size; Ctrl+Z undoes a step.";
+    const std::string resizeKeys = "With the keyboard: Tab to a control; an arrow key changes its "
+                                   "size one grid step, Ctrl and an arrow one pixel; Ctrl+Z undoes "
+                                   "a step.";
+    const struct
+    {
+        const char *name;
+        ModeCommand command;
+        bool keysMove;
+        const char *designerKeys;
+        std::string message;
+    } rows[] = {
+        {"move", ModeCommand::Move, true, "Ctrl+Shift+D",
+            MoveMessage + "\n" + moveKeys + " Press Ctrl+Shift+D to return to Morvane."},
+        {"resize", ModeCommand::Resize, true, "F9",
+            ResizeMessage + "\n" + resizeKeys + " Press F9 to return to Morvane."},
+        {"no designer keys", ModeCommand::Move, true, "", MoveMessage + "\n" + moveKeys},
+        // The host places drops itself: only its way back.
+        {"the host's own drops", ModeCommand::Resize, false, "Ctrl+Shift+D",
+            ResizeMessage + "\nPress Ctrl+Shift+D to return to Morvane."},
+        {"neither", ModeCommand::Move, false, "", MoveMessage},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        prompts.clear();
+        state.keysMoveControls = row.keysMove;
+        state.designerKeys = row.designerKeys;
+        EXPECT_TRUE(runModeCommand(state, prompts, row.command));
+        EXPECT_EQ(prompts.messages(), std::vector<std::string> {row.message});
+    }
+}
+
 TEST_F(ModeForm, LockDisarmsEverythingAndStaysOpen)
 {
     (void)runModeCommand(state, prompts, ModeCommand::Move);

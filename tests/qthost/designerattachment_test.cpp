@@ -247,6 +247,13 @@ TEST_F(Attached, RightClickOpensTheDesignerExceptOnAControlsOwnMenu)
 
 TEST_F(Attached, TheShortcutOpensTheDesigner)
 {
+    // The designer is told the keys, for the reminders that name them.
+    std::string keysShown;
+    bool keysMove = false;
+    duringShow = [&](DesignState &state) {
+        keysShown = state.designerKeys;
+        keysMove = state.keysMoveControls;
+    };
     auto *a = attach();
     QSignalSpy closed(a, &DesignerAttachment::designerClosed);
     form->activateWindow();
@@ -255,17 +262,25 @@ TEST_F(Attached, TheShortcutOpensTheDesigner)
     QTest::keyClick(text1, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(closed.wait(2000));
     EXPECT_EQ(shows, 1);
+    EXPECT_EQ(keysShown, "Ctrl+Shift+D");
+    EXPECT_TRUE(keysMove);
+    EXPECT_EQ(designState().designerKeys, "") << "a host's own Show afterwards has none";
 
     // A host's own keys; an empty sequence turns the shortcut off.
     DesignerOptions f9;
     f9.shortcut = QKeySequence(Qt::Key_F9);
+    f9.handleDrops = false;
     QSignalSpy closedF9(attach(f9), &DesignerAttachment::designerClosed);
     QTest::keyClick(text1, Qt::Key_F9);
     ASSERT_TRUE(closedF9.wait(2000));
     EXPECT_EQ(shows, 2);
+    EXPECT_EQ(keysShown, "F9");
+    EXPECT_FALSE(keysMove);
     DesignerOptions none;
     none.shortcut = QKeySequence();
-    attach(none);
+    ASSERT_EQ(attach(none)->openDesigner(), "");
+    EXPECT_EQ(keysShown, "");
+    shows = 2;
     QTest::keyClick(text1, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(text1, Qt::Key_F9);
     QCoreApplication::processEvents();
