@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <sys/stat.h>
 
@@ -85,13 +86,58 @@ void bindKey(
     query.addBindValue(qs(owner));
 }
 
-// A row's version, bytes, who and when, in the columns 0 to 3.
-StoredDocument documentOf(const QSqlQuery &query)
+// A document's bytes as a query selects them: as hex text, which the client
+// decodes several times faster than the escaped form of a bytea that the
+// driver would unescape; null when larger than the store reads.
+QString contentColumn()
+{
+    return QStringLiteral("CASE WHEN octet_length(content) <= %1 THEN encode(content, 'hex') END")
+        .arg(MaxDocumentBytes);
+}
+
+// Null when the text is not the hex that the server writes.
+std::optional<std::string> fromHexColumn(const QVariant &column)
+{
+    static constexpr std::array<signed char, 128> Digits = [] {
+        std::array<signed char, 128> digits {};
+        digits.fill(-1);
+        for (int c = 0; c < 10; ++c)
+            digits['0' + c] = static_cast<signed char>(c);
+        for (int c = 0; c < 6; ++c)
+            digits['a' + c] = static_cast<signed char>(10 + c);
+        return digits;
+    }();
+    const QString hex = column.toString();
+    if (hex.size() % 2)
+        return std::nullopt;
+    std::string bytes(size_t(hex.size() / 2), '\0');
+    const char16_t *in = reinterpret_cast<const char16_t *>(hex.utf16());
+    char *out = bytes.data();
+    const qsizetype size = hex.size(); // read once: writes through `out` may alias it
+    for (qsizetype i = 0; i < size; i += 2) {
+        const char16_t a = in[i];
+        const char16_t b = in[i + 1];
+        if ((a | b) >= Digits.size())
+            return std::nullopt;
+        const int high = Digits[a];
+        const int low = Digits[b];
+        if ((high | low) < 0)
+            return std::nullopt;
+        *out++ = char(high << 4 | low);
+    }
+    return bytes;
+}
+
+// A row's version, bytes (see contentColumn), who and when, in the columns 0
+// to 3; null when the bytes did not come as the server writes them.
+std::optional<StoredDocument> documentOf(const QSqlQuery &query)
 {
     StoredDocument doc;
     doc.version = text(query.value(0));
-    const QByteArray bytes = query.value(1).toByteArray();
-    doc.bytes.assign(bytes.constData(), size_t(bytes.size()));
+    std::optional<std::string> bytes = fromHexColumn(query.value(1));
+    if (!bytes)
+        return std::nullopt;
+    doc.bytes = *std::move(bytes);
     doc.savedBy = text(query.value(2));
     doc.savedAt = text(query.value(3));
     return doc;
@@ -128,6 +174,17 @@ std::string readFileText(const fs::path &path, bool *ok)
     Result<std::string> bytes = defaultFileLayer().readFile(path);
     *ok = bool(bytes);
     return bytes ? std::move(bytes).value() : std::string();
+}
+
+// The lines of a cache's ".version" file.
+std::vector<std::string> metaLines(const std::string &meta)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = meta.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(meta.substr(start, end - start));
+    lines.push_back(meta.substr(start));
+    return lines;
 }
 
 } // namespace
@@ -390,21 +447,33 @@ fs::path PostgresStore::cacheFile(const StoreKey &key, std::string_view suffix) 
         / (fileSafe(key.name) + "." + std::string(kindText(key.kind)) + std::string(suffix));
 }
 
-void PostgresStore::cache(const StoreKey &key, const StoredDocument &doc)
+// What the cache file of `key` holds, as its ".version" file says, read once:
+// the version, who saved it and when, its content's hash and the server's
+// exact time stamp, a line each.
+const std::string &PostgresStore::knownMeta(const StoreKey &key)
+{
+    const fs::path file = cacheFile(key, "");
+    std::string &known = m_cachedMeta[file.string()];
+    if (known.empty() && !file.empty()) {
+        bool ok = false;
+        known = readFileText(cacheFile(key, ".version"), &ok);
+    }
+    return known;
+}
+
+void PostgresStore::cache(const StoreKey &key, const StoredDocument &doc, const std::string &stamp)
 {
     const fs::path file = cacheFile(key, "");
     if (file.empty())
         return;
-    const std::string meta
-        = doc.version + "\n" + doc.savedBy + "\n" + doc.savedAt + "\n" + contentVersion(doc.bytes);
-    // A read of the version the cache holds writes nothing: reads stay cheap.
-    std::string &known = m_cachedMeta[file.string()];
-    if (known.empty()) {
-        bool ok = false;
-        known = readFileText(cacheFile(key, ".version"), &ok);
-    }
-    if (known == meta)
+    // A read of the version the cache holds writes nothing and hashes
+    // nothing: reads stay cheap.
+    const std::vector<std::string> held = metaLines(knownMeta(key));
+    if (held.size() == 5 && held[0] == doc.version && held[1] == doc.savedBy
+        && held[2] == doc.savedAt && held[4] == stamp)
         return;
+    const std::string meta = doc.version + "\n" + doc.savedBy + "\n" + doc.savedAt + "\n"
+        + contentVersion(doc.bytes) + "\n" + stamp;
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     ::chmod(m_options.cacheDirectory.c_str(), 0700);
@@ -412,7 +481,7 @@ void PostgresStore::cache(const StoreKey &key, const StoredDocument &doc)
     if (defaultFileLayer().writeFile(file, doc.bytes, 0600, FileLayer::Permissions::Exact)
         && defaultFileLayer().writeFile(
             cacheFile(key, ".version"), meta, 0600, FileLayer::Permissions::Exact))
-        known = meta;
+        m_cachedMeta[file.string()] = meta;
 }
 
 Result<StoredDocument> PostgresStore::cached(const StoreKey &key)
@@ -439,12 +508,8 @@ Result<StoredDocument> PostgresStore::cached(const StoreKey &key)
     const std::string meta = readFileText(cacheFile(key, ".version"), &versionOk);
     if (!ok || !versionOk)
         return errors::withDetail(errors::fileNotFound(), where(key));
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = meta.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(meta.substr(start, end - start));
-    lines.push_back(meta.substr(start));
-    if (lines.size() != 4 || lines[3] != contentVersion(bytes))
+    const std::vector<std::string> lines = metaLines(meta);
+    if (lines.size() < 4 || lines[3] != contentVersion(bytes))
         return errors::withDetail(errors::fileNotFound(), where(key));
     StoredDocument doc {std::move(bytes), lines[0], lines[1], lines[2]};
     return doc;
@@ -480,14 +545,28 @@ Result<StoredDocument> PostgresStore::read(const StoreKey &key)
 {
     if (keptPerDesk(key.kind))
         return m_local.read(key);
+    // The bytes this desk already holds are named by their version and the
+    // server's exact time of their save (a deleted document's first version
+    // again is saved later): the server then sends them only when they changed.
+    const bool cacheable = key.kind != StoreKind::Password && !workingCopy(key.kind);
+    const std::vector<std::string> held
+        = cacheable ? metaLines(knownMeta(key)) : std::vector<std::string>();
+    const bool holding = held.size() == 5 && !held[4].empty();
+    static const QString sql
+        = QStringLiteral("SELECT version, CASE WHEN version = ? AND extract(epoch FROM "
+                         "saved_at)::text = ? THEN NULL ELSE %1 END, saved_by, %2, "
+                         "octet_length(content) <= %3, extract(epoch FROM saved_at)::text "
+                         "FROM morvane_layouts WHERE %4")
+              .arg(contentColumn(), SavedAt)
+              .arg(MaxDocumentBytes)
+              .arg(KeyMatch);
     Result<QSqlQuery *> query = select(
-        QStringLiteral("SELECT version, CASE WHEN "
-                       "octet_length(content) <= %1 THEN content "
-                       "END, saved_by, %2 FROM morvane_layouts "
-                       "WHERE %3")
-            .arg(MaxDocumentBytes)
-            .arg(SavedAt, KeyMatch),
-        [&](QSqlQuery &q) { bindKey(q, m_application, key, ownerOf(key)); },
+        sql,
+        [&](QSqlQuery &q) {
+            q.addBindValue(holding ? QVariant(qs(held[0])) : QVariant());
+            q.addBindValue(holding ? QVariant(qs(held[4])) : QVariant());
+            bindKey(q, m_application, key, ownerOf(key));
+        },
         QStringLiteral("Reading a layout"));
     if (!query) {
         if (query.error().number() == errors::StoreUnreachable)
@@ -497,13 +576,28 @@ Result<StoredDocument> PostgresStore::read(const StoreKey &key)
     QSqlQuery &row = **query;
     if (!row.next())
         return errors::withDetail(errors::fileNotFound(), where(key));
-    if (row.value(1).isNull())
+    if (!row.value(4).toBool())
         return errors::tooLargeToRead(where(key));
-    StoredDocument doc = documentOf(row);
+    if (row.isNull(1)) {
+        row.finish();
+        bool ok = false;
+        std::string bytes = holding ? readFileText(cacheFile(key, ""), &ok) : std::string();
+        if (ok)
+            return StoredDocument {std::move(bytes), held[0], held[1], held[2]};
+        // The cache lost its bytes: forget what it said it held, and ask again.
+        if (!holding)
+            return errors::storeRefused("The layout server sent " + where(key) + " damaged");
+        m_cachedMeta[cacheFile(key, "").string()] = "-";
+        return read(key);
+    }
+    std::optional<StoredDocument> doc = documentOf(row);
+    const std::string stamp = text(row.value(5));
     row.finish();
-    if (key.kind != StoreKind::Password && !workingCopy(key.kind))
-        cache(key, doc);
-    return doc;
+    if (!doc)
+        return errors::storeRefused("The layout server sent " + where(key) + " damaged");
+    if (cacheable)
+        cache(key, *doc, stamp);
+    return *std::move(doc);
 }
 
 Status PostgresStore::checkReadable(const StoreKey &key)
@@ -713,11 +807,9 @@ Result<std::vector<StoredDocument>> PostgresStore::history(const StoreKey &key)
     if (keptPerDesk(key.kind))
         return m_local.history(key);
     Result<QSqlQuery *> found = select(
-        QStringLiteral("SELECT version, CASE WHEN octet_length(content) <= %1 THEN "
-                       "content END, saved_by, %2, content IS NULL FROM "
+        QStringLiteral("SELECT version, %1, saved_by, %2, content IS NULL FROM "
                        "morvane_layout_history WHERE %3 ORDER BY id DESC LIMIT %4")
-            .arg(MaxDocumentBytes)
-            .arg(SavedAt, KeyMatch)
+            .arg(contentColumn(), SavedAt, KeyMatch)
             .arg(MaxHistory),
         [&](QSqlQuery &q) { bindKey(q, m_application, key, ownerOf(key)); },
         QStringLiteral("Reading a layout's history"));
@@ -726,10 +818,13 @@ Result<std::vector<StoredDocument>> PostgresStore::history(const StoreKey &key)
     QSqlQuery &query = **found;
     std::vector<StoredDocument> versions;
     while (query.next()) {
-        StoredDocument doc = documentOf(query);
+        std::optional<StoredDocument> doc = documentOf(query);
+        if (!doc)
+            return errors::storeRefused(
+                "The layout server sent a version of " + where(key) + " damaged");
         if (query.value(4).toBool())
-            doc.version += " (deleted)";
-        versions.push_back(std::move(doc));
+            doc->version += " (deleted)";
+        versions.push_back(*std::move(doc));
     }
     return versions;
 }

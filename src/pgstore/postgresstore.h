@@ -89,7 +89,10 @@ private:
         const QString &sql, const std::function<void(QSqlQuery &)> &bind, const QString &what);
     std::string ownerOf(const StoreKey &key) const;
     std::filesystem::path cacheFile(const StoreKey &key, std::string_view suffix) const;
-    void cache(const StoreKey &key, const StoredDocument &doc);
+    // Keeps a read document in this desk's cache; `stamp` is the server's
+    // exact time of its save, which with its version names its bytes.
+    void cache(const StoreKey &key, const StoredDocument &doc, const std::string &stamp = {});
+    const std::string &knownMeta(const StoreKey &key);
     Result<StoredDocument> cached(const StoreKey &key);
     Result<std::string> keepPending(
         const StoreKey &key, std::string_view bytes, const BaseVersion &base, const HostError &why);

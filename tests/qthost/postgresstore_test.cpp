@@ -143,6 +143,38 @@ TEST_F(PostgreSQLStoreTest, ALayoutSavedOnOneDeskIsReadOnAnother)
     EXPECT_EQ((*history)[1].bytes, Layout);
 }
 
+// A desk that holds a document's bytes is sent them again only when they
+// changed; a document deleted and saved anew (its first version again) or a
+// cache that lost its file never pass old bytes for new.
+TEST_F(PostgreSQLStoreTest, AReadNeverPassesCachedBytesForNewOnes)
+{
+    auto first = desk("first");
+    auto second = desk("second");
+    ASSERT_TRUE(first && second);
+    const StoreKey key = StoreKey::layout("Orders");
+    ASSERT_TRUE(first->write(key, Layout, BaseVersion::absent()));
+    for (int i = 0; i < 2; ++i) {
+        Result<StoredDocument> seen = first->read(key);
+        ASSERT_TRUE(seen) << seen.error().description();
+        EXPECT_EQ(seen->bytes, Layout);
+    }
+
+    ASSERT_TRUE(second->remove(key));
+    Result<std::string> again = second->write(key, Layout + "again\r\n", BaseVersion::absent());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, "1");
+    Result<StoredDocument> seen = first->read(key);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->bytes, Layout + "again\r\n");
+
+    for (const auto &entry : fs::recursive_directory_iterator(caches.path() / "first"))
+        if (entry.path().filename() == "Orders.layout")
+            fs::remove(entry.path());
+    seen = first->read(key);
+    ASSERT_TRUE(seen) << seen.error().description();
+    EXPECT_EQ(seen->bytes, Layout + "again\r\n");
+}
+
 TEST_F(PostgreSQLStoreTest, AConflictIsRefusedAndTheirsAndOursAreKept)
 {
     auto first = desk("first");
