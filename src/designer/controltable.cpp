@@ -23,6 +23,7 @@ namespace morvane {
 namespace {
 
 constexpr unsigned PanelFace = 0xC0C0C0;
+constexpr const char *kFontProperty = "morvaneFont";
 
 void setBackground(QWidget *widget, unsigned rgb)
 {
@@ -91,7 +92,7 @@ QWidget *createControl(const ControlSpec &row, QWidget *parent, const QPalette &
         // Drawn at the screen's own resolution, so it stays sharp when scaled.
         const qreal ratio = parent->devicePixelRatioF();
         QPixmap drawing
-            = colorsDrawing(QSize(screenPixels(row.width), screenPixels(row.height)) * ratio);
+            = colorsDrawing(QSize(designPixels(row.width), designPixels(row.height)) * ratio);
         drawing.setDevicePixelRatio(ratio);
         p->setPixmap(drawing);
         return p;
@@ -113,35 +114,111 @@ QColor colorOf(unsigned rgb)
     return numberToColor(rgb & White).value_or(QColor());
 }
 
+namespace {
+
+// The application font the tables' sizes were made for.
+constexpr double kUsualPoints = 9;
+double g_layoutScale = 1;
+
+double applicationPoints()
+{
+    const QFont font = QApplication::font();
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    // A font set in pixels: its points at the screen's resolution.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return font.pixelSize() * 72.0 / (screen ? screen->logicalDotsPerInchY() : 96.0);
+}
+
+} // namespace
+
+double fontScale()
+{
+    return std::max(1.0, applicationPoints() / kUsualPoints);
+}
+
+double layoutScale()
+{
+    return g_layoutScale;
+}
+
+void setLayoutScale(double scale)
+{
+    g_layoutScale = std::max(1.0, scale);
+}
+
+int designPixels(double twips)
+{
+    return screenPixels(twips * g_layoutScale);
+}
+
 QFont designerFont(FontSize size)
 {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
+    double points = 9.75;
     switch (size) {
     case FontSize::Large:
-        font.setPointSizeF(12);
+        points = 12;
         font.setBold(true);
         break;
     case FontSize::Medium:
-        font.setPointSizeF(9.75);
         font.setBold(true);
         break;
     case FontSize::Small:
-        font.setPointSizeF(8.25);
+        points = 8.25;
         font.setBold(true);
         break;
     case FontSize::Regular:
-        font.setPointSizeF(9.75);
         break;
     }
+    // A large application font makes all of the designer's text larger, and
+    // none of it smaller than the application's own.
+    const double scale = fontScale();
+    font.setPointSizeF(scale > 1 ? std::max(points * scale, applicationPoints()) : points);
     return font;
 }
 
-namespace {
-
-constexpr const char *kFontProperty = "morvaneFont";
-
-} // namespace
+double captionScale(QWidget *container)
+{
+    // What each table control needs for its caption or its line of text,
+    // whole, at its table font; against its size at the usual scale.
+    double needed = 1;
+    for (QWidget *w : container->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QVariant twips = w->property(kTwipsProperty);
+        const QVariant size = w->property(kFontProperty);
+        if (!twips.isValid() || !size.isValid())
+            continue;
+        const QFontMetrics metrics(designerFont(FontSize(size.toInt())));
+        QString text;
+        int padding = 0;
+        int height = metrics.height() + 2;
+        if (auto *button = qobject_cast<QPushButton *>(w)) {
+            text = button->text();
+            padding = 12;
+            height = metrics.height() + 6;
+        } else if (auto *label = qobject_cast<QLabel *>(w); label && label->pixmap().isNull()) {
+            text = label->text();
+            padding = 6 + label->indent();
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            text = combo->isEditable() ? QString() : combo->placeholderText();
+            padding = metrics.height() + 16; // the arrow beside the text
+            height = metrics.height() + 8;
+        } else if (qobject_cast<QLineEdit *>(w)) {
+            height = metrics.height() + 6;
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
+            height = metrics.height() + 2 * memo->frameWidth() + 8;
+        } else {
+            continue;
+        }
+        const QRect t = twips.toRect();
+        if (!text.isEmpty())
+            needed = std::max(needed,
+                (metrics.horizontalAdvance(text) + padding) / double(screenPixels(t.width())));
+        needed = std::max(needed, height / double(screenPixels(t.height())));
+    }
+    return needed;
+}
 
 void fitCaption(QWidget *widget)
 {
@@ -177,10 +254,10 @@ void placeControls(QWidget *container, QSize designSize, int topTwips)
             continue;
         const QRect t = twips.toRect();
         const unsigned follow = w->property(kFollowProperty).toUInt();
-        int x = screenPixels(t.x());
-        int width = screenPixels(t.width());
-        int y = screenPixels(t.y() - topTwips);
-        int height = screenPixels(t.height());
+        int x = designPixels(t.x());
+        int width = designPixels(t.width());
+        int y = designPixels(t.y() - topTwips);
+        int height = designPixels(t.height());
         if (follow & KeepsRight) {
             x += dx;
         } else if (follow & GrowsRight) {
@@ -252,8 +329,8 @@ void buildControls(QWidget *parent, std::span<const ControlSpec> table)
         w->setProperty(kTwipsProperty, twips);
         w->setProperty(kFollowProperty, row.follow);
         w->setProperty(kFontProperty, int(row.font));
-        w->setGeometry(screenPixels(twips.x()), screenPixels(twips.y()),
-            screenPixels(twips.width()), screenPixels(twips.height()));
+        w->setGeometry(designPixels(twips.x()), designPixels(twips.y()),
+            designPixels(twips.width()), designPixels(twips.height()));
         fitCaption(w);
         w->setVisible(row.shown);
     }

@@ -73,6 +73,19 @@ void placeControls(QWidget *container, QSize designSize, int topTwips);
 // Twips to pixels at the screen's logical resolution.
 int screenPixels(double twips);
 
+// How much larger than usual the application's font asks the designer's
+// text to be: 1 up to a 9-point application font.
+double fontScale();
+// The designer's layout scale: 1 at the usual font sizes, larger where large
+// fonts need more room than the tables give. Twips of the tables to pixels
+// at that scale.
+double layoutScale();
+void setLayoutScale(double scale);
+int designPixels(double twips);
+// The least layout scale at which every table control among container's
+// children shows its caption or line of text whole at its table font.
+double captionScale(QWidget *container);
+
 QColor colorOf(unsigned rgb);
 QFont designerFont(FontSize size);
 

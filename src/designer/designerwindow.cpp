@@ -76,14 +76,14 @@ constexpr int kTabHeight = 3570;
 // The room a page has at the design size, below the tab strip's own tabs.
 QSize pageDesignSize()
 {
-    return {screenPixels(kWindowWidth), screenPixels(kTabHeight - kTabTwips)};
+    return {designPixels(kWindowWidth), designPixels(kTabHeight - kTabTwips)};
 }
 
 } // namespace
 
 int DesignerWindow::twipsToPixels(double twips)
 {
-    return screenPixels(twips);
+    return designPixels(twips);
 }
 
 DesignerWindow::DesignerWindow(DesignState &state, Prompts &prompts, QWidget *parent)
@@ -109,6 +109,7 @@ DesignerWindow::~DesignerWindow()
 
 void DesignerWindow::buildWindow()
 {
+    setLayoutScale(1); // until the fonts are measured, below
     setObjectName(QStringLiteral("prop"));
     setWindowTitle(QStringLiteral("Morvane"));
     setWindowIcon(QIcon(colorsDrawing(QSize(32, 32))));
@@ -186,7 +187,7 @@ void DesignerWindow::buildWindow()
     describeDesignerControls(this);
     new FocusRing(this);
     m_tab->setCurrentIndex(0);
-    fitToContent();
+    fitToFonts();
     resize(minimumSize().width() * 5 / 4, minimumSize().height() * 4 / 3);
 }
 
@@ -216,6 +217,24 @@ void DesignerWindow::setFocusChain(std::span<QWidget *const> tabPages)
         chain.push_back(findChild<QWidget *>(QString::fromLatin1(name)));
     for (size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void DesignerWindow::fitToFonts()
+{
+    // With a large application font the whole window grows, in both
+    // directions alike, until every caption of every page fits whole and the
+    // tab strip shows every page.
+    double scale = 1;
+    if (fontScale() > 1) {
+        scale = std::max(fontScale(), captionScale(this));
+        for (int i = 0; i < m_tab->count(); ++i)
+            scale = std::max(scale, captionScale(m_tab->widget(i)));
+        scale = std::max(
+            scale, m_tab->tabBar()->sizeHint().width() / double(screenPixels(kWindowWidth)));
+    }
+    setLayoutScale(scale);
+    fitToContent();
+    placeControls(this, QSize(twipsToPixels(kWindowWidth), twipsToPixels(kWindowHeight)), 0);
 }
 
 int DesignerWindow::tabOverhead() const
@@ -292,6 +311,11 @@ void DesignerWindow::load()
     for (DesignerPage *page : m_pages)
         page->load();
     connectHistory();
+    // The captions that name the form or a step are known now.
+    if (fontScale() > 1) {
+        fitToFonts();
+        resize(size().expandedTo(minimumSize()));
+    }
     m_tab->tabBar()->setFocus(Qt::OtherFocusReason);
     placeBesideTarget();
     restorePlace();

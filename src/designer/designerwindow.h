@@ -54,7 +54,8 @@ public:
     bool rowValid(int row) const;
     std::string rowType(int row) const;
 
-    // Twips to pixels at the screen's logical resolution.
+    // Twips of the designer's tables to pixels, at the screen's logical
+    // resolution and the layout scale large fonts ask for.
     static int twipsToPixels(double twips);
 
     void reject() override;
@@ -86,6 +87,7 @@ protected:
 private:
     void buildWindow();
     void setFocusChain(std::span<QWidget *const> tabPages);
+    void fitToFonts();
     int tabOverhead() const;
     void fitToContent();
     void placeBesideTarget();

@@ -177,7 +177,6 @@ void PropertiesPage::buildGrid(QWidget *page)
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->verticalHeader()->setDefaultSectionSize(screenPixels(275));
     m_grid->verticalHeader()->setMinimumSectionSize(1);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -583,17 +582,27 @@ void PropertiesPage::placeEditor(QWidget *editor, int row)
 void PropertiesPage::fitColumns()
 {
     // Whole property names; the values take half of what is left and the
-    // descriptions the rest, each at least as wide as the grid's design.
-    int names = screenPixels(1800);
+    // descriptions the rest, each at least as wide as the grid's design and
+    // its heading. Rows as high as the table says, and at least as the font.
+    m_grid->verticalHeader()->setDefaultSectionSize(
+        std::max(designPixels(275), QFontMetrics(m_grid->font()).height() + 4));
     const QFontMetrics metrics(m_grid->font());
     const int margin = 2 * m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    const auto least = [&](int column, int twips) {
+        const QTableWidgetItem *heading = m_grid->horizontalHeaderItem(column);
+        const int text = heading
+            ? QFontMetrics(m_grid->horizontalHeader()->font()).horizontalAdvance(heading->text())
+            : 0;
+        return std::max(designPixels(twips), text + margin);
+    };
+    int names = least(0, 1800);
     for (int r = 0; r < m_grid->rowCount() && m_grid->item(r, 0); ++r)
         names = std::max(names, metrics.horizontalAdvance(m_grid->item(r, 0)->text()) + margin);
     const int rest = m_grid->contentsRect().width() - names; // the viewport follows later
-    const int values = std::max(screenPixels(1600), rest / 2);
+    const int values = std::max(least(1, 1600), rest / 2);
     m_grid->setColumnWidth(0, names);
     m_grid->setColumnWidth(1, values);
-    m_grid->setColumnWidth(2, std::max(screenPixels(5000), rest - values));
+    m_grid->setColumnWidth(2, std::max(least(2, 5000), rest - values));
     for (QWidget *editor : {static_cast<QWidget *>(m_text1), static_cast<QWidget *>(m_combo1)})
         if (editor->isVisible())
             placeEditor(editor, m_editRow);

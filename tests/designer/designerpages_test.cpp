@@ -4,17 +4,20 @@
 // over another, none cut off at the window's edge and every caption whole.
 // With MORVANE_DESIGNER_PICTURES naming a folder, each state is saved there
 // as a picture to look at.
+#include "designer/controltable.h"
 #include "designer/designerwindow.h"
 #include "designerdriver.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -219,6 +222,86 @@ TEST_F(LayoutTest, TheWindowOpensBesideTheFormItEdits)
     open();
     EXPECT_TRUE(screen.contains(window->frameGeometry()));
     EXPECT_EQ(window->size(), window->minimumSize());
+}
+
+} // namespace
+} // namespace morvane
+
+namespace morvane {
+namespace {
+
+// The same pages with an 18-point application font (ctest runs them at 200%
+// too): the window opens large enough for them, the captions keep the
+// application's size, each control's size hint fits it, the tabs show whole.
+struct LargeFontTest : LayoutTest
+{
+    QFont previous = QApplication::font();
+    void SetUp() override
+    {
+        QFont large = previous;
+        large.setPointSizeF(18);
+        QApplication::setFont(large);
+        LayoutTest::SetUp();
+    }
+    void TearDown() override
+    {
+        LayoutTest::TearDown();
+        QApplication::setFont(previous);
+    }
+
+    void expectLargeAndWhole(const QString &what)
+    {
+        SCOPED_TRACE(what.toStdString());
+        QCoreApplication::processEvents();
+        for (QWidget *w : shownControls()) {
+            const std::string name = nameOf(w).toStdString();
+            if (w->property("morvaneFont").isValid() && !qobject_cast<QLineEdit *>(w))
+                EXPECT_GE(w->font().pointSizeF(), 18) << name;
+            const QSize hint = w->sizeHint();
+            if (qobject_cast<QPushButton *>(w)
+                || (qobject_cast<QLabel *>(w) && static_cast<QLabel *>(w)->pixmap().isNull())) {
+                EXPECT_LE(hint.width(), w->width()) << name;
+                EXPECT_LE(hint.height(), w->height()) << name;
+            } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) {
+                EXPECT_LE(hint.height(), w->height()) << name;
+            }
+        }
+        QTabBar *strip = tabs()->tabBar();
+        for (int i = 0; i < strip->count(); ++i) {
+            SCOPED_TRACE(strip->tabText(i).toStdString());
+            EXPECT_TRUE(strip->rect().contains(strip->tabRect(i)));
+            EXPECT_GE(strip->tabRect(i).width(),
+                QFontMetrics(strip->font()).horizontalAdvance(strip->tabText(i)) + 8);
+            EXPECT_GE(strip->font().pointSizeF(), 18);
+        }
+        QHeaderView *header = grid()->horizontalHeader();
+        for (int c = 0; c < 3; ++c)
+            EXPECT_LE(QFontMetrics(header->font())
+                          .horizontalAdvance(grid()->horizontalHeaderItem(c)->text()),
+                header->sectionSize(c) - 4);
+        EXPECT_GE(grid()->rowHeight(0), QFontMetrics(grid()->font()).height());
+    }
+};
+
+TEST_F(LargeFontTest, EveryPageShowsItsTextWholeAtTheApplicationsSize)
+{
+    // The window grew with the fonts.
+    EXPECT_GE(window->minimumWidth(), screenPixels(6615) * 2);
+    const char *pages[] = {"colors", "settings", "properties", "advanced", "tools"};
+    for (const bool least : {false, true}) {
+        if (least)
+            window->resize(window->minimumSize());
+        for (int page = 0; page < 5; ++page) {
+            tabs()->setCurrentIndex(page);
+            if (page == 2)
+                choose(QStringLiteral("TDBGrid1"));
+            expectLargeAndWhole(QString::fromLatin1(pages[page]) + (least ? " least" : " usual"));
+        }
+    }
+    window->resize(window->minimumSize());
+    expectEveryPageTidy(QStringLiteral("18pt-least"));
+    window->resize(window->minimumSize() * 5 / 4);
+    expectEveryPageTidy(QStringLiteral("18pt-usual"));
 }
 
 } // namespace
