@@ -28,7 +28,19 @@ QRect realGeometry(const QtHostControl::Private &c)
     if (!parent || parent == w->parentWidget())
         return w->geometry();
     QWidget *form = c.form.widget();
-    return {parent->mapFrom(form, w->mapTo(form, QPoint())), w->size()};
+    return {w->mapTo(form, QPoint()) - c.place.designOrigin, w->size()};
+}
+
+// A position counted as reportedGeometry counts it, in the form's pixels.
+QPoint inFormPixels(const QtHostControl::Private &c, QPoint p)
+{
+    QWidget *parent = c.place.designParent.data();
+    QWidget *form = c.form.widget();
+    if (parent == form)
+        return p;
+    if (parent == c.widget->parentWidget())
+        return parent->mapTo(form, p);
+    return p + c.place.designOrigin;
 }
 
 // The geometry the user gave a control that a layout places: where the
@@ -77,9 +89,7 @@ Status moveInLayoutAt(QtHostForm::Private &f, QtHostControl::Private &c, QPoint 
 Status moveInLayout(QtHostForm::Private &f, QtHostControl::Private &c, QPoint target)
 {
     settle(f);
-    QWidget *parent = c.place.designParent.data();
-    return moveInLayoutAt(
-        f, c, parent == f.widget.data() ? target : parent->mapTo(f.widget, target));
+    return moveInLayoutAt(f, c, inFormPixels(c, target));
 }
 
 // The moves into layout slots a file asked for, made at its end.
@@ -102,7 +112,7 @@ Status placeWaitingControls(QtHostForm::Private &f)
         QWidget *parent = place.designParent.data();
         if (!parent)
             continue;
-        waiting.push_back({c.get(), target, parent->mapTo(f.widget, target)});
+        waiting.push_back({c.get(), target, inFormPixels(QtHostControl::Private::of(*c), target)});
     }
     // Top to bottom, left to right: the same arrangement whatever order the
     // records came in.
@@ -139,6 +149,8 @@ void notePlacement(QtHostControl::Private &c, bool laidOut)
     // The first place a layout gave it is what the user saw before any change.
     if (place.laidOut && !place.designParent) {
         place.designParent = c.widget->parentWidget();
+        QWidget *form = c.form.widget();
+        place.designOrigin = place.designParent->mapTo(form, QPoint());
         place.first = c.widget->geometry();
     }
     place.known = true;

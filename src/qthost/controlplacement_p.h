@@ -23,6 +23,11 @@ struct Placement
     bool laidOut = false; // a layout manages it
     QPointer<QWidget> designParent; // its positions are in this widget's pixels
     QRect first; // its geometry when first laid out, in designParent's pixels
+    // designParent's top-left in the form's pixels then: a control moved into
+    // another container counts its place from there, so that a file read on
+    // a fresh form finds the same point of the form again, however far the
+    // move shifted the containers.
+    QPoint designOrigin;
     bool moved = false;
     bool widthSet = false;
     bool heightSet = false;

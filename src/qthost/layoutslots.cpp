@@ -149,6 +149,19 @@ struct Target
     int row = 0, column = 0; // grid cell
 };
 
+// Runs the layouts from the form down to l's container, outermost first, as
+// showing would, where Qt marked them to run again and they have not yet.
+void layOutAgain(QLayout *l, QWidget *form)
+{
+    std::vector<QWidget *> chain;
+    for (QWidget *p = l->parentWidget(); p; p = p == form ? nullptr : p->parentWidget())
+        chain.push_back(p);
+    for (auto p = chain.rbegin(); p != chain.rend(); ++p) {
+        if (QLayout *own = (*p)->layout())
+            own->activate();
+    }
+}
+
 // The layout of the form whose area holds the point, the innermost one when
 // they nest, among those that may take w: the layouts of the shown widgets
 // under the point, and of the containers of w (a hidden page holding w, too).
@@ -188,11 +201,15 @@ QLayout *layoutAt(QWidget *form, const QWidget *w, QPoint point)
     QLayout *best = nullptr;
     qint64 bestArea = LLONG_MAX;
     for (QLayout *l : layouts) {
+        // A layout marked to run again has no geometry until it does.
+        if (l->geometry().isNull())
+            layOutAgain(l, form);
         // Inside its margins: a point in a form's margin is in no slot, also
-        // once the layout has run.
+        // once the layout has run. Of two with the same area (a form layout
+        // wrapped in a box) the inner one, which comes later.
         const QRect area = inForm(l->contentsRect(), l->parentWidget(), form);
         const qint64 size = qint64(area.width()) * area.height();
-        if (area.contains(point) && size < bestArea) {
+        if (area.contains(point) && size <= bestArea) {
             best = l;
             bestArea = size;
         }
@@ -214,6 +231,27 @@ QRect itemArea(QLayoutItem *item, const QWidget *owner, const QWidget *form)
     if (QWidget *iw = item->widget(); iw && iw->isHidden())
         return {};
     return inForm(item->geometry(), owner, form);
+}
+
+// The position of another item of the box under the point, which w takes,
+// before it or, coming from before it, after it: counted without w, both are
+// the item's own position. -1 when the point is on no other item.
+int itemIndexAt(QBoxLayout *box, int from, QPoint p, const QWidget *form)
+{
+    const QWidget *owner = box->parentWidget();
+    const bool across = box->direction() == QBoxLayout::LeftToRight
+        || box->direction() == QBoxLayout::RightToLeft;
+    for (int i = 0; i < box->count(); ++i) {
+        QLayoutItem *item = box->itemAt(i);
+        if (i == from || item->isEmpty())
+            continue;
+        const QRect r = inForm(item->geometry(), owner, form);
+        const bool on = across ? p.x() >= r.left() && p.x() <= r.right()
+                               : p.y() >= r.top() && p.y() <= r.bottom();
+        if (on && r.isValid())
+            return i;
+    }
+    return -1;
 }
 
 // The position along a box where w would start nearest to p: each place is
@@ -260,6 +298,13 @@ int boxIndexFor(QBoxLayout *box, QWidget *w, QPoint p, const QWidget *form)
     }
     box->invalidate();
     box->setGeometry(area);
+    // Where w would start nearest its own place, a point on another item
+    // still takes that item's place: a small control dropped on a larger one
+    // after it starts nearer its own place than past the larger one.
+    if (best == from && from >= 0) {
+        if (const int on = itemIndexAt(box, from, p, form); on >= 0)
+            return on;
+    }
     return best;
 }
 
@@ -408,6 +453,39 @@ void moveRow(QFormLayout *fl, int from, int to)
         delete taken.labelItem;
     if (field && !fieldLayout)
         delete field;
+}
+
+// A form layout row of two widgets, label and field, and which of them is
+// not the one moved; no partner for a row of one widget or one whose field is
+// a layout, or for a control of any other layout.
+struct RowPair
+{
+    QWidget *label = nullptr, *field = nullptr, *partner = nullptr;
+};
+
+RowPair rowPairOf(QLayout *l, QWidget *w)
+{
+    auto *fl = qobject_cast<QFormLayout *>(l);
+    if (!fl)
+        return {};
+    int row = -1;
+    QFormLayout::ItemRole role {};
+    fl->getWidgetPosition(w, &row, &role);
+    QLayoutItem *label = row >= 0 ? fl->itemAt(row, QFormLayout::LabelRole) : nullptr;
+    QLayoutItem *field = row >= 0 ? fl->itemAt(row, QFormLayout::FieldRole) : nullptr;
+    if (!label || !field || !label->widget() || !field->widget())
+        return {};
+    RowPair pair {label->widget(), field->widget(), nullptr};
+    pair.partner = w == pair.label ? pair.field : pair.label;
+    return pair;
+}
+
+// Takes a row of two widgets out of its form layout, the widgets kept.
+void takeRowOut(QFormLayout *fl, int row)
+{
+    const QFormLayout::TakeRowResult taken = fl->takeRow(row);
+    delete taken.labelItem;
+    delete taken.fieldItem;
 }
 
 // A move never makes a widget its own ancestor (Qt would recurse without end).
@@ -806,6 +884,9 @@ Status moveToTarget(QWidget *form, QWidget *w, const Target &t, bool &moved)
         moved = true;
         return {};
     }
+    // A form layout's row leaves it whole: a label that moved alone would
+    // label another field.
+    const RowPair row = rowPairOf(from, w);
     if (auto *fl = qobject_cast<QFormLayout *>(into)) {
         if (from == into) {
             if (old.row != t.index)
@@ -814,8 +895,16 @@ Status moveToTarget(QWidget *form, QWidget *w, const Target &t, bool &moved)
             return {};
         }
         const bool shown = !w->isHidden();
-        takeOut(old);
-        fl->insertRow(t.index, static_cast<QWidget *>(nullptr), w);
+        if (row.partner) {
+            const bool partnerShown = !row.partner->isHidden();
+            takeRowOut(static_cast<QFormLayout *>(from), old.row);
+            fl->insertRow(t.index, row.label, row.field);
+            if (partnerShown && row.partner->isHidden())
+                row.partner->show();
+        } else {
+            takeOut(old);
+            fl->insertRow(t.index, static_cast<QWidget *>(nullptr), w);
+        }
         if (shown && w->isHidden())
             w->show();
         moved = true;
@@ -824,6 +913,19 @@ Status moveToTarget(QWidget *form, QWidget *w, const Target &t, bool &moved)
     auto *box = static_cast<QBoxLayout *>(into);
     if (from == into && old.index == t.index)
         return {};
+    if (row.partner) {
+        const bool shown = !w->isHidden(), partnerShown = !row.partner->isHidden();
+        takeRowOut(static_cast<QFormLayout *>(from), old.row);
+        const int at = std::clamp(t.index, 0, box->count());
+        box->insertWidget(at, row.label);
+        box->insertWidget(at + 1, row.field);
+        for (auto [widget, was] : {std::pair(w, shown), std::pair(row.partner, partnerShown)}) {
+            if (was && widget->isHidden())
+                widget->show();
+        }
+        moved = true;
+        return {};
+    }
     std::unique_ptr<QLayoutItem> item = takeOut(old);
     Place place = old;
     place.layout = box;

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -191,10 +192,16 @@ std::set<std::string> hiddenControls(const QWidget *form)
     return names;
 }
 
-// Each control's reported place and size is where the form shows it, in the
-// container its places are counted in.
-void expectReportedAsShown(const Form &f)
+// Each control's reported place and size is where the form shows it, counted
+// from where the container it was built in first stood (`file`: the form as
+// built, for controls moved into another container).
+void expectReportedAsShown(const Form &f, const char *file = nullptr)
 {
+    std::optional<Form> built;
+    if (file) {
+        built = load(file);
+        (void)built->twips(f.host->controlAt(0).value()->controlName().c_str(), "Left");
+    }
     for (int i = 0; i < f.host->controlCount(); ++i) {
         HostControl &c = *f.host->controlAt(i).value();
         const std::string name = c.controlName();
@@ -204,7 +211,13 @@ void expectReportedAsShown(const Form &f)
         const int left = f.twips(name.c_str(), "Left"), top = f.twips(name.c_str(), "Top");
         const int width = f.twips(name.c_str(), "Width");
         const int height = f.twips(name.c_str(), "Height");
-        const QRect g = w->geometry();
+        QRect g = w->geometry();
+        const QWidget *parent = built ? built->child(name.c_str())->parentWidget() : nullptr;
+        if (parent && parent->objectName() != w->parentWidget()->objectName()) {
+            g.moveTopLeft(positionIn(f.widget.get(), w)
+                - (parent == built->widget.get() ? QPoint()
+                                                 : positionIn(built->widget.get(), parent)));
+        }
         EXPECT_EQ(left, toTwips(g.x(), w));
         EXPECT_EQ(top, toTwips(g.y(), w));
         EXPECT_EQ(width, toTwips(g.width(), w));
@@ -301,6 +314,100 @@ TEST(QtLayouts, AMoveTakesTheSlotUnderThePoint)
         EXPECT_EQ(arrangement(f.widget.get()), c.expected);
         // At once, before any event: a dump now would save what is shown.
         EXPECT_EQ(hiddenControls(f.widget.get()), hidden);
+    }
+}
+
+// Where on the control under it a drop is aimed.
+enum class Aim { TopLeft, Centre, TopEdge };
+
+QPoint aimAt(const QWidget *form, const QWidget *onto, Aim aim)
+{
+    const QPoint at = positionIn(form, onto);
+    switch (aim) {
+    case Aim::TopLeft:
+        return at;
+    case Aim::Centre:
+        return at + QPoint(onto->width() / 2, onto->height() / 2);
+    case Aim::TopEdge:
+        return at + QPoint(onto->width() / 2, 2);
+    }
+    return at;
+}
+
+// A move lands where it was dropped, dropped in move mode and read from the
+// saved file on a fresh form alike: a small control takes the place of a
+// larger one after it; a frame's layout inside a group box takes a control;
+// a form layout row moves whole, also where a box wraps it with the same
+// rectangle and into another form layout; a drop on a container's edge lands
+// beside it, one well inside it inside.
+TEST(QtLayouts, AMoveLandsWhereItWasDropped)
+{
+    struct Case
+    {
+        const char *name;
+        const char *file;
+        const char *moved;
+        const char *onto;
+        Aim aim;
+        const char *expected;
+        // A layout that the application's change marked to run again just
+        // before the drop, which Qt runs only at the next event.
+        const char *invalidated = nullptr;
+    };
+    const Case cases[] = {
+        {"small onto the larger after it", "pushaside.ui", "caption", "products", Aim::TopLeft,
+            "stack: products caption search order | "},
+        {"larger onto the small before it", "pushaside.ui", "products", "caption", Aim::TopLeft,
+            "stack: products caption search order | "},
+        {"small onto the middle of a larger one", "pushaside.ui", "order", "products", Aim::Centre,
+            "stack: caption order products search | "},
+        {"into a frame inside a group box", "framedgroup.ui", "phone", "street", Aim::TopLeft,
+            "frameRow: phone street city | groupColumn: frame | outer: group express | "},
+        {"into a frame marked to be laid out again", "framedgroup.ui", "phone", "street",
+            Aim::TopLeft,
+            "frameRow: phone street city | groupColumn: frame | outer: group express | ",
+            "frameRow"},
+        {"well inside a group box", "framedgroup.ui", "express", "frame", Aim::Centre,
+            "frameRow: street express city | groupColumn: frame | outer: group phone | "},
+        {"on a group box's edge", "framedgroup.ui", "express", "group", Aim::TopEdge,
+            "frameRow: street city | groupColumn: frame | outer: express group phone | "},
+        {"a wrapped form layout's label", "wrappedform.ui", "phoneLabel", "nameLabel", Aim::TopLeft,
+            "fields: phoneLabel/phone nameLabel/name mailLabel/mail | wrapper: [fields] | "},
+        {"a wrapped form layout's field", "wrappedform.ui", "name", "phone", Aim::TopLeft,
+            "fields: mailLabel/mail phoneLabel/phone nameLabel/name | wrapper: [fields] | "},
+        {"a row into another form layout", "formrows.ui", "zip", "phone", Aim::TopLeft,
+            "addressFields: streetLabel/street | contactFields: zipLabel/zip phoneLabel/phone | "
+            "page: address contact save | "},
+        {"a row's label into another form layout", "formrows.ui", "phoneLabel", "streetLabel",
+            Aim::TopLeft,
+            "addressFields: phoneLabel/phone streetLabel/street zipLabel/zip | contactFields: | "
+            "page: address contact save | "},
+        {"a row into a box", "formrows.ui", "street", "save", Aim::TopLeft,
+            "addressFields: zipLabel/zip | contactFields: phoneLabel/phone | "
+            "page: address contact save streetLabel street | "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form user = load(c.file);
+        const std::string defaults = fullDumpOf(*user.host);
+        user.widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(user.widget.get()));
+        const QPoint point = aimAt(user.widget.get(), user.child(c.onto), c.aim);
+        if (c.invalidated)
+            user.widget->findChild<QLayout *>(c.invalidated)->invalidate();
+        ASSERT_TRUE(user.host->dropIntoSlot(user.child(c.moved), point));
+        EXPECT_EQ(arrangement(user.widget.get()), c.expected);
+        expectReportedAsShown(user, c.file);
+
+        std::string difference;
+        mergeLayouts(savedDump(*user.host), defaults, difference);
+        for (const bool shown : {false, true}) {
+            Form fresh = load(c.file);
+            if (shown)
+                fresh.widget->show();
+            applyText(*fresh.host, difference);
+            EXPECT_EQ(arrangement(fresh.widget.get()), c.expected) << difference;
+        }
     }
 }
 
