@@ -21,6 +21,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -903,6 +904,61 @@ TEST_F(Attached, KeysMoveALaidOutControlToTheNextSlot)
     EXPECT_EQ(history->undoText(), "Size of b");
     QTest::keyClick(b, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(b->width(), width);
+}
+
+// In a form layout an arrow moves a row, its label with its field, and the
+// Tab order follows; a label moves its row too.
+TEST_F(Attached, KeysMoveAFormLayoutRowWithItsLabel)
+{
+    QWidget entry;
+    entry.setObjectName("Entry");
+    auto *rows = new QFormLayout(&entry);
+    for (const char *name : {"Name", "Mail", "Phone"}) {
+        auto *label = new QLabel(QString(name) + ":");
+        label->setObjectName(QString("lbl") + name);
+        auto *field = new QLineEdit;
+        field->setObjectName(QString("txt") + name);
+        rows->addRow(label, field);
+    }
+    entry.resize(300, 150);
+    entry.show();
+    entry.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&entry));
+    auto *a = attachDesigner(&entry, "Entry");
+    enter(a, "MOVEON");
+    const auto order = [&] {
+        std::string out;
+        for (int r = 0; r < rows->rowCount(); ++r)
+            out += rows->itemAt(r, QFormLayout::LabelRole)->widget()->objectName().toStdString()
+                + "/" + rows->itemAt(r, QFormLayout::FieldRole)->widget()->objectName().toStdString()
+                + " ";
+        return out;
+    };
+    const std::string designed = "lblName/txtName lblMail/txtMail lblPhone/txtPhone ";
+
+    auto *phone = entry.findChild<QLineEdit *>("txtPhone");
+    phone->setFocus();
+    QTest::keyClick(phone, Qt::Key_Up);
+    EXPECT_EQ(order(), "lblName/txtName lblPhone/txtPhone lblMail/txtMail ");
+    QTest::keyClick(phone, Qt::Key_Up);
+    EXPECT_EQ(order(), "lblPhone/txtPhone lblName/txtName lblMail/txtMail ");
+    EXPECT_EQ(QApplication::focusWidget(), phone);
+    // Out of the mode, Tab goes the way the rows now stand.
+    enter(a, "");
+    QTest::keyClick(phone, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "txtName");
+    enter(a, "MOVEON");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(order(), designed) << "the run of presses is one step";
+
+    // The label, which takes the focus in the mode, moves its row down.
+    auto *nameLabel = entry.findChild<QLabel *>("lblName");
+    nameLabel->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nameLabel);
+    QTest::keyClick(nameLabel, Qt::Key_Down);
+    EXPECT_EQ(order(), "lblMail/txtMail lblName/txtName lblPhone/txtPhone ");
+    QTest::keyClick(nameLabel, Qt::Key_Right);
+    EXPECT_EQ(order(), "lblMail/txtMail lblName/txtName lblPhone/txtPhone ") << "no slot that way";
 }
 
 TEST_F(Attached, ARightClickOnAControlOpensTheDesignerOnIt)
