@@ -43,6 +43,15 @@ void setBackground(QWidget *widget, unsigned rgb)
     widget->setAutoFillBackground(true);
 }
 
+QPixmap pictureFor(const QWidget *w, QSize size)
+{
+    // Drawn at the screen's own resolution, so it stays sharp when scaled.
+    const qreal ratio = w->devicePixelRatioF();
+    QPixmap drawing = colorsDrawing(size * ratio);
+    drawing.setDevicePixelRatio(ratio);
+    return drawing;
+}
+
 QWidget *createControl(const ControlSpec &row, QWidget *parent, const QPalette &panelPalette)
 {
     const QString text = QString::fromLatin1(row.text);
@@ -89,12 +98,7 @@ QWidget *createControl(const ControlSpec &row, QWidget *parent, const QPalette &
     case ControlKind::Picture: {
         auto *p = new QLabel(parent);
         p->setAlignment(Qt::AlignCenter);
-        // Drawn at the screen's own resolution, so it stays sharp when scaled.
-        const qreal ratio = parent->devicePixelRatioF();
-        QPixmap drawing
-            = colorsDrawing(QSize(designPixels(row.width), designPixels(row.height)) * ratio);
-        drawing.setDevicePixelRatio(ratio);
-        p->setPixmap(drawing);
+        p->setPixmap(pictureFor(p, QSize(designPixels(row.width), designPixels(row.height))));
         return p;
     }
     }
@@ -271,6 +275,12 @@ void placeControls(QWidget *container, QSize designSize, int topTwips)
             y += dy;
         else if (follow & GrowsDown)
             height += dy;
+        // A picture is drawn again at a new layout scale.
+        if (auto *picture = qobject_cast<QLabel *>(w); picture && !picture->pixmap().isNull()) {
+            const QSize drawn(designPixels(t.width()), designPixels(t.height()));
+            if (picture->pixmap().deviceIndependentSize().toSize() != drawn)
+                picture->setPixmap(pictureFor(picture, drawn));
+        }
         const int oldWidth = w->width();
         w->setGeometry(x, y, std::max(width, 1), std::max(height, 1));
         if (w->width() != oldWidth)

@@ -1,5 +1,6 @@
 #include "helpeditor/helpeditorwindow.h"
 
+#include "designer/controltable.h"
 #include "designer/designeraccess.h"
 #include "designer/focusring.h"
 #include "files/filelayer.h"
@@ -34,15 +35,6 @@ constexpr QRect TextRect(225, 330, 6165, 3345);
 constexpr QRect SaveRect(375, 3705, 1710, 375);
 constexpr QRect CancelRect(4665, 3720, 1710, 375);
 constexpr int Left = 1140, Top = 1515;
-
-QFont sansSerif(double points, bool bold = true)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 constexpr const char *Title = "Kiv Combo Help File Edit";
 
@@ -105,18 +97,18 @@ void HelpEditorWindow::buildWindow()
 {
     setObjectName(QStringLiteral("comboedit"));
     setWindowTitle(QStringLiteral("Kiv Combo Help File Edit"));
-    setFont(sansSerif(8.25));
+    setFont(designerFont(FontSize::Small));
 
     m_label = new QLabel(QStringLiteral("Combo Text File Name:"), this);
     m_label->setObjectName(QStringLiteral("Label1"));
     m_nameBox = new QLineEdit(QStringLiteral("Text2"), this);
     m_nameBox->setObjectName(QStringLiteral("Text2"));
-    m_nameBox->setFont(sansSerif(8.25));
+    m_nameBox->setFont(designerFont(FontSize::Small));
     auto *text = new HelpListEdit(this);
     text->accept = [this](const QString &typed) { return encodable(typed); };
     m_text = text;
     m_text->setObjectName(QStringLiteral("Text1"));
-    m_text->setFont(sansSerif(12));
+    m_text->setFont(designerFont(FontSize::Large));
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -135,13 +127,25 @@ void HelpEditorWindow::buildWindow()
     describeHelpEditorControls(this);
     new FocusRing(this);
 
-    const double dpi = logicalDpi(this);
-    const QSize client(twipsToPixels(ClientWidth, dpi), twipsToPixels(ClientHeight, dpi));
+    // A large application font enlarges the window until the label and the
+    // buttons show whole and the name box holds its line.
+    if (fontScale() > 1) {
+        const double dpi = logicalDpi(this);
+        const auto fits = [dpi](const QWidget *w, const QString &text, int padding, int twips) {
+            return (QFontMetrics(w->font()).horizontalAdvance(text) + padding)
+                / double(twipsToPixels(twips, dpi));
+        };
+        m_scale = std::max(
+            {fontScale(), fits(m_label, m_label->text(), 6, NameRect.x() - LabelRect.x()),
+                fits(m_save, m_save->text(), 12, SaveRect.width()),
+                fits(m_cancel, m_cancel->text(), 12, CancelRect.width()),
+                m_nameBox->sizeHint().height() / double(twipsToPixels(NameRect.height(), dpi))});
+    }
+    const QSize client(px(ClientWidth), px(ClientHeight));
     resize(client);
     setMinimumSize(client);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().topLeft()
-            + QPoint(twipsToPixels(Left, dpi), twipsToPixels(Top, dpi)));
+        move(screen->availableGeometry().topLeft() + QPoint(px(Left), px(Top)));
     placeControls();
 
     connect(m_save, &QPushButton::clicked, this, &HelpEditorWindow::save);
@@ -156,8 +160,6 @@ void HelpEditorWindow::placeControls()
 {
     // The table's geometry at the table's size; a larger window gives the
     // extra room to the list, the buttons staying below it.
-    const double dpi = logicalDpi(this);
-    const auto px = [dpi](int twips) { return twipsToPixels(twips, dpi); };
     const int extraWidth = std::max(0, width() - px(ClientWidth));
     const int extraHeight = std::max(0, height() - px(ClientHeight));
     const auto place = [&](QWidget *w, QRect t, int grow, int drop) {
@@ -171,6 +173,11 @@ void HelpEditorWindow::placeControls()
     place(m_save, SaveRect, 0, extraHeight);
     place(m_cancel, CancelRect, 0, extraHeight);
     m_cancel->move(m_cancel->x() + extraWidth, m_cancel->y());
+}
+
+int HelpEditorWindow::px(int twips) const
+{
+    return twipsToPixels(twips * m_scale, logicalDpi(this));
 }
 
 void HelpEditorWindow::resizeEvent(QResizeEvent *event)

@@ -45,6 +45,8 @@ protected:
 private:
     void buildWindow();
     void placeControls();
+    // Twips of the table to pixels, at the screen and the window's scale.
+    int px(int twips) const;
     void nameBoxLeft();
     void loadFile(const QString &name);
     void save();
@@ -63,6 +65,7 @@ private:
     QString m_name;
     QString m_baseline;
     bool m_asking = false;
+    double m_scale = 1; // the table's geometry at large fonts
     // The loaded lines' bytes by their text, in file order.
     QHash<QString, QList<std::string>> m_loadedLines;
     // A name whose file was cut to the bounds or could not be read: Save
