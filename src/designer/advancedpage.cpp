@@ -10,10 +10,10 @@
 #include "qthost/fileencoding.h"
 #include "session/designstate.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace morvane {
@@ -26,7 +26,7 @@ constexpr ControlSpec kControls[] = {
     {"Combo2", ControlKind::Combo, 2160, 360, 1845, 315, "Available Controls", true,
         FontSize::Medium},
     {"Label5(1)", ControlKind::Label, 4050, 360, 1305, 360, "Tab Name(#)", true, FontSize::Medium},
-    {"Tabnam", ControlKind::Edit, 5400, 360, 1170, 315, "", true, FontSize::Medium},
+    {"Tabnam", ControlKind::EditCombo, 5400, 360, 1170, 315, "", true, FontSize::Medium},
     {"SSPanel6", ControlKind::Panel, 120, 840, 3180, 375, "Create New Data Base Field", true,
         FontSize::Small},
     {"SSPanel12(0)", ControlKind::Panel, 3360, 840, 3180, 375, "Build Source Code", true,
@@ -68,6 +68,12 @@ void AdvancedPage::build(QWidget *page)
     // A pick (a click on an entry, or Enter) creates; browsing the closed box does not.
     connect(control<QComboBox>("Combo2"), &QComboBox::activated, this,
         &AdvancedPage::createChosenControl);
+    // A page picked from the list leaves its marker in the box, without its caption.
+    auto *tabs = control<QComboBox>("Tabnam");
+    connect(tabs, &QComboBox::activated, this, [tabs](int i) {
+        if (const QVariant marker = tabs->itemData(i); marker.isValid())
+            tabs->setEditText(marker.toString());
+    });
 }
 
 void AdvancedPage::load()
@@ -83,11 +89,28 @@ void AdvancedPage::load()
     auto *arrays = control<QComboBox>("Combo2");
     for (const std::string &name : controlArraysOf(form, state().lastControlIndex))
         arrays->addItem(fromFileBytes(name));
+
+    // The pages of the form's tab strips, by marker and caption; the box
+    // still takes any text.
+    auto *tabs = control<QComboBox>("Tabnam");
+    tabs->addItem(QString());
+    for (const TabPageChoice &page : tabPagesOf(form, state().lastControlIndex)) {
+        const QString marker = fromFileBytes(page.marker);
+        const QString caption = fromFileBytes(page.caption);
+        tabs->addItem(caption.isEmpty() ? marker : marker + QLatin1Char(' ') + caption, marker);
+    }
+    tabs->setEditText(QString());
+    tabs->view()->setMinimumWidth(tabs->view()->sizeHintForColumn(0) + 24);
 }
 
 void AdvancedPage::createChosenControl()
 {
-    const std::string tab = toFileBytes(control<QLineEdit>("Tabnam")->text());
+    // A page's entry typed or left whole in the box stands for its marker.
+    auto *tabs = control<QComboBox>("Tabnam");
+    QString text = tabs->currentText();
+    if (const int i = tabs->findText(text); i >= 0 && tabs->itemData(i).isValid())
+        text = tabs->itemData(i).toString();
+    const std::string tab = toFileBytes(text);
     (void)createControl(state(), toFileBytes(control<QComboBox>("Combo2")->currentText()), tab);
 }
 

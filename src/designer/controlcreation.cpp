@@ -83,6 +83,30 @@ std::vector<std::string> controlArraysOf(HostForm &form, int lastControlIndex)
     return names;
 }
 
+std::vector<TabPageChoice> tabPagesOf(HostForm &form, int lastControlIndex)
+{
+    // A hostile form's strip of 16,000 pages must not fill the box without end.
+    constexpr int MostPages = 256;
+    std::vector<TabPageChoice> pages;
+    const int last = std::min(lastControlIndex, form.controlCount() - 1);
+    for (int i = 0; i <= last; ++i) {
+        Result<HostControl *> control = form.controlAt(i);
+        if (!control)
+            continue;
+        const Result<PropertyValue> tabs = (*control)->getProperty("Tabs");
+        if (!tabs || !tabs->defaultValue().isNumber())
+            continue;
+        const double count = std::min(tabs->defaultValue().asFloating(), double(MostPages));
+        const std::string name = (*control)->controlName();
+        for (int n = 0; n < count; ++n) {
+            const Result<PropertyValue> caption = (*control)->getIndexed("TabCaption", n);
+            pages.push_back({name + "(" + std::to_string(n) + ")",
+                caption ? caption->toText() : std::string()});
+        }
+    }
+    return pages;
+}
+
 std::optional<int> createControl(
     DesignState &state, std::string_view arrayName, std::string_view tabText)
 {

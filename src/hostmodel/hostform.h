@@ -58,6 +58,15 @@ public:
         return errors::cannotUnloadElement();
     }
 
+    // A record's tab marker names the tab strip `tabs` and one of its pages:
+    // the strip shows that page, so that the elements the record creates go
+    // onto it. A host that puts a created element on the page its Tag names
+    // may leave the page the strip shows as it is, and only check the page.
+    virtual Status showMarkedPage(HostControl &tabs, const PropertyValue &page)
+    {
+        return tabs.setProperty("Tab", page);
+    }
+
     // Follows a chain of member calls from the form, e.g. {TDBGrid1(0), Add(0)},
     // and returns the last result.
     virtual Result<PropertyValue> callMember(std::span<const MemberCall> chain) = 0;

@@ -3,6 +3,7 @@
 #include "files/filelayer.h"
 #include "layout/headerline_p.h"
 #include "layout/helplist.h"
+#include "layout/tabmarker.h"
 #include "layout/textlines.h"
 #include "layout/valuereader.h"
 #include "layout/valuetext.h"
@@ -637,18 +638,16 @@ private:
 
     void applyTabMarker(std::string_view tag, size_t offset)
     {
-        const size_t p = tag.find("Tab");
-        if (p == std::string_view::npos || p < 2)
-            return; // the container's name would start before the text
-        const std::string_view container = tag.substr(p - 2, 6);
-        std::string_view pageText = p + 5 < tag.size() ? tag.substr(p + 5, 2) : std::string_view();
-        char page[2];
-        size_t length = 0;
-        for (char c : pageText)
-            if (c != ')')
-                page[length++] = c;
-        if (HostControl *tabs = m_controls.find(container, -1))
-            setOrTell(*tabs, "Tab", numberValue(numberOf(std::string_view(page, length))), offset);
+        for (const TabMarker &marker : tabMarkersOf(tag)) {
+            HostControl *tabs = m_controls.find(marker.container, -1);
+            if (!tabs)
+                continue;
+            const PropertyValue page = numberValue(marker.page);
+            if (const Status s = m_form.showMarkedPage(*tabs, page); !s && m_observer)
+                m_observer->refused(
+                    {offset, tabs, RefusedSet::Target::Property, "Tab", 0, page, s.error()});
+            return;
+        }
     }
 
     void setOrTell(
@@ -747,7 +746,7 @@ private:
         const size_t tagOffset = m_reader.position();
         if (const std::string_view tag = nextOrEmpty(); !tag.empty())
             tagText = tag;
-        if (tagText.find("Tab") != std::string_view::npos)
+        if (tagText.find("Tab") != std::string_view::npos || tagText.starts_with('%'))
             applyTabMarker(tagText, tagOffset);
         (void)nextOrEmpty(); // the word Tag
 

@@ -4,6 +4,7 @@
 #include "qthost/dynamicproperties_p.h"
 
 #include "qthost/qtunits.h"
+#include "qthost/tabpages_p.h"
 
 #include <QWidget>
 
@@ -21,6 +22,15 @@ Status setDynamicText(const Access &a, const P &v)
 {
     a.object()->setProperty(a.entry->key, textFrom(v));
     return {};
+}
+
+// A created element's Tag may name the tab page it belongs on.
+Status setTag(const Access &a, const P &v)
+{
+    auto s = setDynamicText(a, v);
+    if (s)
+        putOnMarkedPage(a);
+    return s;
 }
 
 // DataSource names a data control; a number is no name.

@@ -10,6 +10,7 @@ namespace morvane::detail {
 
 Result<PropertyValue> getDynamicText(const Access &a);
 Status setDynamicText(const Access &a, const PropertyValue &v);
+Status setTag(const Access &a, const PropertyValue &v);
 Status setDataSource(const Access &a, const PropertyValue &v);
 Result<PropertyValue> getDynamicNumber(const Access &a);
 Status setDynamicNumber(const Access &a, const PropertyValue &v);

@@ -118,7 +118,7 @@ const PropertyEntry propertyTable[] = {
     {"Height", Everything, getHeight, setHeight, nullptr, 0, Geometry},
     {"Visible", Everything, getVisible, setVisible},
     {"Enabled", Everything, getEnabled, setEnabled},
-    {"Tag", Everything, getDynamicText, setDynamicText, "Tag"},
+    {"Tag", Everything, getDynamicText, setTag, "Tag"},
     {"DataField", Bindable, getDynamicText, setDynamicText, "DataField"},
     {"DataSource", Bindable | bit(K::Grid), getDynamicText, setDataSource, "DataSource"},
     {"TabIndex", Focusable, getTabIndex, setTabIndex},

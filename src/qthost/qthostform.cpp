@@ -15,6 +15,7 @@
 #include "qthost/formunload_p.h"
 #include "qthost/membercalls_p.h"
 #include "qthost/qthostcontrol_p.h"
+#include "qthost/tabpages_p.h"
 
 #include <QPrinter>
 
@@ -175,6 +176,11 @@ Result<int> QtHostForm::elementCount(std::string_view arrayName) const
     if (count == 0)
         return errors::notAnArray();
     return count;
+}
+
+Status QtHostForm::showMarkedPage(HostControl &tabs, const PropertyValue &page)
+{
+    return detail::checkMarkedPage(tabs, page);
 }
 
 Result<PropertyValue> QtHostForm::callMember(std::span<const MemberCall> chain)

@@ -135,6 +135,9 @@ public:
     // combo box, command button, data control, grid, image, label, list box,
     // option button, picture, tab strip, text box).
     bool buildsStandardElement(std::string_view arrayName) const override;
+    // Checks that `tabs` is a tab strip with that page and leaves the page
+    // it shows: a created element goes onto its page by its Tag.
+    Status showMarkedPage(HostControl &tabs, const PropertyValue &page) override;
     // Understands {Grid(0), Add(k)} (insert a column at k), {Grid(0),
     // Remove(k)} (take it out again), {Control,
     // AddItem(text)} and {Control, Refresh()}; a single step names a control.

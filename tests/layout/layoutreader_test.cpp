@@ -2,6 +2,7 @@
 
 #include "layout/dumpwriter.h"
 #include "layout/merge.h"
+#include "layout/tabmarker.h"
 #include "session/designstate.h"
 #include "settings/settings.h"
 #include "support/filetesting.h"
@@ -417,6 +418,34 @@ TEST_F(LayoutReader, TabMarkerSelectsThePage)
         apply(Header + "BEGIN Label2\r\nLabel2,Name\r\n\"" + c.tag + "\",Tag\r\nEND_CONTROL\r\n");
         EXPECT_EQ(control("SSTab1").value("Tab"), P::integer(c.tab));
         EXPECT_EQ(control("Label2").value("Tag"), P::text(c.tag));
+    }
+}
+
+// The tab strips a Tag may name, in the order the reader tries them: the
+// six characters round "Tab" as always, then a name of any form after "%".
+TEST(TabMarkers, NameTheStripAsAlwaysThenByTheTextAfterThePercentSign)
+{
+    using Markers = std::vector<std::pair<std::string, double>>;
+    const struct
+    {
+        const char *tag;
+        Markers markers;
+    } cases[] = {
+        {"SSTab1(3)", {{"SSTab1", 3}}},
+        {"%SSTab1(12),create.Text1", {{"SSTab1", 12}, {"SSTab1", 12}}},
+        {"%tabWidget(2),create.Text1", {{"tabWidget", 2}}},
+        // The six characters name no strip of that form; the text after "%" does.
+        {"%orderTabs(1),create.Text1", {{"erTabs", 1}, {"orderTabs", 1}}},
+        {"%pages(1)", {{"pages", 1}}}, {"%2,create.Text1", {}}, // a text for the host, no page
+        {"%(1),create.Text1", {}}, {"Table", {}},
+        {"*list.txt,SSTab1(1)", {{"SSTab1", 1}}}, // "%" only leads
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tag);
+        Markers found;
+        for (const TabMarker &m : tabMarkersOf(c.tag))
+            found.emplace_back(std::string(m.container), m.page);
+        EXPECT_EQ(found, c.markers);
     }
 }
 
