@@ -8,6 +8,7 @@ packages=(
   libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
+  xvfb xauth dbus-daemon dbus-bin at-spi2-core
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -202,6 +202,40 @@ TEST_F(AccessTest, TheGridTellsThePropertyAndItsValueAsTheUserMovesThroughIt)
     EXPECT_EQ(current().first.toStdString(), "Tag: customer");
 }
 
+std::vector<std::pair<QAccessible::Event, QString>> g_accessEvents;
+
+void recordAccessEvent(QAccessibleEvent *event)
+{
+    QAccessibleInterface *iface = event->accessibleInterface();
+    g_accessEvents.emplace_back(event->type(), iface ? iface->text(QAccessible::Name) : QString());
+}
+
+// What a screen reader is sent, where one listens (Qt sends nothing
+// otherwise): ctest runs it so under X with the accessibility bus
+// (tests/support/screenreaderbus.sh).
+TEST_F(AccessTest, MovingThroughTheGridAnnouncesThePropertyAndItsValue)
+{
+    if (!QAccessible::isActive()) {
+        // Run through tests/support/screenreaderbus.sh, it must listen.
+        ASSERT_FALSE(qEnvironmentVariableIsSet("MORVANE_ON_SCREEN_READER_BUS"));
+        GTEST_SKIP() << "no screen reader listens here";
+    }
+    showProperties();
+    choose(QStringLiteral("Text1"));
+    grid()->setFocus(Qt::TabFocusReason);
+    g_accessEvents.clear();
+    const QAccessible::UpdateHandler previous
+        = QAccessible::installUpdateHandler(recordAccessEvent);
+    QTest::keyClick(grid(), Qt::Key_Down);
+    QAccessible::installUpdateHandler(previous);
+    const int row = grid()->currentRow() + 1;
+    const QString expected = rowNames().at(row - 1) + QStringLiteral(": ") + valueAt(row);
+    bool announced = false;
+    for (const auto &[type, name] : g_accessEvents)
+        announced = announced || (type == QAccessible::Focus && name == expected);
+    EXPECT_TRUE(announced) << expected.toStdString();
+}
+
 TEST_F(AccessTest, TheHelpListEditorNamesItsControls)
 {
     showProperties();

@@ -178,6 +178,9 @@ TEST_F(FocusContrastTest, TheFocusIsMarkedOnEveryControlOfEveryPage)
     EXPECT_EQ(ring->markedRect(),
         QRect(grid()->viewport()->mapTo(window.get(), cell.topLeft()), cell.size()));
     EXPECT_GE(ringContrast(window.get(), *ring), kFocusContrast);
+    if (const char *folder = std::getenv("MORVANE_DESIGNER_PICTURES"))
+        window->grab().save(
+            QStringLiteral("%1/focus-grid-cell.png").arg(QString::fromLocal8Bit(folder)));
 }
 
 } // namespace
