@@ -4,6 +4,7 @@
 #include "designer/undocommands.h"
 #include "layout/valuetext.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,10 +51,11 @@ bool hasNonEmptyText(const HostControl &control)
 }
 
 // Sets `property` on every control that `selected` accepts; a failure skips
-// that control only. The whole recolour is one step of the form's history.
+// that control only. The whole recolour is one step of the form's history,
+// returned to be pushed (null when nothing is recorded).
 template <typename Selector>
-void recolorControls(HostForm &form, std::string_view property, std::uint32_t color,
-    Selector selected, const std::string &step)
+std::unique_ptr<RecolourCommand> recolorControls(HostForm &form, std::string_view property,
+    std::uint32_t color, Selector selected, const std::string &step)
 {
     const PropertyValue value = PropertyValue::integer(color);
     FormHistory *history = recorderOf(form);
@@ -67,9 +69,10 @@ void recolorControls(HostForm &form, std::string_view property, std::uint32_t co
         if ((*control)->setProperty(property, value) && history && before)
             changes.push_back({ControlRef::of(**control, i), std::move(*before)});
     }
-    if (history && !changes.empty())
-        history->push(
-            new RecolourCommand(form, step, std::string(property), value, std::move(changes)));
+    if (!history || changes.empty())
+        return nullptr;
+    return std::make_unique<RecolourCommand>(
+        form, step, std::string(property), value, std::move(changes));
 }
 
 } // namespace
@@ -92,37 +95,61 @@ void keepForegroundSampleReadable(ColorSamples &samples)
 void applyColorCommand(
     HostForm &form, ColorCommand command, std::uint32_t color, ColorSamples &samples)
 {
+    const ColorSamples before = samples;
+    std::unique_ptr<RecolourCommand> step;
     switch (command) {
     case ColorCommand::EntireForm: {
         FormHistory *history = recorderOf(form);
-        Result<PropertyValue> before
+        Result<PropertyValue> was
             = history ? form.getProperty("BackColor") : Result<PropertyValue>(PropertyValue());
         const PropertyValue value = PropertyValue::integer(color);
-        if (form.setProperty("BackColor", value) && history && before)
-            history->push(new RecolourCommand(form, "BackColor of " + form.formName(), "BackColor",
-                value, {{std::nullopt, std::move(*before)}}));
+        if (form.setProperty("BackColor", value) && history && was)
+            step = std::make_unique<RecolourCommand>(form, "BackColor of " + form.formName(),
+                "BackColor", value,
+                std::vector<RecolourCommand::Change> {{std::nullopt, std::move(*was)}});
         samples.backgroundSampleBack = color;
-        return;
+        break;
     }
     case ColorCommand::CaptionsBackground:
         samples.backgroundSampleBack = color;
-        recolorControls(form, "BackColor", color, hasCaption, "BackColor of all captions");
-        return;
+        step = recolorControls(form, "BackColor", color, hasCaption, "BackColor of all captions");
+        break;
     case ColorCommand::TextFieldsBackground:
         samples.backgroundSampleBack = color;
-        recolorControls(form, "BackColor", color, hasReadableText, "BackColor of all text fields");
-        return;
+        step = recolorControls(
+            form, "BackColor", color, hasReadableText, "BackColor of all text fields");
+        break;
     case ColorCommand::CaptionsForeground:
         samples.foregroundSampleText = color;
         keepForegroundSampleReadable(samples);
-        recolorControls(form, "ForeColor", color, hasCaption, "ForeColor of all captions");
-        return;
+        step = recolorControls(form, "ForeColor", color, hasCaption, "ForeColor of all captions");
+        break;
     case ColorCommand::TextFieldsForeground:
         samples.foregroundSampleText = color;
         keepForegroundSampleReadable(samples);
-        recolorControls(form, "ForeColor", color, hasNonEmptyText, "ForeColor of all text fields");
-        return;
+        step = recolorControls(
+            form, "ForeColor", color, hasNonEmptyText, "ForeColor of all text fields");
+        break;
     }
+    if (step) {
+        step->setSamples(before, samples);
+        recorderOf(form)->push(step.release());
+    }
+}
+
+const ColorSamples *samplesAtStep(const QUndoStack &history)
+{
+    // The newest recolour still done shows what the samples show now; with
+    // none, the oldest one undone shows what they showed before it.
+    for (int i = history.index() - 1; i >= 0; --i)
+        if (const auto *r = dynamic_cast<const RecolourCommand *>(history.command(i));
+            r && r->samples())
+            return &r->samples()->second;
+    for (int i = history.index(); i < history.count(); ++i)
+        if (const auto *r = dynamic_cast<const RecolourCommand *>(history.command(i));
+            r && r->samples())
+            return &r->samples()->first;
+    return nullptr;
 }
 
 } // namespace morvane

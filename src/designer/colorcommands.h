@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class QUndoStack;
+
 namespace morvane {
 
 // The Colors page's five buttons: the form's background, and the background
@@ -41,6 +43,11 @@ void showFormColors(const HostForm &form, ColorSamples &samples);
 // controls whose Text is not empty; both "All Captions" skip empty captions.
 void applyColorCommand(
     HostForm &form, ColorCommand command, std::uint32_t color, ColorSamples &samples);
+
+// What the samples show at the history's current step: those left by the
+// newest recolour still done, else those before the oldest one undone; null
+// when the history holds no recolour.
+const ColorSamples *samplesAtStep(const QUndoStack &history);
 
 // The foreground sample's contrast rule: a background equal to the text
 // colour turns black, or white when it was black already.

@@ -1,6 +1,8 @@
 #include "designer/colorspage.h"
 
 #include "designer/controltable.h"
+#include "designer/designerwindow.h"
+#include "designer/formhistory.h"
 #include "prompts/prompts.h"
 #include "qthost/qtunits.h"
 #include "session/designstate.h"
@@ -55,6 +57,15 @@ void ColorsPage::load()
     readSamples();
     showFormColors(*state().targetForm, m_samples);
     showSamples();
+}
+
+void ColorsPage::formChanged()
+{
+    const FormHistory *history = m_window.history();
+    if (const ColorSamples *shown = history ? samplesAtStep(*history) : nullptr) {
+        m_samples = *shown;
+        showSamples();
+    }
 }
 
 void ColorsPage::run(ColorCommand command)

@@ -16,6 +16,7 @@ public:
 
     void build(QWidget *page) override;
     void load() override;
+    void formChanged() override;
 
 private:
     // One button: asks for a colour and applies it to the button's group.

@@ -3,6 +3,9 @@
 #include "designer/formhistory.h"
 #include "designer/propertycatalogue.h"
 
+#include <algorithm>
+#include <span>
+
 namespace morvane {
 
 namespace {
@@ -86,13 +89,14 @@ void FormCommand::undo()
 }
 
 PropertyEditCommand::PropertyEditCommand(HostForm &form, ChangeTarget target, std::string entry,
-    int elementIndex, PropertyValue before, PropertyValue after)
+    int elementIndex, PropertyValue before, PropertyValue after, std::vector<Companion> companions)
     : FormCommand(form, entryText(entry, elementIndex) + " of " + targetText(form, target))
     , m_target(std::move(target))
     , m_entry(std::move(entry))
     , m_elementIndex(elementIndex)
     , m_before(std::move(before))
     , m_after(std::move(after))
+    , m_companions(std::move(companions))
 {
 }
 
@@ -103,9 +107,32 @@ bool PropertyEditCommand::mergeWith(const QUndoCommand *other)
         || next->m_elementIndex != m_elementIndex)
         return false;
     m_after = next->m_after;
+    for (const Companion &later : next->m_companions) {
+        const auto mine = std::find_if(m_companions.begin(), m_companions.end(),
+            [&](const Companion &c) { return c.property == later.property; });
+        if (mine == m_companions.end())
+            m_companions.push_back(later);
+        else
+            mine->after = later.after;
+    }
     // Edited back to where it started: the step is no step.
-    setObsolete(m_after == m_before);
+    setObsolete(m_after == m_before
+        && std::all_of(m_companions.begin(), m_companions.end(),
+            [](const Companion &c) { return c.after == c.before; }));
     return true;
+}
+
+void PropertyEditCommand::writeCompanions(PropertyValue Companion::*value)
+{
+    if (m_companions.empty())
+        return;
+    HostControl *control = m_target ? m_target->find(m_form) : nullptr;
+    for (const Companion &c : m_companions) {
+        if (control)
+            (void)control->setProperty(c.property, c.*value);
+        else if (!m_target)
+            (void)m_form.setProperty(c.property, c.*value);
+    }
 }
 
 void PropertyEditCommand::write(const PropertyValue &value)
@@ -119,13 +146,30 @@ void PropertyEditCommand::write(const PropertyValue &value)
 
 void PropertyEditCommand::apply()
 {
+    // The companions as the edit left them, then the edit, which changed them.
+    writeCompanions(&Companion::after);
     write(m_after);
 }
 
 void PropertyEditCommand::revert()
 {
     write(m_before);
+    writeCompanions(&Companion::before);
 }
+
+namespace {
+
+// The properties that a write of an entry changes with it: a label shows its
+// picture in place of its caption, which the picture's removal does not bring back.
+std::span<const std::string_view> companionsOf(std::string_view entry)
+{
+    static constexpr std::string_view picture[] = {"Caption"};
+    if (entry == "Picture")
+        return picture;
+    return {};
+}
+
+} // namespace
 
 Status editProperty(HostForm &form, std::optional<int> position, std::string_view entry,
     int elementIndex, const PropertyValue &value)
@@ -144,6 +188,14 @@ Status editProperty(HostForm &form, std::optional<int> position, std::string_vie
     FormHistory *history = recorderOf(form);
     // An entry that cannot be read back cannot be undone; it is still written.
     Result<PropertyValue> before = history ? read() : Result<PropertyValue>(PropertyValue());
+    const auto readOther = [&](std::string_view property) {
+        return control ? control->getProperty(property) : form.getProperty(property);
+    };
+    std::vector<PropertyEditCommand::Companion> companions;
+    if (history)
+        for (std::string_view property : companionsOf(entry))
+            if (Result<PropertyValue> v = readOther(property))
+                companions.push_back({std::string(property), *v, *v});
     Status written = control ? writeEntry(*control, entry, elementIndex, value)
                              : writeEntry(form, entry, value);
     if (!written || !history || !before)
@@ -151,11 +203,15 @@ Status editProperty(HostForm &form, std::optional<int> position, std::string_vie
     Result<PropertyValue> after = read();
     if (!after || *after == *before)
         return written;
+    for (PropertyEditCommand::Companion &c : companions)
+        if (Result<PropertyValue> v = readOther(c.property))
+            c.after = *v;
+    std::erase_if(companions, [](const auto &c) { return c.after == c.before; });
     ChangeTarget target;
     if (control)
         target = ControlRef::of(*control, *position);
-    history->push(new PropertyEditCommand(
-        form, std::move(target), std::string(entry), elementIndex, *before, *after));
+    history->push(new PropertyEditCommand(form, std::move(target), std::string(entry), elementIndex,
+        *before, *after, std::move(companions)));
     return written;
 }
 
@@ -200,6 +256,7 @@ std::optional<ControlGeometry> ControlGeometry::of(const HostControl &control)
             return std::nullopt;
         *values[i] = v->asFloating();
     }
+    g.placement = control.placementState();
     return g;
 }
 
@@ -248,6 +305,10 @@ void GeometryCommand::write(const ControlGeometry &to, const ControlGeometry &fr
     for (const auto &[name, member] : parts)
         if (to.*member != from.*member)
             (void)control->setProperty(name, PropertyValue::floating(to.*member));
+    // After the sizes, which a laid-out control keeps as fixed ones: its
+    // limits as they were, so that an undone resize leaves no fixed size.
+    if (to.placement != from.placement)
+        (void)control->restorePlacement(to.placement);
 }
 
 void GeometryCommand::apply()

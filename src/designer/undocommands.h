@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/colorcommands.h"
 #include "hostmodel/hostform.h"
 
 #include <QUndoCommand>
@@ -63,13 +64,21 @@ private:
 
 // A property edit on the Properties page: one catalogue entry of one control
 // (or the form), with the element number of indexed entries. Consecutive
-// edits of the same entry merge into one step.
+// edits of the same entry merge into one step. A write that changes another
+// property with it (a label's picture takes the place of its caption) keeps
+// that one too, as a companion.
 class PropertyEditCommand : public FormCommand
 {
 public:
     static constexpr int Id = 1;
+    struct Companion
+    {
+        std::string property;
+        PropertyValue before;
+        PropertyValue after;
+    };
     PropertyEditCommand(HostForm &form, ChangeTarget target, std::string entry, int elementIndex,
-        PropertyValue before, PropertyValue after);
+        PropertyValue before, PropertyValue after, std::vector<Companion> companions = {});
     int id() const override { return Id; }
     bool mergeWith(const QUndoCommand *other) override;
 
@@ -79,12 +88,14 @@ protected:
 
 private:
     void write(const PropertyValue &value);
+    void writeCompanions(PropertyValue Companion::*value);
 
     ChangeTarget m_target;
     std::string m_entry;
     int m_elementIndex;
     PropertyValue m_before;
     PropertyValue m_after;
+    std::vector<Companion> m_companions;
 };
 
 // Writes `value` to a catalogue entry of the control at `position` (or of
@@ -105,6 +116,17 @@ public:
     RecolourCommand(HostForm &form, const std::string &text, std::string property,
         PropertyValue after, std::vector<Change> changes);
 
+    // What the Colors page's samples showed before and after the step, so
+    // that they follow an undo and a redo.
+    void setSamples(ColorSamples before, ColorSamples after)
+    {
+        m_samples = std::pair(before, after);
+    }
+    const std::optional<std::pair<ColorSamples, ColorSamples>> &samples() const
+    {
+        return m_samples;
+    }
+
 protected:
     void apply() override;
     void revert() override;
@@ -115,13 +137,16 @@ private:
     std::string m_property;
     PropertyValue m_after;
     std::vector<Change> m_changes;
+    std::optional<std::pair<ColorSamples, ColorSamples>> m_samples;
 };
 
 // Left, Top, Width and Height of a control in twips, as the host model
-// reports them.
+// reports them, and the host's placement state beside them (a laid-out
+// control's fixed size), which an undo puts back with them.
 struct ControlGeometry
 {
     double left = 0, top = 0, width = 0, height = 0;
+    std::string placement;
     static std::optional<ControlGeometry> of(const HostControl &control);
     friend bool operator==(const ControlGeometry &, const ControlGeometry &) = default;
 };

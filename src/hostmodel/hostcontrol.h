@@ -53,6 +53,16 @@ public:
     // names alone.
     virtual std::string controlClass() const { return {}; }
     virtual std::string containerName() const { return {}; }
+
+    // What a move or resize changes beside Left, Top, Width and Height (a
+    // size a layout is told to keep), as text only this host reads, so that
+    // an undo can put it back exactly; empty where the host keeps nothing more.
+    virtual std::string placementState() const { return {}; }
+    virtual Status restorePlacement(std::string_view state)
+    {
+        (void)state;
+        return {};
+    }
 };
 
 } // namespace morvane

@@ -15,6 +15,8 @@
 #include <QLayout>
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 #include <utility>
 
 namespace morvane::detail {
@@ -269,6 +271,43 @@ Status place(QtHostControl::Private &c, std::optional<int> x, std::optional<int>
         w->setFixedHeight(*height);
         c.place.heightSet = true;
     }
+    return {};
+}
+
+std::string placementState(const QtHostControl::Private &c)
+{
+    const QWidget *w = c.widget.data();
+    if (!w || w->isWindow() || !c.place.laidOut || !c.place.designParent)
+        return {};
+    const QSize least = w->minimumSize(), most = w->maximumSize();
+    return std::to_string(least.width()) + " " + std::to_string(least.height()) + " "
+        + std::to_string(most.width()) + " " + std::to_string(most.height()) + " "
+        + (c.place.widthSet ? "1" : "0") + " " + (c.place.heightSet ? "1" : "0");
+}
+
+Status restorePlacement(QtHostControl::Private &c, std::string_view state)
+{
+    QWidget *w = c.widget.data();
+    if (state.empty() || !w || w->isWindow() || !c.place.laidOut)
+        return {};
+    int n[6] = {};
+    const char *at = state.data();
+    const char *end = at + state.size();
+    for (int &value : n) {
+        while (at < end && *at == ' ')
+            ++at;
+        const auto [next, error] = std::from_chars(at, end, value);
+        if (error != std::errc())
+            return errors::invalidValue();
+        at = next;
+    }
+    unsettle(QtHostForm::Private::of(c.form), w, true);
+    // The limits first: a fixed size the step set gives way, and the layout
+    // sizes the control again as it did before.
+    w->setMinimumSize(n[0], n[1]);
+    w->setMaximumSize(n[2], n[3]);
+    c.place.widthSet = n[4] != 0;
+    c.place.heightSet = n[5] != 0;
     return {};
 }
 

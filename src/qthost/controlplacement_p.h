@@ -12,6 +12,8 @@
 #include <QRect>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace morvane::detail {
 
@@ -40,6 +42,10 @@ void notePlacement(QtHostControl::Private &c, bool laidOut);
 QRect reportedGeometry(QtHostControl::Private &c);
 Status place(QtHostControl::Private &c, std::optional<int> x, std::optional<int> y,
     std::optional<int> width, std::optional<int> height);
+// QtHostControl::placementState and restorePlacement: for a control that a
+// layout places, its minimum and maximum size and which sizes the user set.
+std::string placementState(const QtHostControl::Private &c);
+Status restorePlacement(QtHostControl::Private &c, std::string_view state);
 // QtHostForm::dropIntoSlot.
 Status dropIntoSlot(QtHostForm::Private &form, QWidget *control, QPoint point);
 // QtHostForm::stepIntoSlot.

@@ -272,4 +272,14 @@ Status QtHostControl::place(
     return detail::place(*d, x, y, width, height);
 }
 
+std::string QtHostControl::placementState() const
+{
+    return detail::placementState(*d);
+}
+
+Status QtHostControl::restorePlacement(std::string_view state)
+{
+    return detail::restorePlacement(*d, state);
+}
+
 } // namespace morvane

@@ -61,6 +61,9 @@ public:
     Status addItem(std::string_view text) override;
     std::string controlClass() const override;
     std::string containerName() const override;
+    // A laid-out control's size limits and which of its sizes the user set.
+    std::string placementState() const override;
+    Status restorePlacement(std::string_view state) override;
 
     // Geometry in pixels as the host model reports it: a window's client area; a
     // control's place in its parent, for a control that a layout places as

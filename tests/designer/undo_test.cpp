@@ -11,12 +11,14 @@
 #include "support/memoryhost.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
+#include <array>
 #include <fstream>
 
 namespace morvane {
@@ -145,6 +147,41 @@ TEST_F(UndoTest, BulkRecolourIsOneStep)
         EXPECT_EQ(backColor(name), 0x80FFFFu) << name;
 }
 
+// The Colors page's samples show the colours of the step the form is at.
+TEST_F(UndoTest, ColorSamplesFollowUndoAndRedo)
+{
+    open();
+    const auto samples = [&] {
+        const QPalette back = child<QLabel>("Label3(0)")->palette();
+        const QPalette fore = child<QLabel>("Label3(1)")->palette();
+        return std::array {colorToNumber(back.color(QPalette::Window)),
+            colorToNumber(fore.color(QPalette::WindowText))};
+    };
+    const auto atStart = samples();
+    prompts.answer(std::optional<std::uint32_t>(0x80FFFF));
+    click("SSPanel3(0)");
+    const auto yellowBack = samples();
+    prompts.answer(std::optional<std::uint32_t>(0x0000C0));
+    click("SSPanel4");
+    const auto redText = samples();
+    ASSERT_EQ(yellowBack[0], 0x80FFFF);
+    ASSERT_EQ(redText[1], 0x0000C0);
+
+    click("cmdUndo");
+    EXPECT_EQ(samples(), yellowBack);
+    click("cmdUndo");
+    EXPECT_EQ(samples(), atStart);
+    click("cmdRedo");
+    EXPECT_EQ(samples(), yellowBack);
+    click("cmdRedo");
+    EXPECT_EQ(samples(), redText);
+
+    // A new designer on the same history still follows it.
+    open();
+    click("cmdUndo");
+    EXPECT_EQ(samples(), yellowBack);
+}
+
 TEST_F(UndoTest, CtrlZInAnOpenEditorUndoesTheTypingFirst)
 {
     open();
@@ -238,6 +275,47 @@ TEST_F(UndoTest, RestoreShowsTheDefaultsAtOnceAndIsUndone)
     EXPECT_EQ(backColor("Text3"), 0x80FFFFu);
     EXPECT_NE(onForm<QWidget>("Text1_1"), nullptr);
     EXPECT_TRUE(window->history()->unsaved());
+}
+
+// A picture chosen for a label takes the place of its text, and one for a
+// button sets its icon: undone, each control shows what it showed before.
+TEST_F(UndoTest, PictureChangeUndone)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save("logo.png"));
+    open();
+    showProperties();
+    struct Shown
+    {
+        QString text;
+        bool picture;
+        bool operator==(const Shown &) const = default;
+    };
+    const auto shown = [&](const char *name) {
+        if (auto *label = onForm<QLabel>(name))
+            return Shown {label->text(), !label->pixmap().isNull()};
+        auto *button = onForm<QPushButton>(name);
+        return Shown {button->text(), !button->icon().isNull()};
+    };
+    for (const char *name : {"Label2", "Command2"}) {
+        SCOPED_TRACE(name);
+        const Shown before = shown(name);
+        ASSERT_FALSE(before.picture);
+        choose(QString::fromLatin1(name));
+        prompts.answer(std::optional<std::string> {"logo.png"});
+        clickRow(rowOf(QStringLiteral("Picture")));
+        const Shown after = shown(name);
+        ASSERT_TRUE(after.picture);
+        EXPECT_EQ(undoText(), QStringLiteral("Undo Picture of %1").arg(QLatin1String(name)));
+        click("cmdUndo");
+        EXPECT_EQ(shown(name), before);
+        click("cmdRedo");
+        EXPECT_EQ(shown(name), after);
+        click("cmdUndo");
+        EXPECT_EQ(shown(name), before);
+    }
+    EXPECT_TRUE(prompts.messages().empty());
 }
 
 TEST_F(UndoTest, CreatedControlAndGridColumnUndone)

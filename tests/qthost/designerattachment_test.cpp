@@ -547,6 +547,22 @@ TEST_F(Attached, LaidOutControlsShowAndTakeTheSlotOfADrop)
     laid.resize(400, 300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return cells[1]->width() > 150; }));
     EXPECT_EQ(cells[0]->width(), narrower);
+
+    // Undone, the resize leaves no fixed size behind: the layout sizes the
+    // control as its column again, as the host model reports.
+    HostControl *cellA = host.find("a");
+    ASSERT_TRUE(cellA);
+    QTest::keyClick(cells[1], Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cells[0]->minimumSize(), QSize(0, 0));
+    EXPECT_EQ(cells[0]->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cells[0]->width() == cells[2]->width(); }));
+    EXPECT_GT(cells[0]->width(), narrower);
+    EXPECT_EQ(
+        cellA->getProperty("Width")->toText(), host.find("c")->getProperty("Width")->toText());
+    // Made again, the same fixed width.
+    QTest::keyClick(cells[1], Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(cells[0]->minimumWidth(), narrower);
+    EXPECT_EQ(cells[0]->maximumWidth(), narrower);
 }
 
 const char *const SavedLayout
