@@ -389,6 +389,8 @@ void PropertiesPage::setValueCell(int row, const QString &text)
     const std::optional<QColor> swatch
         = color ? numberToColor(numberOf(toFileBytes(text))) : std::nullopt;
     item->setData(Qt::DecorationRole, swatch ? QVariant(swatchPixmap(*swatch)) : QVariant());
+    if (color && !m_selecting && colorValuesWidth() > m_grid->columnWidth(1))
+        fitColumns(); // a longer colour than the column was fitted to
     // Sizes and places in twips tell their pixels; every cell its row's description.
     QString tip = descriptionOf(row);
     if (isTwipsEntry(toFileBytes(nameCell(row))) && !text.trimmed().isEmpty())
@@ -579,6 +581,24 @@ void PropertiesPage::placeEditor(QWidget *editor, int row)
         std::max(cell.height(), editor->sizeHint().height()));
 }
 
+int PropertiesPage::colorValuesWidth() const
+{
+    // A colour shows its swatch, its number and its &H...& form: whole, as
+    // the grid's own delegate would draw them.
+    QStyleOptionViewItem option;
+    option.initFrom(m_grid);
+    option.font = m_grid->font();
+    int widest = 0;
+    for (int r = 0; r < m_grid->rowCount() && r < int(m_rows.size()); ++r)
+        if (m_rows[size_t(r)].type == "Color" && m_grid->item(r, 1))
+            widest = std::max(widest,
+                m_grid->itemDelegate()->sizeHint(option, m_grid->model()->index(r, 1)).width());
+    // The size hint leaves out the margins the text is drawn within, and the grid line.
+    const int textMargin
+        = m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1;
+    return widest ? widest + 2 * textMargin + 1 : 0;
+}
+
 void PropertiesPage::fitColumns()
 {
     // Whole property names; the values take half of what is left and the
@@ -599,7 +619,7 @@ void PropertiesPage::fitColumns()
     for (int r = 0; r < m_grid->rowCount() && m_grid->item(r, 0); ++r)
         names = std::max(names, metrics.horizontalAdvance(m_grid->item(r, 0)->text()) + margin);
     const int rest = m_grid->contentsRect().width() - names; // the viewport follows later
-    const int values = std::max(least(1, 1600), rest / 2);
+    const int values = std::max({least(1, 1600), rest / 2, colorValuesWidth()});
     m_grid->setColumnWidth(0, names);
     m_grid->setColumnWidth(1, values);
     m_grid->setColumnWidth(2, std::max(least(2, 5000), rest - values));

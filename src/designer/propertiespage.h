@@ -69,6 +69,7 @@ private:
     void openEditor(QWidget *editor, int row);
     void placeEditor(QWidget *editor, int row);
     void fitColumns();
+    int colorValuesWidth() const;
     void showError(const HostError &error);
     void setValueCell(int row, const QString &text);
     QString valueCell(int row) const;

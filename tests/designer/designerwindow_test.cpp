@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -313,6 +314,42 @@ TEST_F(WindowTest, CancelledDialogsChangeNothing)
     EXPECT_EQ(prompts.messages(),
         std::vector<std::string> {"Error: 481Invalid picture Sorry, can't be set at run time."});
     EXPECT_EQ(form.control(0).value("Picture"), P::object(P::integer(0)));
+}
+
+// A colour's value shows whole: swatch, number and &H...& form, also one
+// longer than those the column was first fitted to.
+TEST_F(WindowTest, ColourValuesShowWhole)
+{
+    addTextBox(form, "Text1");
+    open();
+    showProperties();
+    choose(0);
+    // As the style draws the cell: its text beside the swatch, within the
+    // text margins, not elided.
+    const auto fits = [&](int row) {
+        const QTableWidgetItem *item = grid()->item(row - 1, 1);
+        QStyleOptionViewItem option;
+        option.initFrom(grid());
+        option.font = grid()->font();
+        option.text = item->text();
+        option.icon = QIcon(item->data(Qt::DecorationRole).value<QPixmap>());
+        option.decorationSize = item->data(Qt::DecorationRole).value<QPixmap>().size();
+        option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+        option.rect = QRect(0, 0, grid()->columnWidth(1), grid()->rowHeight(row - 1));
+        const QRect text
+            = grid()->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, grid());
+        const int margin
+            = grid()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid()) + 1;
+        return QFontMetrics(option.font).horizontalAdvance(option.text)
+            <= text.width() - 2 * margin;
+    };
+    const int back = rowOf("BackColor");
+    ASSERT_EQ(valueAt(back), "16777215 &H00FFFFFF&");
+    EXPECT_TRUE(fits(back));
+    prompts.answer(std::optional<std::uint32_t> {0x8000000F});
+    clickRow(back);
+    ASSERT_EQ(valueAt(back), "2147483663 &H8000000F&");
+    EXPECT_TRUE(fits(back));
 }
 
 TEST_F(WindowTest, ElementIndexBoxAndButtons)
