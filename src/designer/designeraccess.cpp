@@ -123,12 +123,13 @@ constexpr LabelFor kHelpEditorLabels[] = {
     {"Label1", "Text2"},
 };
 
-QString translated(const char *text)
+QString accessTextOf(const char *text)
 {
     return *text ? QCoreApplication::translate(kAccessContext, text) : QString();
 }
 
-void describe(QWidget *window, std::span<const AccessText> texts, std::span<const LabelFor> labels)
+void describeControls(
+    QWidget *window, std::span<const AccessText> texts, std::span<const LabelFor> labels)
 {
     const auto find = [window](const char *name) {
         return window->findChild<QWidget *>(QString::fromLatin1(name));
@@ -138,9 +139,9 @@ void describe(QWidget *window, std::span<const AccessText> texts, std::span<cons
         if (!w)
             continue;
         if (*row.name)
-            w->setAccessibleName(translated(row.name));
+            w->setAccessibleName(accessTextOf(row.name));
         if (*row.description)
-            w->setAccessibleDescription(translated(row.description));
+            w->setAccessibleDescription(accessTextOf(row.description));
     }
     // A label names the box it stands beside (Qt reads a buddy's text as the
     // box's name, and tells the screen reader which label it is).
@@ -224,12 +225,12 @@ int g_comboNameHolders = 0;
 
 void describeDesignerControls(QWidget *window)
 {
-    describe(window, kDesignerTexts, kDesignerLabels);
+    describeControls(window, kDesignerTexts, kDesignerLabels);
 }
 
 void describeHelpEditorControls(QWidget *window)
 {
-    describe(window, kHelpEditorTexts, kHelpEditorLabels);
+    describeControls(window, kHelpEditorTexts, kHelpEditorLabels);
 }
 
 void keepComboName(QComboBox *combo)

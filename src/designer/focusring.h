@@ -8,9 +8,9 @@
 namespace morvane {
 
 // A frame around whatever has the focus in a window (a control, the current
-// tab of a tab strip, the current cell of a grid), in black or white, which
-// ever stands out more from the colours around it, so that the focus is seen
-// whatever the style draws. It takes neither the focus nor the mouse.
+// tab of a tab strip, the current cell of a grid), in black or white,
+// whichever stands out more from the colours around it, so that the focus is
+// seen whatever the style draws. It takes neither the focus nor the mouse.
 class FocusRing : public QWidget
 {
     Q_OBJECT

@@ -18,13 +18,13 @@
 namespace morvane {
 namespace {
 
-QString accessibleText(QObject *object, QAccessible::Text text)
+QString accessibleTextOf(QObject *object, QAccessible::Text text)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
     return iface ? iface->text(text) : QString();
 }
 
-QString widgetName(const QWidget *w)
+QString accessWidgetName(const QWidget *w)
 {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
                                      : w->objectName();
@@ -52,13 +52,13 @@ void expectNamedApart(QWidget *window, const std::string &state)
     const std::vector<QWidget *> controls = reachableControls(window);
     EXPECT_FALSE(controls.empty());
     for (QWidget *w : controls) {
-        const QString name = accessibleText(w, QAccessible::Name).trimmed();
-        EXPECT_FALSE(name.isEmpty()) << widgetName(w).toStdString() << " has no name";
+        const QString name = accessibleTextOf(w, QAccessible::Name).trimmed();
+        EXPECT_FALSE(name.isEmpty()) << accessWidgetName(w).toStdString() << " has no name";
         if (name.isEmpty())
             continue;
-        const auto [at, fresh] = seen.emplace(name, widgetName(w));
-        EXPECT_TRUE(fresh) << widgetName(w).toStdString() << " and " << at->second.toStdString()
-                           << " are both named " << name.toStdString();
+        const auto [at, fresh] = seen.emplace(name, accessWidgetName(w));
+        EXPECT_TRUE(fresh) << accessWidgetName(w).toStdString() << " and "
+                           << at->second.toStdString() << " are both named " << name.toStdString();
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(AccessTest, EveryControlThatTakesTheFocusHasANameOfItsOwn)
     clickRow(rowOf(QStringLiteral("Visible")));
     ASSERT_TRUE(child<QComboBox>("Combo1")->isVisible());
     expectNamedApart(window.get(), "Properties, the list editor open");
-    EXPECT_EQ(accessibleText(child<QComboBox>("Combo1"), QAccessible::Name).toStdString(),
+    EXPECT_EQ(accessibleTextOf(child<QComboBox>("Combo1"), QAccessible::Name).toStdString(),
         "Value of Visible");
 
     // The Advanced page's new field, then the generator's file names.
@@ -132,7 +132,7 @@ TEST_F(AccessTest, LabelsNameTheBoxesTheyDescribe)
         QWidget *box = child<QWidget>(boxName);
         ASSERT_TRUE(label && box);
         EXPECT_EQ(label->buddy(), box);
-        EXPECT_EQ(accessibleText(box, QAccessible::Name), label->text());
+        EXPECT_EQ(accessibleTextOf(box, QAccessible::Name), label->text());
         // The screen reader is told which label it is.
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
         bool found = false;
@@ -146,11 +146,11 @@ TEST_F(AccessTest, TheControlSelectorKeepsItsNameWhateverIsChosen)
 {
     showProperties();
     auto *selector = child<QComboBox>("CboAll");
-    const QString name = accessibleText(selector, QAccessible::Name);
+    const QString name = accessibleTextOf(selector, QAccessible::Name);
     EXPECT_FALSE(name.trimmed().isEmpty());
     choose(QStringLiteral("Text1"));
-    EXPECT_EQ(accessibleText(selector, QAccessible::Name), name);
-    EXPECT_EQ(accessibleText(selector, QAccessible::Value), selector->currentText());
+    EXPECT_EQ(accessibleTextOf(selector, QAccessible::Name), name);
+    EXPECT_EQ(accessibleTextOf(selector, QAccessible::Value), selector->currentText());
     EXPECT_TRUE(selector->currentText().startsWith(QStringLiteral("Text1")));
     // Its list is there to be read.
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(selector);
@@ -195,7 +195,7 @@ TEST_F(AccessTest, TheGridTellsThePropertyAndItsValueAsTheUserMovesThroughIt)
     clickRow(tag);
     auto *editor = child<QLineEdit>("Text1");
     ASSERT_TRUE(editor->isVisible());
-    EXPECT_EQ(accessibleText(editor, QAccessible::Name).toStdString(), "Value of Tag");
+    EXPECT_EQ(accessibleTextOf(editor, QAccessible::Name).toStdString(), "Value of Tag");
     editor->setText(QStringLiteral("customer"));
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(cells->currentRow() + 1, tag);
@@ -246,7 +246,7 @@ TEST_F(AccessTest, TheHelpListEditorNamesItsControls)
     expectNamedApart(&editor, "help-list editor");
     auto *name = editor.findChild<QLineEdit *>(QStringLiteral("Text2"));
     ASSERT_TRUE(name);
-    EXPECT_EQ(accessibleText(name, QAccessible::Name).toStdString(), "Combo Text File Name:");
+    EXPECT_EQ(accessibleTextOf(name, QAccessible::Name).toStdString(), "Combo Text File Name:");
 }
 
 } // namespace
