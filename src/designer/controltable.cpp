@@ -224,6 +224,46 @@ double captionScale(QWidget *container)
     return needed;
 }
 
+namespace {
+
+constexpr const char *kWholeCaptionProperty = "morvaneWholeCaption";
+constexpr const char *kNamedWholeProperty = "morvaneNamedWhole";
+
+// With large fonts a caption keeps its size; one that does not fit (a step
+// the Undo button names) ends in an ellipsis and is said whole in its tip
+// and to a screen reader.
+void elideCaption(QPushButton *button, int padding)
+{
+    const QString shown = button->text();
+    const QString kept = button->property(kWholeCaptionProperty).toString();
+    const QFontMetrics metrics(button->font());
+    const int room = std::max(1, button->width() - padding);
+    // The caption shown is the kept one cut short, or a new one.
+    const QString whole = !kept.isEmpty() && metrics.elidedText(kept, Qt::ElideRight, room) == shown
+        ? kept
+        : !kept.isEmpty() && shown.endsWith(QChar(0x2026)) && kept.startsWith(shown.chopped(1))
+        ? kept
+        : shown;
+    const QString fitted = metrics.elidedText(whole, Qt::ElideRight, room);
+    if (fitted != shown)
+        button->setText(fitted);
+    const bool cut = fitted != whole;
+    button->setProperty(kWholeCaptionProperty, cut ? whole : QString());
+    if (cut) {
+        if (button->accessibleName().isEmpty() || button->property(kNamedWholeProperty).toBool()) {
+            button->setAccessibleName(whole);
+            button->setProperty(kNamedWholeProperty, true);
+        }
+        if (button->toolTip().isEmpty())
+            button->setToolTip(whole);
+    } else if (button->property(kNamedWholeProperty).toBool()) {
+        button->setAccessibleName(QString());
+        button->setProperty(kNamedWholeProperty, false);
+    }
+}
+
+} // namespace
+
 void fitCaption(QWidget *widget)
 {
     const QVariant size = widget->property(kFontProperty);
@@ -231,7 +271,10 @@ void fitCaption(QWidget *widget)
         return;
     if (auto *button = qobject_cast<QPushButton *>(widget)) {
         widget->setFont(designerFont(FontSize(size.toInt())));
-        fitText(widget, button->text(), 8);
+        if (fontScale() > 1)
+            elideCaption(button, 12);
+        else
+            fitText(widget, button->text(), 8);
     } else if (auto *label = qobject_cast<QLabel *>(widget); label && label->pixmap().isNull()) {
         widget->setFont(designerFont(FontSize(size.toInt())));
         fitText(widget, label->text(), 6 + label->indent());

@@ -9,6 +9,7 @@
 #include "designerdriver.h"
 #include "helpeditor/helpeditorwindow.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -304,6 +305,35 @@ TEST_F(LargeFontTest, EveryPageShowsItsTextWholeAtTheApplicationsSize)
     expectEveryPageTidy(QStringLiteral("18pt-least"));
     window->resize(window->minimumSize() * 5 / 4);
     expectEveryPageTidy(QStringLiteral("18pt-usual"));
+}
+
+TEST_F(LargeFontTest, AStepTooLongForTheUndoButtonKeepsTheFontAndIsToldWhole)
+{
+    showProperties();
+    choose(QStringLiteral("TDBGrid1"));
+    clickRow(rowOf(QStringLiteral("Tag")));
+    auto *editor = child<QLineEdit>("Text1");
+    ASSERT_TRUE(editor->isVisible());
+    editor->setText(QStringLiteral("orders"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    auto *undo = child<QPushButton>("cmdUndo");
+    const QString whole = QStringLiteral("Undo Tag of TDBGrid1");
+    const auto accessibleName
+        = [&] { return QAccessible::queryAccessibleInterface(undo)->text(QAccessible::Name); };
+    window->resize(window->minimumSize());
+    QCoreApplication::processEvents();
+    EXPECT_GE(undo->font().pointSizeF(), 18);
+    EXPECT_LE(textWidth(undo, undo->text()), undo->width() - 4);
+    ASSERT_NE(undo->text(), whole) << "the step fits the button: make it longer";
+    EXPECT_TRUE(undo->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(undo->toolTip(), whole);
+    EXPECT_EQ(accessibleName(), whole);
+    // With room, the whole step again.
+    window->resize(window->minimumSize() * 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(undo->text(), whole);
+    EXPECT_EQ(accessibleName(), whole);
+    EXPECT_GE(undo->font().pointSizeF(), 18);
 }
 
 TEST_F(LargeFontTest, TheHelpListEditorShowsItsTextWholeAtTheApplicationsSize)
