@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <set>
 #include <sys/stat.h>
 
@@ -265,6 +266,15 @@ Result<std::unique_ptr<PostgresStore>> PostgresStore::open(Options options)
         std::move(options), location->user, location->host, location->port, location->name));
 }
 
+namespace {
+
+// The stores alive in this process. One held until exit (the process's own
+// store) would otherwise be destroyed after Qt SQL's list of connections.
+std::mutex openStoresMutex;
+std::set<PostgresStore *> openStores;
+
+} // namespace
+
 PostgresStore::PostgresStore(
     Options options, QString user, QString host, int port, QString database)
     : m_options(std::move(options))
@@ -290,15 +300,39 @@ PostgresStore::PostgresStore(
                     + std::to_string(m_port));
     }
     m_local.setDirectory(m_options.localDirectory);
+    const std::lock_guard<std::mutex> lock(openStoresMutex);
+    // Once in the list, whichever application object this store outlives.
+    qRemovePostRoutine(&PostgresStore::closeOpenStores);
+    qAddPostRoutine(&PostgresStore::closeOpenStores);
+    openStores.insert(this);
 }
 
-PostgresStore::~PostgresStore()
+void PostgresStore::closeOpenStores()
 {
+    const std::lock_guard<std::mutex> lock(openStoresMutex);
+    for (PostgresStore *store : openStores)
+        store->closeConnection();
+}
+
+void PostgresStore::closeConnection()
+{
+    if (std::exchange(m_closed, true))
+        return;
     m_prepared.clear();
+    m_connected = false;
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase::database(m_connectionName, false).close();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
+}
+
+PostgresStore::~PostgresStore()
+{
+    {
+        const std::lock_guard<std::mutex> lock(openStoresMutex);
+        openStores.erase(this);
+    }
+    closeConnection();
 }
 
 std::string PostgresStore::where(const StoreKey &key) const
@@ -359,6 +393,7 @@ Result<QSqlDatabase> PostgresStore::connection()
             return db;
     }
     m_prepared.clear();
+    m_closed = false;
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
         ? QSqlDatabase::database(m_connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);

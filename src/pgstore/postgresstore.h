@@ -80,6 +80,10 @@ public:
     static QString schemaSql();
 
 private:
+    // Closes the connection; a store whose application object went is closed
+    // then (see closeOpenStores), while Qt SQL can still close it.
+    void closeConnection();
+    static void closeOpenStores();
     PostgresStore(Options options, QString user, QString host, int port, QString database);
     Result<QSqlDatabase> connection();
     HostError serverError(const QString &what, const QSqlError &error);
@@ -110,6 +114,7 @@ private:
     bool m_schemaReady = false;
     bool m_toldOffline = false;
     bool m_retrying = false;
+    bool m_closed = false;
     std::string m_notice;
     std::map<std::string, std::string> m_cachedMeta; // what each cache file holds
     std::map<QString, std::unique_ptr<QSqlQuery>> m_prepared; // by their SQL

@@ -175,6 +175,40 @@ TEST_F(PostgreSQLStoreTest, AReadNeverPassesCachedBytesForNewOnes)
     EXPECT_EQ(seen->bytes, Layout + "again\r\n");
 }
 
+// The demo on a second desk starts with what the first desk saved on the
+// server, and a process whose layout store is on a server exits cleanly.
+TEST_F(PostgreSQLStoreTest, TheDemoOnAnotherDeskShowsTheSavedLayout)
+{
+    auto render = [&](const char *deskName) {
+        const fs::path desk = caches.path() / deskName;
+        fs::create_directories(desk / "home");
+        QProcess demo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", QString::fromStdString((desk / "home").string()));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        demo.setProcessEnvironment(env);
+        demo.setWorkingDirectory(QString::fromStdString(desk.string()));
+        demo.start(MORVANE_DEMO,
+            {"--layout-store", QString::fromStdString(url), "--screenshot", "form.png"});
+        EXPECT_TRUE(demo.waitForFinished(60000));
+        EXPECT_EQ(demo.exitStatus(), QProcess::NormalExit)
+            << demo.readAllStandardError().toStdString();
+        EXPECT_EQ(demo.exitCode(), 0);
+        return morvane::testing::readBytes(desk / "form.png");
+    };
+    const std::string before = render("plain");
+    ASSERT_FALSE(before.empty());
+    auto first = desk("first", "Morvane demo");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->write(StoreKey::layout("Orders"),
+        " 15724527 ,False, 13 , 0 , 1 , 0 , 1 ,True, 0 , 0 , 6060 , 7920 ,\"Order Entry\", 0 "
+        ",\"\", 0 , 0 \r\nBEGIN Label2\r\nLabel2,Name\r\n\"\",Tag\r\n\"Client:\",Caption\r\n"
+        "END_CONTROL\r\n"));
+    const std::string after = render("second");
+    ASSERT_FALSE(after.empty());
+    EXPECT_NE(after, before);
+}
+
 TEST_F(PostgreSQLStoreTest, AConflictIsRefusedAndTheirsAndOursAreKept)
 {
     auto first = desk("first");
