@@ -94,6 +94,9 @@ inline constexpr CatalogueEntry alreadyLoaded {AlreadyLoaded, "Object already lo
 inline constexpr CatalogueEntry invalidValue {InvalidValue, "Invalid property value"};
 inline constexpr CatalogueEntry noLayoutSlot {
     InvalidValue, "Invalid property value: no layout slot at that point"};
+// An arrow key that finds no slot in the control's layout the way it points.
+inline constexpr CatalogueEntry noNeighbourSlot {
+    InvalidValue, "Invalid property value: no layout slot that way"};
 // A count a form, grid or list may not exceed: "at most <most> <what>".
 inline HostError tooMany(std::int64_t most, std::string_view what)
 {

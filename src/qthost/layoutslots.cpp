@@ -833,6 +833,10 @@ Target neighbourTarget(QWidget *w, Qt::ArrowType direction)
         if (t.row < 0 || t.column < 0 || t.row >= grid->rowCount()
             || t.column >= grid->columnCount())
             return {};
+        // A nested layout or a spacer holds the cell: no place for w there.
+        if (QLayoutItem *occupant = grid->itemAtPosition(t.row, t.column);
+            occupant && !occupant->widget())
+            return {};
         t.index = 0;
     } else if (auto *fl = qobject_cast<QFormLayout *>(l)) {
         if (horizontal)
@@ -948,7 +952,9 @@ Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
 
 Status moveToNeighbourSlot(QWidget *form, QWidget *w, Qt::ArrowType direction, bool &moved)
 {
-    return moveToTarget(form, w, neighbourTarget(w, direction), moved);
+    moved = false;
+    const Target t = neighbourTarget(w, direction);
+    return t.layout ? moveToTarget(form, w, t, moved) : Status(errors::noNeighbourSlot());
 }
 
 } // namespace morvane::detail

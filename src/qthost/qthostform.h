@@ -187,8 +187,8 @@ public:
     // point on no slot fails with 380 and changes nothing.
     Status dropIntoSlot(QWidget *control, QPoint point);
     // Moves such a control to the slot next to its own in `direction`, as a
-    // drop there does (an arrow key in the move mode); fails with 380 and
-    // changes nothing where its layout has no slot that way.
+    // drop there does (an arrow key in the move mode); fails with 380 ("no
+    // layout slot that way") and changes nothing where its layout has none.
     Status stepIntoSlot(QWidget *control, Qt::ArrowType direction);
 
     // Moves into layout slots asked for while a layout file is applied are

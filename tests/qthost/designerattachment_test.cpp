@@ -887,7 +887,7 @@ TEST_F(Attached, KeysMoveALaidOutControlToTheNextSlot)
         EXPECT_EQ(arrangementOf(laid), row.arrangement ? row.arrangement : designed);
         if (!row.arrangement) {
             EXPECT_EQ(history->index(), steps);
-            EXPECT_EQ(QToolTip::text(), "Invalid property value: no layout slot at that point");
+            EXPECT_EQ(QToolTip::text(), "Invalid property value: no layout slot that way");
             continue;
         }
         EXPECT_EQ(history->undoText(), QString("Move of ") + row.control);
@@ -946,7 +946,8 @@ TEST_F(Attached, KeysMoveAFormLayoutRowWithItsLabel)
         std::string out;
         for (int r = 0; r < rows->rowCount(); ++r)
             out += rows->itemAt(r, QFormLayout::LabelRole)->widget()->objectName().toStdString()
-                + "/" + rows->itemAt(r, QFormLayout::FieldRole)->widget()->objectName().toStdString()
+                + "/"
+                + rows->itemAt(r, QFormLayout::FieldRole)->widget()->objectName().toStdString()
                 + " ";
         return out;
     };
