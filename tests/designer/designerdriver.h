@@ -125,25 +125,45 @@ inline std::unique_ptr<QWidget> loadOrderForm()
     return form;
 }
 
-// The designer on the example order form through the Qt adapter, working in a
-// temporary folder that also holds the master password file.
-struct OrderFormTest : ::testing::Test, DesignerDriver
+// The designer on a Qt form through the Qt adapter, attached under
+// `baseName`, working in a temporary folder that also holds the master
+// password file.
+struct DesignedFormTest : ::testing::Test, DesignerDriver
 {
+    DesignedFormTest(std::unique_ptr<QWidget> built, std::string baseName)
+        : widget(std::move(built))
+        , form(QtHostForm::forWidget(widget.get()))
+        , m_baseName(std::move(baseName))
+    {
+    }
+
     TempCurrentDir dir;
     std::filesystem::path previousWindowsDirectory = settings().windowsDirectory;
-    std::unique_ptr<QWidget> widget = loadOrderForm();
-    QtHostForm &form = QtHostForm::forWidget(widget.get());
+    std::unique_ptr<QWidget> widget;
+    QtHostForm &form;
 
     void SetUp() override
     {
         settings().windowsDirectory = dir.path();
         state.targetForm = &form;
-        state.baseName = "Orders";
+        state.baseName = m_baseName;
     }
     void TearDown() override
     {
         window.reset();
         settings().windowsDirectory = previousWindowsDirectory;
+    }
+
+private:
+    std::string m_baseName;
+};
+
+// The designer on the example order form.
+struct OrderFormTest : DesignedFormTest
+{
+    OrderFormTest()
+        : DesignedFormTest(loadOrderForm(), "Orders")
+    {
     }
 };
 

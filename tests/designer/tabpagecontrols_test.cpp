@@ -8,9 +8,7 @@
 #include "designerdriver.h"
 #include "qthost/formloader.h"
 #include "qthost/qthostform.h"
-#include "settings/settings.h"
 #include "support/filetesting.h"
-#include "support/tempcwd.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -38,26 +36,19 @@ std::unique_ptr<QWidget> loadTabPages(const char *firstStrip = "SSTab1")
     return form;
 }
 
-struct TabPageControls : ::testing::Test, testing::DesignerDriver
+struct TabPageControls : testing::DesignedFormTest
 {
-    testing::TempCurrentDir dir;
-    std::filesystem::path previousWindowsDirectory = settings().windowsDirectory;
-    std::unique_ptr<QWidget> widget = loadTabPages();
-    QtHostForm &form = QtHostForm::forWidget(widget.get());
+    TabPageControls()
+        : DesignedFormTest(loadTabPages(), "Options")
+    {
+    }
 
     void SetUp() override
     {
-        settings().windowsDirectory = dir.path();
-        state.targetForm = &form;
-        state.baseName = "Options";
+        DesignedFormTest::SetUp();
         open(); // the first opening records the defaults
         ASSERT_TRUE(
             MasterPassword(defaultFileLayer(), MasterPassword::defaultPath(), "nopwd").store("pw"));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        settings().windowsDirectory = previousWindowsDirectory;
     }
 
     // Picks an entry of a combo box of the Advanced page as a click does.
