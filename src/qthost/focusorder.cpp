@@ -179,7 +179,11 @@ void FocusOrder::arrange(QWidget *form, const std::vector<std::unique_ptr<QtHost
 {
     if (wanted.empty() || !form)
         return;
-    (void)indexOf(form, controls, wanted.front().first); // brings the chain up to date
+    // The chain as the whole file left it: a TabStop it set after a TabIndex
+    // takes a control into the chain or out of it.
+    chain.clear();
+    position.clear();
+    (void)indexOf(form, controls, wanted.front().first);
     if (!built)
         built = position;
     const size_t n = chain.size();

@@ -298,13 +298,15 @@ Status QtHostForm::setTabIndex(QWidget *w, int index)
     if (index < 0)
         return errors::invalidValue();
     const int current = tabIndexOf(w);
-    if (current < 0)
-        return errors::noSuchProperty();
     if (d->applying) {
+        // Whether w takes the focus is known at the file's end: its TabStop
+        // line comes after this one.
         d->tabIndexFromFile = true;
         d->tabIndexes.emplace_back(w, index);
         return {};
     }
+    if (current < 0)
+        return errors::noSuchProperty();
     if (current == index)
         return {};
     return d->focus.move(d->widget, w, current, index);

@@ -849,6 +849,7 @@ TEST(QtLayouts, AFilesTabIndexesGiveTheOrderTheyWereSavedFrom)
         const char *name;
         std::vector<std::pair<const char *, int>> records;
         const char *order;
+        const char *untabbed = nullptr; // built out of the chain; the file's TabStop takes it in
     };
     const Case cases[] = {
         {"reversed round a kept middle", {{"name", 4}, {"mail", 3}, {"save", 1}, {"cancel", 0}},
@@ -861,16 +862,26 @@ TEST(QtLayouts, AFilesTabIndexesGiveTheOrderTheyWereSavedFrom)
         {"two swapped", {{"mail", 3}, {"save", 1}}, "name save phone mail cancel"},
         {"two asking for one place", {{"cancel", 0}, {"phone", 0}}, "cancel phone name mail save"},
         {"past the end", {{"name", 99}}, "mail phone save cancel name"},
+        // TabStop is written after TabIndex: the order is made once both are read.
+        {"taken into the chain by a later line", {{"cancel", 0}}, "cancel name mail phone save",
+            "cancel"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Form f = load("taborder.ui");
+        if (c.untabbed) {
+            f.child(c.untabbed)->setFocusPolicy(Qt::NoFocus);
+            f.host->rescan();
+        }
         const std::string dump = fullDumpOf(*f.host);
         std::string layout = dump.substr(0, dump.find("\r\n") + 2);
-        for (const auto &[control, index] : c.records)
+        for (const auto &[control, index] : c.records) {
             layout += std::string("BEGIN ") + control + "\r\n" + control
-                + ",Name\r\n\"\",Tag\r\n\" " + std::to_string(index)
-                + " \",TabIndex\r\nEND_CONTROL\r\n";
+                + ",Name\r\n\"\",Tag\r\n\" " + std::to_string(index) + " \",TabIndex\r\n";
+            if (c.untabbed && std::string_view(control) == c.untabbed)
+                layout += "\"True\",TabStop\r\n";
+            layout += "END_CONTROL\r\n";
+        }
         applyText(*f.host, layout);
         EXPECT_EQ(tabOrder(f.widget.get()), c.order) << layout;
     }
