@@ -301,12 +301,15 @@ void DesignerWindow::load()
     }
 
     // The notice names the keys that come back too, where there are any.
+    // The longer text takes two lines of the strip rather than being cut.
     if (!m_state.designerKeys.empty())
-        if (auto *notice = findChild<QLabel *>(QStringLiteral("Label1")))
+        if (auto *notice = findChild<QLabel *>(QStringLiteral("Label1"))) {
+            notice->setWordWrap(true);
             notice->setText(
                 tr("Right-click the form or press %1 to come back; Save Settings keeps your "
                    "changes.")
                     .arg(fromFileBytes(m_state.designerKeys)));
+        }
 
     for (DesignerPage *page : m_pages)
         page->load();
