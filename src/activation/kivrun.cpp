@@ -140,6 +140,8 @@ Result<std::string> KivRun::KivRead(HostForm *passForm, const PassIni &passIni)
             noticeRunner()(rebaseMessage(version.notes));
     }
     readLayers(*passForm, layoutStore(), state.baseName, state, version.inMemory);
+    if (const std::string notice = layoutStore().takeNotice(); !notice.empty() && noticeRunner())
+        noticeRunner()(notice);
     return std::string();
 }
 

@@ -5,6 +5,7 @@
 #include "designer/controltable.h"
 #include "designer/focusring.h"
 #include "designer/formhistory.h"
+#include "designer/layerchanges.h"
 #include "designer/layoutmodes.h"
 #include "designer/propertiespage.h"
 #include "designer/settingspage.h"
@@ -153,6 +154,9 @@ void DesignerWindow::buildWindow()
     m_progress->hide();
 
     m_grid = findChild<QWidget *>(QStringLiteral("kivprop"));
+    m_notice = findChild<QLabel *>(QStringLiteral("Label1"));
+    m_notice->setWordWrap(true);
+    m_ownNotice = m_notice->text();
     m_password = findChild<QLineEdit *>(QStringLiteral("kivpass"));
     m_passwordLabel = findChild<QLabel *>(QStringLiteral("Label2"));
     m_password->setEchoMode(QLineEdit::Password);
@@ -289,6 +293,7 @@ void DesignerWindow::load()
     m_state.moveModeOn = DesignState::False;
     m_state.resizeModeOn = DesignState::False;
     m_state.startDirectory = std::filesystem::current_path().string();
+    arrivedSharedLayout();
     m_state.lastControlIndex = form.controlCount() - 1;
 
     // Take this library's mode reminders off the form's caption; the caption
@@ -314,6 +319,7 @@ void DesignerWindow::load()
     for (DesignerPage *page : m_pages)
         page->load();
     connectHistory();
+    noticeFromStore();
     // The captions that name the form or a step are known now.
     if (fontScale() > 1) {
         fitToFonts();
@@ -685,8 +691,25 @@ void DesignerWindow::passwordCheck()
     std::string entry = toFileBytes(m_password->text());
     m_password->clear();
     HostForm *form = m_state.targetForm;
+    const SaveReport report = withOwnCaption([&] { return controller.run(entry); });
+    // The file no longer holds the layout: neither does the live form, at
+    // once, as one step that can be undone until the next save.
+    if (report.outcome == SaveReport::Outcome::Restored && form)
+        RestoreDefaultsCommand::restoreNow(*form);
+    const bool saved = report.outcome == SaveReport::Outcome::Saved
+        || report.outcome == SaveReport::Outcome::Restored;
+    if (saved && form) {
+        if (FormHistory *history = FormHistory::of(*form))
+            history->setClean();
+        noteSharedLayout(m_state, layoutStore());
+    }
+}
+
+SaveReport DesignerWindow::withOwnCaption(const std::function<SaveReport()> &save)
+{
     // A saved layout holds the form's own caption: a new control's reminder
     // is off while the form is written, and back on after.
+    HostForm *form = m_state.targetForm;
     std::optional<PropertyValue> reminded;
     if (Result<PropertyValue> caption
         = form ? form->getProperty("Caption") : Result<PropertyValue>(errors::noObject())) {
@@ -695,18 +718,88 @@ void DesignerWindow::passwordCheck()
         if (own != text && form->setProperty("Caption", PropertyValue::text(own)))
             reminded = *caption;
     }
-    const SaveReport report = controller.run(entry);
+    const SaveReport report = save();
     if (reminded && report.outcome != SaveReport::Outcome::Restored)
         (void)form->setProperty("Caption", *reminded);
-    // The file no longer holds the layout: neither does the live form, at
-    // once, as one step that can be undone until the next save.
-    if (report.outcome == SaveReport::Outcome::Restored && form)
-        RestoreDefaultsCommand::restoreNow(*form);
-    const bool saved = report.outcome == SaveReport::Outcome::Saved
-        || report.outcome == SaveReport::Outcome::Restored;
-    if (saved && form)
-        if (FormHistory *history = FormHistory::of(*form))
+    return report;
+}
+
+void DesignerWindow::saveForMe()
+{
+    if (m_closing || !m_state.targetForm)
+        return;
+    std::error_code ec;
+    std::filesystem::current_path(m_state.startDirectory, ec);
+    WindowIndicator indicator(*this, *m_progress);
+    const SaveReport report = withOwnCaption([&] {
+        SaveEngine engine(m_state, m_prompts, indicator, layoutStore(), defaultFileLayer());
+        return engine.saveForMe();
+    });
+    indicator.hideProgress();
+    indicator.setBusy(false);
+    m_state.saveMode.clear();
+    if (report.outcome == SaveReport::Outcome::Saved) {
+        if (FormHistory *history = FormHistory::of(*m_state.targetForm))
             history->setClean();
+    } else if (report.error && report.outcome != SaveReport::Outcome::Conflict) {
+        m_prompts.messageBox(std::string(report.error->description()));
+    }
+    // The window closes next: what the store has to say is said now.
+    if (const std::string notice = layoutStore().takeNotice(); !notice.empty())
+        m_prompts.messageBox(notice);
+    closeWindow(QDialog::Accepted);
+}
+
+void DesignerWindow::resetMyChanges()
+{
+    if (m_closing || !m_state.targetForm)
+        return;
+    WindowIndicator indicator(*this, *m_progress);
+    SaveEngine engine(m_state, m_prompts, indicator, layoutStore(), defaultFileLayer());
+    const SaveReport report = engine.resetMyChanges();
+    if (report.outcome != SaveReport::Outcome::Restored) {
+        if (report.error)
+            m_prompts.messageBox(std::string(report.error->description()));
+        return;
+    }
+    for (DesignerPage *page : m_pages)
+        page->cancelEdit();
+    showSharedLayoutAlone(*m_state.targetForm, m_state, layoutStore());
+    m_state.lastControlIndex = m_state.targetForm->controlCount() - 1;
+    for (DesignerPage *page : m_pages)
+        page->formChanged();
+    showNotice(tr("Your own changes to this form are gone; Undo brings them back until you save."));
+}
+
+void DesignerWindow::arrivedSharedLayout()
+{
+    StoredDocument arrived;
+    if (!applyArrivedSharedLayout(*m_state.targetForm, m_state, layoutStore(), arrived))
+        return;
+    const QString by = QString::fromUtf8(arrived.savedBy.data(), qsizetype(arrived.savedBy.size()));
+    const QString at = QString::fromUtf8(arrived.savedAt.data(), qsizetype(arrived.savedAt.size()));
+    showNotice(by.isEmpty() || at.isEmpty()
+            ? tr("A newer shared layout of this form now applies under your own changes; Undo "
+                 "takes it back.")
+            : tr("A newer shared layout of this form, saved by %1 at %2 UTC, now applies under "
+                 "your own changes; Undo takes it back.")
+                  .arg(by, at));
+}
+
+void DesignerWindow::noticeFromStore()
+{
+    const std::string notice = layoutStore().takeNotice();
+    if (notice.empty())
+        return;
+    const QString text = QString::fromUtf8(notice.data(), qsizetype(notice.size()));
+    showNotice(m_noticeShown ? m_notice->text() + QLatin1Char(' ') + text : text);
+}
+
+void DesignerWindow::showNotice(const QString &text)
+{
+    m_noticeShown = !text.isEmpty();
+    m_notice->setText(m_noticeShown ? text : m_ownNotice);
+    m_notice->setToolTip(m_noticeShown ? text : QString());
 }
 
 } // namespace morvane

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class QUndoStack;
 namespace morvane {
 
 struct DesignState;
+struct SaveReport;
 class DesignerPage;
 class FormHistory;
 class Prompts;
@@ -79,6 +81,14 @@ public:
     void undoStep();
     void redoStep();
 
+    // "Save for Me" (no password: the user's own layer, then the window
+    // closes as after a save) and "Reset My Changes" (the layer removed and
+    // the form shown with the shared layout alone, one step of the history).
+    void saveForMe();
+    void resetMyChanges();
+    // The notice line `Label1`: a text for the user, or the window's own.
+    void showNotice(const QString &text);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -99,6 +109,10 @@ private:
     void followFormVersionOnce(const StoreKey &defaults);
     void cancelClicked();
     void passwordCheck();
+    void noticeFromStore();
+    void arrivedSharedLayout();
+    // Runs a save with the form's own caption, a new control's reminder off.
+    SaveReport withOwnCaption(const std::function<SaveReport()> &save);
     void connectHistory();
     void historyChanged();
     void takeStep(bool (QUndoStack::*can)() const, void (QUndoStack::*take)());
@@ -120,6 +134,10 @@ private:
     QLineEdit *m_password = nullptr;
     QLabel *m_passwordLabel = nullptr;
     QProgressBar *m_progress = nullptr;
+
+    QLabel *m_notice = nullptr;
+    QString m_ownNotice; // the notice line's text when there is nothing to tell
+    bool m_noticeShown = false;
 
     FormHistory *m_history = nullptr;
     QPushButton *m_undoButton = nullptr;

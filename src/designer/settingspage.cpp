@@ -25,6 +25,11 @@ constexpr ControlSpec kSettingsPageControls[] = {
         FontSize::Large},
     {"movecom", ControlKind::Panel, 45, 2700, 6525, 495, "Lock All Controls In Place", true,
         FontSize::Large},
+    // With personal layouts: the user's own layer, without the master password.
+    {"cmdSaveForMe", ControlKind::Panel, 45, 3225, 3240, 330, "Save for Me", false,
+        FontSize::Medium},
+    {"cmdResetMine", ControlKind::Panel, 3330, 3225, 3240, 330, "Reset My Changes", false,
+        FontSize::Medium},
 };
 
 } // namespace
@@ -44,6 +49,10 @@ void SettingsPage::build(QWidget *page)
             if (runModeCommand(state(), prompts(), c))
                 m_window.closeWindow(QDialog::Accepted);
         });
+    connect(control<QPushButton>("cmdSaveForMe"), &QPushButton::clicked, &m_window,
+        &DesignerWindow::saveForMe);
+    connect(control<QPushButton>("cmdResetMine"), &QPushButton::clicked, &m_window,
+        &DesignerWindow::resetMyChanges);
 }
 
 void SettingsPage::load()
@@ -51,6 +60,8 @@ void SettingsPage::load()
     // While the designer is open every control is locked (manual dragging);
     // a control that refuses it is skipped.
     HostForm &form = *state().targetForm;
+    for (const char *name : {"cmdSaveForMe", "cmdResetMine"})
+        control<QPushButton>(name)->setVisible(state().personalLayouts);
     for (int i = 0; i <= state().lastControlIndex; ++i)
         if (Result<HostControl *> c = form.controlAt(i))
             (void)(*c)->setProperty("DragMode", PropertyValue::integer(0));

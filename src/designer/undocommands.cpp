@@ -413,4 +413,28 @@ void RestoreDefaultsCommand::revert()
     applyLayoutText(m_form, m_layoutBefore);
 }
 
+LayoutReplacedCommand::LayoutReplacedCommand(
+    HostForm &form, const std::string &text, std::string before, std::string after)
+    : FormCommand(form, text)
+    , m_before(std::move(before))
+    , m_after(std::move(after))
+{
+}
+
+void LayoutReplacedCommand::show(const std::string &layout)
+{
+    showFormDefaults(m_form);
+    applyLayoutText(m_form, layout);
+}
+
+void LayoutReplacedCommand::apply()
+{
+    show(m_after);
+}
+
+void LayoutReplacedCommand::revert()
+{
+    show(m_before);
+}
+
 } // namespace morvane

@@ -242,6 +242,26 @@ private:
     std::string m_layoutBefore;
 };
 
+// A step that replaces the live form's layout as a whole (the user's own
+// layer reset, a shared layout that arrived): the form shown as built, then
+// the layout text it held before or after, as a save would keep it.
+class LayoutReplacedCommand : public FormCommand
+{
+public:
+    LayoutReplacedCommand(
+        HostForm &form, const std::string &text, std::string before, std::string after);
+
+protected:
+    void apply() override;
+    void revert() override;
+
+private:
+    void show(const std::string &layout);
+
+    std::string m_before;
+    std::string m_after;
+};
+
 // Puts the form back to its defaults: unloaded (run-time controls go, every
 // value changed through the host model back as built) and shown again if it
 // was visible.

@@ -1,5 +1,6 @@
 #include "layout/personallayer.h"
 
+#include "hostmodel/errorcatalogue.h"
 #include "layout/layoutreader.h"
 #include "layout/textlines.h"
 #include "session/designstate.h"
@@ -128,7 +129,17 @@ void readLayers(HostForm &form, LayoutStore &store, const std::string &baseName,
     };
     const HelpListSource helpLists = helpListsFromCurrentDirectory();
     // The help lists of controls the layout does not name are filled too.
-    const std::optional<std::string> shared = read(StoreKey::layout(baseName));
+    const StoreKey sharedKey = StoreKey::layout(baseName);
+    const Result<StoredDocument> stored = store.read(sharedKey);
+    std::optional<std::string> shared;
+    for (const auto &[held, bytes] : inMemory)
+        if (held == sharedKey)
+            shared = bytes;
+    if (!shared && stored)
+        shared = stored->bytes;
+    if (stored || stored.error().number() == errors::FileNotFound)
+        state.sharedLayoutsRead[baseName]
+            = {stored ? stored->version : std::string(), shared.value_or(std::string())};
     applyLayoutAtLoad(
         form, shared ? std::optional<std::string_view>(*shared) : std::nullopt, state, helpLists);
     if (!state.personalLayouts)

@@ -69,7 +69,7 @@ public:
     std::vector<std::filesystem::path> pendingFiles() const;
     // What the user should hear once (the server unreachable, a pending save
     // that met a newer version); empty when there is nothing new.
-    std::string takeNotice();
+    std::string takeNotice() override;
     // Whether the last call reached the server.
     bool online() const { return m_online; }
     // The application whose rows this store reads and writes.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace morvane {
@@ -48,6 +49,15 @@ struct MORVANE_EXPORT DesignState
     // the move and resize modes.
     std::string designerKeys;
     bool keysMoveControls = false;
+
+    // The shared layout each base name was last read or saved with, so that
+    // the designer tells one saved since (on another desk) from its own.
+    struct LayoutSeen
+    {
+        std::string version;
+        std::string bytes;
+    };
+    std::map<std::string, LayoutSeen> sharedLayoutsRead;
 };
 
 inline constexpr const char *BuildDefaultMode = "BUILD DEFAULT";

@@ -168,6 +168,9 @@ public:
     // Takes the lock of a document's save; waits a bounded time for another
     // holder, then fails.
     virtual Result<StoreLock> lock(const StoreKey &key) = 0;
+    // What the user should hear once (a server out of reach, a pending save
+    // that met a newer version); empty when there is nothing new.
+    virtual std::string takeNotice() { return {}; }
 };
 
 // The version of a document kept as bytes: the content's hash, as hex text.

@@ -105,6 +105,19 @@ struct DesignerDriver
             names << grid()->item(r, 0)->text();
         return names;
     }
+    // Chooses `control` on the Properties page and types `text` into `row`'s
+    // value, committed with Enter.
+    void typeInRow(const QString &control, const QString &row, const QString &text)
+    {
+        showProperties();
+        choose(control);
+        clickRow(rowOf(row));
+        auto *editor = child<QLineEdit>("Text1");
+        ASSERT_TRUE(editor->isVisible()) << row.toStdString();
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
     // Scrolls the row to the top with VScroll1 and clicks its value cell.
     void clickRow(int row)
     {

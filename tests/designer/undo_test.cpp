@@ -38,13 +38,7 @@ struct UndoTest : testing::OrderFormTest
     // Opens the Properties page on `control` and types `text` into `row`.
     void edit(const char *control, const char *row, const QString &text)
     {
-        choose(QString::fromLatin1(control));
-        clickRow(rowOf(QString::fromLatin1(row)));
-        auto *editor = child<QLineEdit>("Text1");
-        ASSERT_TRUE(editor->isVisible()) << row;
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        typeInRow(QString::fromLatin1(control), QString::fromLatin1(row), text);
     }
     QString undoText() { return child<QPushButton>("cmdUndo")->text(); }
     QString redoText() { return child<QPushButton>("cmdRedo")->text(); }
