@@ -124,6 +124,9 @@ Result<std::string> KivRun::KivRead(HostForm *passForm, const PassIni &passIni)
     if (auto s = storeTarget(state, passForm, passIni); !s)
         return s.error();
     state.lastControlIndex = passForm->controlCount() - 1;
+    // What a save compares with and what the library changes are told apart
+    // from what the application changes from here on.
+    passForm->keepAsBuilt();
     // A layout directory that cannot be entered holds no file to apply.
     InLayoutDirectory inLayoutDirectory;
     if (inLayoutDirectory.failed())

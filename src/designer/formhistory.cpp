@@ -96,7 +96,7 @@ std::string unsavedLayoutOf(HostForm &form)
 {
     // The built form first: it reads as it was only until the next change.
     const std::string built = fullDumpOf(form.asBuilt());
-    const std::string now = fullDumpOf(form);
+    const std::string now = fullDumpOf(form.asDesigned());
     std::string difference;
     mergeLayouts(now, built, difference);
     return difference;

@@ -354,12 +354,26 @@ void HelpEditorWindow::reject()
 
 bool listFilledByApplication(HostForm &form, int position)
 {
-    // A drop-down list (Style 2) that held items as the host built it.
-    Result<HostControl *> built = form.asBuilt().controlAt(position);
+    // A drop-down list (Style 2) that held items as the host built it. The
+    // form as built leaves out controls the live form has, so the control is
+    // found there by its name and element number.
+    Result<HostControl *> live = form.controlAt(position);
+    if (!live)
+        return false;
+    const std::string name = (*live)->controlName();
+    const Result<int> index = (*live)->controlIndex();
+    HostForm &asBuilt = form.asBuilt();
+    HostControl *built = nullptr;
+    for (int i = 0; i < asBuilt.controlCount() && !built; ++i) {
+        Result<HostControl *> c = asBuilt.controlAt(i);
+        const Result<int> n = c ? (*c)->controlIndex() : Result<int>(errors::notAnArray());
+        if (c && (*c)->controlName() == name && bool(n) == bool(index) && (!n || *n == *index))
+            built = *c;
+    }
     if (!built)
         return false;
-    const Result<PropertyValue> style = (*built)->getProperty("Style");
-    const Result<PropertyValue> count = (*built)->getProperty("ListCount");
+    const Result<PropertyValue> style = built->getProperty("Style");
+    const Result<PropertyValue> count = built->getProperty("ListCount");
     return style && count && style->defaultValue().toText() == "2"
         && count->defaultValue().toText() != "0";
 }

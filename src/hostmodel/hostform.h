@@ -97,6 +97,19 @@ public:
     // change of the user's. Outside, they read where the control is shown.
     virtual void beginSaveDump() { }
     virtual void finishSaveDump() { }
+
+    // Keeps the form as it stands now as the form the host built, so that
+    // asBuilt still reads it after the application changed the form. Called
+    // as the form is attached, before its layout applies.
+    virtual void keepAsBuilt() { }
+    // The form as the library changed it, which a save writes: every value
+    // changed through this interface (by a layout file, the designer, a move
+    // or a resize) reads as it is now, any other as the host built it, so
+    // that what the application changed while it runs is never saved as the
+    // user's; elements loaded through it are included. Read only, and valid
+    // until the next change. A host that keeps no record of its changes
+    // answers with the form itself.
+    virtual HostForm &asDesigned() { return *this; }
 };
 
 } // namespace morvane

@@ -43,10 +43,13 @@ SaveEngine::~SaveEngine() = default;
 
 std::string SaveEngine::fullDump()
 {
+    // The form as the library changed it: what the application changed while
+    // it runs (its document tabs, its window title, what it hid) reads as
+    // built, and so differs from no default.
     std::string dump;
     m_state.targetForm->beginSaveDump();
-    writeFullDump(
-        *m_state.targetForm, m_state, dump, [this](int i) { m_indicator.setProgress(i); });
+    writeFullDump(m_state.targetForm->asDesigned(), m_state, dump,
+        [this](int i) { m_indicator.setProgress(i); });
     m_state.targetForm->finishSaveDump();
     return dump;
 }

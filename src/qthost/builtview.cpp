@@ -10,39 +10,52 @@ namespace morvane::detail {
 
 namespace {
 
-// The view only reads: what the host built cannot be changed after the fact.
-HostError builtIsReadOnly()
+// A view only reads: what the host built cannot be changed after the fact.
+HostError viewIsReadOnly()
 {
     return errors::readOnly();
 }
 
+// A window's place and size are the user's, set by the window system's
+// frame as much as by the library.
+bool windowGeometry(const QtHostControl::Private &c, std::string_view name)
+{
+    return c.widget && c.widget->isWindow()
+        && (name == "Left" || name == "Top" || name == "Width" || name == "Height");
+}
+
+// The live value where the library changed it and it is not back where it
+// was before that change; nothing where the value as built stands.
+std::optional<Result<PropertyValue>> changedValue(
+    const PropertyValue *before, Result<PropertyValue> now)
+{
+    if (before && now && *now == *before)
+        return std::nullopt;
+    return now;
+}
+
 } // namespace
 
-// ---- BuiltControl -----------------------------------------------------------
+// ---- ControlView ------------------------------------------------------------
 
-std::string BuiltControl::controlName() const
+std::string ControlView::controlName() const
 {
     return m_live.controlName();
 }
 
-Result<int> BuiltControl::controlIndex() const
+Result<int> ControlView::controlIndex() const
 {
     return m_live.controlIndex();
 }
 
-Result<PropertyValue> BuiltControl::getProperty(std::string_view name) const
+Result<PropertyValue> ControlView::builtProperty(std::string_view name) const
 {
     if (auto kept = builtValue(QtHostControl::Private::of(m_live), name))
         return *std::move(kept);
     return m_live.getProperty(name);
 }
 
-Status BuiltControl::setProperty(std::string_view, const PropertyValue &)
-{
-    return builtIsReadOnly();
-}
-
-Result<PropertyValue> BuiltControl::getIndexed(std::string_view name, int n) const
+Result<PropertyValue> ControlView::builtIndexed(std::string_view name, int n) const
 {
     const QtHostControl::Private &live = QtHostControl::Private::of(m_live);
     if (const IndexedEntry *e = findIndexed(live.kind, name)) {
@@ -52,12 +65,7 @@ Result<PropertyValue> BuiltControl::getIndexed(std::string_view name, int n) con
     return m_live.getIndexed(name, n);
 }
 
-Status BuiltControl::setIndexed(std::string_view, int, const PropertyValue &)
-{
-    return builtIsReadOnly();
-}
-
-Result<PropertyValue> BuiltControl::getItemProperty(
+Result<PropertyValue> ControlView::builtItem(
     std::string_view collection, int n, std::string_view name) const
 {
     const QtHostControl::Private &live = QtHostControl::Private::of(m_live);
@@ -68,87 +76,154 @@ Result<PropertyValue> BuiltControl::getItemProperty(
     return m_live.getItemProperty(collection, n, name);
 }
 
-Status BuiltControl::setItemProperty(std::string_view, int, std::string_view, const PropertyValue &)
+Result<PropertyValue> ControlView::getProperty(std::string_view name) const
 {
-    return builtIsReadOnly();
+    const QtHostControl::Private &live = QtHostControl::Private::of(m_live);
+    if (m_reading == FormReading::Built)
+        return builtProperty(name);
+    if (live.loaded || windowGeometry(live, name))
+        return m_live.getProperty(name);
+    const PropertyValue *before = nullptr;
+    if (const LibraryChanges *changes = libraryChanges(live);
+        changes && changes->has(name, &before)) {
+        if (auto v = changedValue(before, m_live.getProperty(name)))
+            return *std::move(v);
+    }
+    return builtProperty(name);
 }
 
-Status BuiltControl::moveControl(
+Status ControlView::setProperty(std::string_view, const PropertyValue &)
+{
+    return viewIsReadOnly();
+}
+
+Result<PropertyValue> ControlView::getIndexed(std::string_view name, int n) const
+{
+    const QtHostControl::Private &live = QtHostControl::Private::of(m_live);
+    if (m_reading == FormReading::Built)
+        return builtIndexed(name, n);
+    const IndexedEntry *e = findIndexed(live.kind, name);
+    if (live.loaded || !e)
+        return m_live.getIndexed(name, n);
+    const PropertyValue *before = nullptr;
+    if (const LibraryChanges *changes = libraryChanges(live);
+        changes && changes->hasElement(*e, n, false, &before)) {
+        if (auto v = changedValue(before, m_live.getIndexed(name, n)))
+            return *std::move(v);
+    }
+    return builtIndexed(name, n);
+}
+
+Status ControlView::setIndexed(std::string_view, int, const PropertyValue &)
+{
+    return viewIsReadOnly();
+}
+
+Result<PropertyValue> ControlView::getItemProperty(
+    std::string_view collection, int n, std::string_view name) const
+{
+    const QtHostControl::Private &live = QtHostControl::Private::of(m_live);
+    if (m_reading == FormReading::Built)
+        return builtItem(collection, n, name);
+    const IndexedEntry *e = live.columnEntry(collection, name);
+    if (live.loaded || !e)
+        return m_live.getItemProperty(collection, n, name);
+    const PropertyValue *before = nullptr;
+    if (const LibraryChanges *changes = libraryChanges(live);
+        changes && changes->hasElement(*e, n, true, &before)) {
+        if (auto v = changedValue(before, m_live.getItemProperty(collection, n, name)))
+            return *std::move(v);
+    }
+    return builtItem(collection, n, name);
+}
+
+Status ControlView::setItemProperty(std::string_view, int, std::string_view, const PropertyValue &)
+{
+    return viewIsReadOnly();
+}
+
+Status ControlView::moveControl(
     double, std::optional<double>, std::optional<double>, std::optional<double>)
 {
-    return builtIsReadOnly();
+    return viewIsReadOnly();
 }
 
-std::string BuiltControl::controlClass() const
+std::string ControlView::controlClass() const
 {
     return m_live.controlClass();
 }
 
 // A control the library moved into another container was built in the one
 // its places were first counted in.
-std::string BuiltControl::containerName() const
+std::string ControlView::containerName() const
 {
     const QtHostControl::Private &live = QtHostControl::Private::of(m_live);
     const QWidget *parent = live.place.designParent.data();
-    if (!parent)
+    if (m_reading == FormReading::Designed || !parent)
         return m_live.containerName();
     return detail::containerNameOf(parent, live.form.widget());
 }
 
-Status BuiltControl::addItem(std::string_view)
+Status ControlView::addItem(std::string_view)
 {
-    return builtIsReadOnly();
+    return viewIsReadOnly();
 }
 
-// ---- BuiltForm --------------------------------------------------------------
+// ---- FormView ---------------------------------------------------------------
 
-BuiltForm::BuiltForm(QtHostForm &live)
+FormView::FormView(QtHostForm &live, FormReading reading)
     : m_live(live)
-    , m_self(std::make_unique<BuiltControl>(*QtHostForm::Private::of(live).self))
+    , m_reading(reading)
+    , m_self(std::make_unique<ControlView>(*QtHostForm::Private::of(live).self, reading))
 {
 }
 
-void BuiltForm::refresh()
+void FormView::refresh()
 {
     QtHostForm::Private &live = QtHostForm::Private::of(m_live);
     live.prune();
     m_controls.clear();
-    // Elements loaded at run time (a layout file's or the designer's) come
-    // last and were never part of what the host built.
+    // Once the form was kept as built, a control without kept values is one
+    // the application added later, which the library never changed. Elements
+    // loaded at run time (a layout file's or the designer's) come last and
+    // were never part of what the host built.
+    const bool kept = bool(QtHostControl::Private::of(*live.self).design);
     for (const auto &c : live.controls) {
-        if (!QtHostControl::Private::of(*c).loaded)
-            m_controls.push_back(std::make_unique<BuiltControl>(*c));
+        const QtHostControl::Private &d = QtHostControl::Private::of(*c);
+        const bool built = !d.loaded && (!kept || d.design);
+        if (built || (d.loaded && m_reading == FormReading::Designed))
+            m_controls.push_back(std::make_unique<ControlView>(*c, m_reading));
     }
 }
 
-Result<HostControl *> BuiltForm::controlAt(int i)
+Result<HostControl *> FormView::controlAt(int i)
 {
     if (i < 0 || i >= controlCount())
         return errors::outOfRange();
     return static_cast<HostControl *>(m_controls[size_t(i)].get());
 }
 
-std::string BuiltForm::formName() const
+std::string FormView::formName() const
 {
     return m_live.formName();
 }
 
-Result<PropertyValue> BuiltForm::getProperty(std::string_view name) const
+Result<PropertyValue> FormView::getProperty(std::string_view name) const
 {
     return m_self->getProperty(name);
 }
 
-Status BuiltForm::setProperty(std::string_view, const PropertyValue &)
+Status FormView::setProperty(std::string_view, const PropertyValue &)
 {
-    return builtIsReadOnly();
+    return viewIsReadOnly();
 }
 
-Status BuiltForm::loadElement(std::string_view, int)
+Status FormView::loadElement(std::string_view, int)
 {
-    return builtIsReadOnly();
+    return viewIsReadOnly();
 }
 
-Result<int> BuiltForm::elementCount(std::string_view arrayName) const
+Result<int> FormView::elementCount(std::string_view arrayName) const
 {
     int count = 0;
     for (const auto &c : m_controls) {
@@ -160,24 +235,24 @@ Result<int> BuiltForm::elementCount(std::string_view arrayName) const
     return count;
 }
 
-Result<PropertyValue> BuiltForm::callMember(std::span<const MemberCall>)
+Result<PropertyValue> FormView::callMember(std::span<const MemberCall>)
 {
-    return builtIsReadOnly();
+    return viewIsReadOnly();
 }
 
-Status BuiltForm::showForm()
+Status FormView::showForm()
 {
-    return builtIsReadOnly();
+    return viewIsReadOnly();
 }
 
-Status BuiltForm::unloadForm()
+Status FormView::unloadForm()
 {
-    return builtIsReadOnly();
+    return viewIsReadOnly();
 }
 
-Status BuiltForm::printForm()
+Status FormView::printForm()
 {
-    return builtIsReadOnly();
+    return viewIsReadOnly();
 }
 
 } // namespace morvane::detail

@@ -1,7 +1,8 @@
 #pragma once
 
-// Not part of the API: the form as the host built it, read from what the
-// adapter kept in order to undo its changes.
+// Not part of the API: read-only views of a form: as the host built it,
+// read from what the adapter kept in order to undo its changes, and as the
+// library changed it, which a save writes.
 
 #include "hostmodel/hostform.h"
 
@@ -15,13 +16,25 @@ class QtHostForm;
 
 namespace morvane::detail {
 
-// A control as the host built it: a value the adapter changed reads as it
-// was before the first change, any other as it is now. Nothing can be set.
-class BuiltControl final : public HostControl
+// What a view reads.
+enum class FormReading {
+    // As the host built it: a value the adapter changed reads as it was
+    // before the first change, any other as it is now.
+    Built,
+    // As the library changed it: what the library changed reads as it is
+    // now, anything else as built, so that what the application changed
+    // while it runs is never taken for the user's. An element the library
+    // loaded is the library's whole.
+    Designed,
+};
+
+// A control seen through a view. Nothing can be set.
+class ControlView final : public HostControl
 {
 public:
-    explicit BuiltControl(const QtHostControl &live)
+    ControlView(const QtHostControl &live, FormReading reading)
         : m_live(live)
+        , m_reading(reading)
     {
     }
 
@@ -42,16 +55,24 @@ public:
     std::string containerName() const override;
 
 private:
+    Result<PropertyValue> builtProperty(std::string_view name) const;
+    Result<PropertyValue> builtIndexed(std::string_view name, int n) const;
+    Result<PropertyValue> builtItem(
+        std::string_view collection, int n, std::string_view name) const;
+
     const QtHostControl &m_live;
+    FormReading m_reading;
 };
 
-// The form as the host built it: its own values and the controls it made,
-// without the elements loaded since. Read only; valid until the live form's
-// controls change.
-class BuiltForm final : public HostForm
+// A form seen through a view: built, its own values and the controls the
+// host built, without the elements loaded since or the controls the
+// application added after the form was kept; designed, the controls the
+// host built and the elements the library loaded. Read only; valid until the
+// live form's controls change.
+class FormView final : public HostForm
 {
 public:
-    explicit BuiltForm(QtHostForm &live);
+    FormView(QtHostForm &live, FormReading reading);
 
     // Takes the live form's controls as they are now.
     void refresh();
@@ -70,8 +91,9 @@ public:
 
 private:
     QtHostForm &m_live;
-    std::unique_ptr<BuiltControl> m_self;
-    std::vector<std::unique_ptr<BuiltControl>> m_controls;
+    FormReading m_reading;
+    std::unique_ptr<ControlView> m_self;
+    std::vector<std::unique_ptr<ControlView>> m_controls;
 };
 
 } // namespace morvane::detail

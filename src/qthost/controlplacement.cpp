@@ -73,6 +73,8 @@ Status moveInLayoutBy(QtHostForm::Private &f, QtHostControl::Private &c, SlotMov
     auto s = slotMove(moved);
     if (moved) {
         c.place.moved = true;
+        noteChanged(c, "Left");
+        noteChanged(c, "Top");
         // The Tab key goes the way the controls now stand, unless the file
         // being applied gives the order itself.
         if (!f.tabIndexFromFile)
@@ -205,6 +207,14 @@ Status place(QtHostControl::Private &c, std::optional<int> x, std::optional<int>
     }
     const QRect now = reportedGeometry(c);
     unsettle(form, w, true);
+    // What differs from where the control stands is the library's change.
+    const std::pair<std::optional<int>, int> edges[]
+        = {{x, now.x()}, {y, now.y()}, {width, now.width()}, {height, now.height()}};
+    const char *edgeNames[] = {"Left", "Top", "Width", "Height"};
+    for (size_t i = 0; i < std::size(edges); ++i) {
+        if (edges[i].first && *edges[i].first != edges[i].second)
+            noteChanged(c, edgeNames[i]);
+    }
     if (w->isWindow() || !c.place.laidOut || !c.place.designParent) {
         QRect r = now;
         if (x)

@@ -384,6 +384,10 @@ bool DesignerAttachment::Private::mouse(QObject *watched, QMouseEvent *e)
         const detail::DropLanding landing = detail::landing(r);
         detail::placeControl(edgeDrag->control, landing);
         if (e->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton) {
+            // The drag showed the size as it went; the change is made from
+            // where the control started.
+            if (!detail::placingLayout(edgeDrag->control))
+                edgeDrag->control->setGeometry(edgeDrag->request.start);
             place(edgeDrag->control, landing);
             recordGeometry(edgeDrag->control, GeometryCommand::Kind::Resize, edgeDrag->before);
             endEdgeDrag(true);
@@ -488,17 +492,22 @@ bool DesignerAttachment::Private::dragInLayout(QWidget *control, QPoint point, Q
 // size (the layout keeps its place); any other takes the geometry.
 void DesignerAttachment::Private::place(QWidget *control, const detail::DropLanding &landing)
 {
-    QtHostControl *c = detail::placingLayout(control) ? host.controlOf(control) : nullptr;
+    QtHostControl *c = host.controlOf(control);
     if (!c) {
         detail::placeControl(control, landing);
         return;
     }
+    QLayout *l = detail::placingLayout(control);
+    if (!l) {
+        // Through the host model, so that the move is the user's change.
+        const QRect r = landing.geometry;
+        (void)c->place(r.x(), r.y(), r.width(), r.height());
+        return;
+    }
     // The drag showed the control at its new size outside its layout: the
     // layout places it again, so the new size is compared with its own.
-    if (QLayout *l = detail::placingLayout(control)) {
-        l->invalidate();
-        l->activate();
-    }
+    l->invalidate();
+    l->activate();
     const QRect was = c->reportedGeometry();
     const QSize size = landing.geometry.size();
     (void)c->place(std::nullopt, std::nullopt,

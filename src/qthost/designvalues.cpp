@@ -70,7 +70,35 @@ void keepOwnValues(QtHostControl::Private &c)
     form.geometryAsSet = asSet;
 }
 
+// Every control as it stands, unless the form was kept already.
+void keepEveryControl(QtHostForm::Private &form)
+{
+    QtHostControl::Private &self = QtHostControl::Private::of(*form.self);
+    if (self.design)
+        return;
+    form.focus.keepBuilt(form.widget, form.controls);
+    keepOwnValues(self);
+    for (auto &other : form.controls)
+        keepOwnValues(QtHostControl::Private::of(*other));
+}
+
+// Names that read one value: what changes one changes the other.
+bool sameValue(std::string_view a, std::string_view b)
+{
+    const auto font = [](std::string_view n) { return n == "Font" || n == "FontName"; };
+    return a == b || (font(a) && font(b));
+}
+
 } // namespace
+
+void keepFormAsBuilt(QtHostForm::Private &form)
+{
+    if (QtHostControl::Private::of(*form.self).design)
+        return;
+    // Laid out, so that what a layout places reports the place it gives.
+    settle(form);
+    keepEveryControl(form);
+}
 
 void keepDesignValues(QtHostControl::Private &c, bool unsettles)
 {
@@ -81,21 +109,98 @@ void keepDesignValues(QtHostControl::Private &c, bool unsettles)
     // The first change keeps every control, since one change can show on
     // others (a form's colour on its controls, an option button on the
     // others of its group, a column's width on the next columns' places).
-    QtHostControl::Private &self = QtHostControl::Private::of(*form.self);
-    if (!self.design) {
-        form.focus.keepBuilt(form.widget, form.controls);
-        keepOwnValues(self);
-        for (auto &other : form.controls)
-            keepOwnValues(QtHostControl::Private::of(*other));
-    }
+    keepEveryControl(form);
     keepOwnValues(c);
+}
+
+bool LibraryChanges::has(std::string_view name, const PropertyValue **before) const
+{
+    for (const auto &[changed, was] : names) {
+        if (!sameValue(changed, name))
+            continue;
+        if (before)
+            *before = changed == name && was ? &*was : nullptr;
+        return true;
+    }
+    return false;
+}
+
+bool LibraryChanges::hasElement(
+    const IndexedEntry &entry, int n, bool column, const PropertyValue **before) const
+{
+    if (before)
+        *before = nullptr;
+    if (column ? allColumns : allIndexed)
+        return true;
+    for (const Element &e : column ? columns : indexed) {
+        if (e.entry == &entry && e.n == n) {
+            if (before && e.before)
+                *before = &*e.before;
+            return true;
+        }
+    }
+    return false;
+}
+
+void noteChanged(
+    QtHostControl::Private &c, std::string_view name, std::optional<PropertyValue> before)
+{
+    keepDesignValues(c, false);
+    if (!c.design || c.design->changed.has(name))
+        return;
+    // A count changes which elements there are.
+    if (name == "Cols")
+        c.design->changed.allColumns = true;
+    if (name == "Tabs")
+        c.design->changed.allIndexed = true;
+    c.design->changed.names.emplace_back(std::string(name), std::move(before));
+}
+
+void noteElementChanged(QtHostControl::Private &c, const IndexedEntry &entry, int n, bool column,
+    std::optional<PropertyValue> before)
+{
+    keepDesignValues(c, false);
+    if (!c.design || c.design->changed.hasElement(entry, n, column))
+        return;
+    auto &into = column ? c.design->changed.columns : c.design->changed.indexed;
+    into.push_back({&entry, n, std::move(before)});
+}
+
+void noteAllColumnsChanged(QtHostControl::Private &c)
+{
+    keepDesignValues(c, false);
+    if (c.design)
+        c.design->changed.allColumns = true;
+}
+
+void forgetChanged(QtHostControl::Private &c, std::string_view name)
+{
+    if (!c.design)
+        return;
+    auto &names = c.design->changed.names;
+    std::erase_if(names, [&](const auto &n) { return n.first == name; });
+}
+
+void forgetElementChanged(QtHostControl::Private &c, const IndexedEntry &entry, int n, bool column)
+{
+    if (!c.design)
+        return;
+    auto &from = column ? c.design->changed.columns : c.design->changed.indexed;
+    std::erase_if(
+        from, [&](const LibraryChanges::Element &e) { return e.entry == &entry && e.n == n; });
+}
+
+const LibraryChanges *libraryChanges(const QtHostControl::Private &c)
+{
+    return c.design && !c.design->changed.empty() ? &c.design->changed : nullptr;
 }
 
 void restoreDesignValues(QtHostControl::Private &c)
 {
     if (!c.design || !c.object())
         return;
-    const DesignSnapshot &design = *c.design;
+    DesignSnapshot &design = *c.design;
+    const LibraryChanges &changed = design.changed;
     Access access = c.access();
     if (design.items && design.itemsAdded) {
         if (auto *combo = qobject_cast<QComboBox *>(c.widget)) {
@@ -105,26 +210,31 @@ void restoreDesignValues(QtHostControl::Private &c)
             list->clear();
             list->addItems(*design.items);
         }
+        design.itemsAdded = false;
     }
-    // Only what changed is set back: setting an equal value is not always
-    // harmless (a label's empty picture would clear its text).
+    // Only what the library changed is set back: what the application changed
+    // is its own, and setting an equal value is not always harmless (a
+    // label's empty picture would clear its text).
     for (const auto &item : design.simple) {
-        if (!item.entry->set)
+        if (!item.entry->set || !changed.has(item.entry->name))
             continue;
         access.entry = item.entry;
         auto now = item.entry->get(access);
         if (!now || !(now.value() == item.value))
             (void)item.entry->set(access, item.value);
     }
-    for (const auto *kept : {&design.indexed, &design.columns}) {
-        for (const auto &e : *kept) {
-            if (e.entry->set)
+    for (const bool column : {false, true}) {
+        for (const auto &e : column ? design.columns : design.indexed) {
+            if (e.entry->set && changed.hasElement(*e.entry, e.n, column))
                 (void)e.entry->write(access, e.n, e.value);
         }
     }
-    for (const auto &[name, value] : design.qtProperties)
-        (void)setQtProperty(c.object(), name, value);
-    c.design.reset();
+    for (const auto &[name, value] : design.qtProperties) {
+        if (changed.has(name))
+            (void)setQtProperty(c.object(), name, value);
+    }
+    // The values as built stay: they still answer the form as the host built it.
+    design.changed = {};
 }
 
 std::optional<Result<PropertyValue>> builtValue(

@@ -56,6 +56,8 @@ Result<PropertyValue> callMember(QtHostForm::Private &f, std::span<const MemberC
         if (!add) {
             keepDesignValues(d);
             grid->removeColumn(column);
+            noteAllColumnsChanged(d);
+            noteChanged(d, "Cols");
             return P();
         }
         if (auto s = withinBound(grid->columnCount() + 1, bounds::GridColumns, "columns"); !s)
@@ -67,6 +69,8 @@ Result<PropertyValue> callMember(QtHostForm::Private &f, std::span<const MemberC
         keepDesignValues(d);
         grid->insertColumn(column);
         grid->setHorizontalHeaderItem(column, new QTableWidgetItem(QString()));
+        noteAllColumnsChanged(d);
+        noteChanged(d, "Cols");
         return P();
     }
     if (call.name == "AddItem" && call.args.size() == 1) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace morvane {
 
@@ -60,15 +61,59 @@ const detail::IndexedEntry *QtHostControl::Private::columnEntry(
 namespace {
 
 // Element n of an indexed or column property, kept as built first.
-Status writeElement(
-    QtHostControl::Private &d, const detail::IndexedEntry *e, int n, const PropertyValue &value)
+Status writeElement(QtHostControl::Private &d, const detail::IndexedEntry *e, int n,
+    const PropertyValue &value, bool column)
 {
     if (!e)
         return errors::noSuchProperty();
     if (!e->set)
         return errors::readOnly();
     detail::keepDesignValues(d);
-    return e->write(d.access(), n, value);
+    const PropertyValue *was = nullptr;
+    const bool noted = d.design && d.design->changed.hasElement(*e, n, column, &was);
+    std::optional<PropertyValue> before;
+    if (!noted) {
+        if (auto v = e->read(d.access(), n))
+            before = std::move(v).value();
+    } else if (was) {
+        before = *was;
+    }
+    Status s = e->write(d.access(), n, value);
+    if (!s)
+        return s;
+    // Set back to where it was before the library first changed it (an
+    // undo): no change any more.
+    if (auto after = e->read(d.access(), n); before && after && *after == *before)
+        detail::forgetElementChanged(d, *e, n, column);
+    else if (!noted)
+        detail::noteElementChanged(d, *e, n, column, std::move(before));
+    return s;
+}
+
+// Notes a change of `name` from `before` to what the control holds now, or
+// forgets it when it is back where it was before the library first changed it.
+void noteSimpleChange(QtHostControl::Private &d, std::string_view name,
+    std::optional<PropertyValue> before, const std::optional<PropertyValue> &after)
+{
+    const PropertyValue *was = nullptr;
+    if (d.design && d.design->changed.has(name, &was)) {
+        if (was && after && *after == *was)
+            detail::forgetChanged(d, name);
+        return;
+    }
+    if (!(before && after && *after == *before))
+        detail::noteChanged(d, name, std::move(before));
+}
+
+// A value as it stands, without running the form's layouts for it.
+std::optional<PropertyValue> valueAsItStands(
+    QtHostControl::Private &d, const detail::PropertyEntry &e)
+{
+    QtHostForm::Private &form = QtHostForm::Private::of(d.form);
+    const bool held = std::exchange(form.holdSettling, true);
+    auto v = e.get(d.access(&e));
+    form.holdSettling = held;
+    return v ? std::optional(std::move(v).value()) : std::nullopt;
 }
 
 } // namespace
@@ -144,7 +189,14 @@ Status QtHostControl::setProperty(std::string_view name, const PropertyValue &va
         if (!e->set)
             return errors::readOnly();
         detail::keepDesignValues(*d, !e->is(detail::Geometry));
-        return e->set(d->access(e), value);
+        // A placement notes what it changed itself (QtHostControl::place).
+        if (e->is(detail::Geometry))
+            return e->set(d->access(e), value);
+        std::optional<PropertyValue> before = valueAsItStands(*d, *e);
+        Status s = e->set(d->access(e), value);
+        if (s)
+            noteSimpleChange(*d, name, std::move(before), valueAsItStands(*d, *e));
+        return s;
     }
     auto old = detail::getQtProperty(w, name);
     if (!old)
@@ -154,7 +206,10 @@ Status QtHostControl::setProperty(std::string_view name, const PropertyValue &va
     if (s && d->design) {
         auto &kept = d->design->qtProperties;
         if (std::none_of(kept.begin(), kept.end(), [&](const auto &p) { return p.first == name; }))
-            kept.emplace_back(std::string(name), std::move(old).value());
+            kept.emplace_back(std::string(name), old.value());
+        auto now = detail::getQtProperty(w, name);
+        noteSimpleChange(*d, name, std::move(old).value(),
+            now ? std::optional(std::move(now).value()) : std::nullopt);
     }
     return s;
 }
@@ -173,7 +228,7 @@ Status QtHostControl::setIndexed(std::string_view name, int n, const PropertyVal
 {
     if (!object())
         return errors::noObject();
-    return writeElement(*d, detail::findIndexed(d->kind, name), n, value);
+    return writeElement(*d, detail::findIndexed(d->kind, name), n, value, false);
 }
 
 Result<PropertyValue> QtHostControl::getItemProperty(
@@ -192,7 +247,7 @@ Status QtHostControl::setItemProperty(
 {
     if (!object())
         return errors::noObject();
-    return writeElement(*d, d->columnEntry(collection, name), n, value);
+    return writeElement(*d, d->columnEntry(collection, name), n, value, true);
 }
 
 Status QtHostControl::moveControl(double left, std::optional<double> top,
@@ -269,6 +324,9 @@ QRect QtHostControl::reportedGeometry() const
 Status QtHostControl::place(
     std::optional<int> x, std::optional<int> y, std::optional<int> width, std::optional<int> height)
 {
+    if (!d->widget)
+        return object() ? errors::noSuchProperty() : errors::noObject();
+    detail::keepDesignValues(*d, false);
     return detail::place(*d, x, y, width, height);
 }
 

@@ -8,6 +8,7 @@
 #include "qthost/builtview_p.h"
 #include "qthost/controlfinding_p.h"
 #include "qthost/controlplacement_p.h"
+#include "qthost/designvalues_p.h"
 #include "qthost/dragsupport_p.h"
 #include "qthost/elementcloning_p.h"
 #include "qthost/formprinting_p.h"
@@ -211,12 +212,34 @@ Status QtHostForm::printForm()
     return detail::printForm(d->widget);
 }
 
+void QtHostForm::keepAsBuilt()
+{
+    detail::keepFormAsBuilt(*d);
+}
+
+namespace {
+
+// A view of the form, made on first use and told of its controls as they are.
+HostForm &viewOf(
+    QtHostForm &form, std::unique_ptr<detail::FormView> &view, detail::FormReading reading)
+{
+    form.keepAsBuilt();
+    if (!view)
+        view = std::make_unique<detail::FormView>(form, reading);
+    view->refresh();
+    return *view;
+}
+
+} // namespace
+
+HostForm &QtHostForm::asDesigned()
+{
+    return viewOf(*this, d->designed, detail::FormReading::Designed);
+}
+
 HostForm &QtHostForm::asBuilt()
 {
-    if (!d->built)
-        d->built = std::make_unique<detail::BuiltForm>(*this);
-    d->built->refresh();
-    return *d->built;
+    return viewOf(*this, d->built, detail::FormReading::Built);
 }
 
 QPrinter &QtHostForm::printer()
@@ -298,6 +321,9 @@ Status QtHostForm::setTabIndex(QWidget *w, int index)
     if (index < 0)
         return errors::invalidValue();
     const int current = tabIndexOf(w);
+    // Noted as asked, also when a file's order is set at its end.
+    if (QtHostControl *c = controlOf(w); c && current != index)
+        detail::noteChanged(QtHostControl::Private::of(*c), "TabIndex");
     if (d->applying) {
         // Whether w takes the focus is known at the file's end: its TabStop
         // line comes after this one.

@@ -155,8 +155,15 @@ public:
     Status printForm() override;
     // The form as the host built it, before any layout file or designer edit:
     // every value this adapter changed reads as it was before, the elements
-    // it loaded are left out.
+    // it loaded and the controls the application added later are left out.
     HostForm &asBuilt() override;
+    // Keeps every control as it stands, laid out, unless the form was kept
+    // already (by this or by its first change through the adapter).
+    void keepAsBuilt() override;
+    // The form as the library changed it: a value this adapter changed reads
+    // as it is now unless it is back where it was before that change, any
+    // other as built; the window's place and size read as they are.
+    HostForm &asDesigned() override;
 
     // The printer printForm uses (a printer set-up dialog configures it).
     static QPrinter &printer();

@@ -19,7 +19,7 @@
 namespace morvane {
 
 namespace detail {
-class BuiltForm;
+class FormView;
 } // namespace detail
 
 class QtHostForm::Private
@@ -52,7 +52,8 @@ public:
     size_t namedControls = 0;
     std::unique_ptr<QtHostControl> self; // the form's own properties
     detail::FocusOrder focus;
-    std::unique_ptr<detail::BuiltForm> built;
+    std::unique_ptr<detail::FormView> built;
+    std::unique_ptr<detail::FormView> designed;
     bool settled = false;
     // Set when only these controls changed since the form was settled.
     std::unique_ptr<detail::ChangedControls> changed;

@@ -1,13 +1,22 @@
+#include "designer/colorcommands.h"
+#include "designer/controlcreation.h"
+#include "designer/formhistory.h"
+#include "designer/undocommands.h"
 #include "layout/dumpwriter.h"
 #include "layout/layoutcheck.h"
 #include "layout/layoutreader.h"
 #include "layout/merge.h"
+#include "layout/saveengine.h"
+#include "prompts/scriptedprompts.h"
 #include "qthost/designerattachment.h"
 #include "qthost/formloader.h"
 #include "qthost/layoutslots_p.h"
 #include "qthost/qthostform.h"
 #include "qthost/qtunits.h"
 #include "session/designstate.h"
+#include "support/filetesting.h"
+#include "support/recordingindicator.h"
+#include "support/tempcwd.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,14 +30,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -411,4 +424,287 @@ TEST(HostApplication, CheckOfAFormsOwnSaveReportsNothing)
     AppForm fresh = loadApp("preferences.ui");
     EXPECT_EQ(checkLayout(*fresh.host, saved, [](std::string_view) { return std::nullopt; }), "")
         << saved;
+}
+
+namespace {
+
+// What a text editor changes on its window as it runs: documents opened in
+// pages of its own (the first one renamed after its file), the file's name
+// in the title, a status text, a button hidden.
+void runEditor(QMainWindow &window)
+{
+    openDocuments(window);
+    window.findChild<QTabWidget *>("documents")->setTabText(0, "notes.txt");
+    window.setWindowTitle("notes.txt - Editor");
+    window.findChild<QLabel *>("statusCaption")->setText("Saved notes.txt");
+    window.findChild<QWidget *>("reloadButton")->hide();
+}
+
+// Saves the layout of a form attached under `baseName` as Save Settings
+// does once the password was accepted, and returns what it wrote.
+std::string saveLayout(QtHostForm &host, const std::string &baseName)
+{
+    DesignState state;
+    state.targetForm = &host;
+    state.baseName = baseName;
+    state.lastControlIndex = host.controlCount() - 1;
+    ScriptedPrompts prompts;
+    if (std::filesystem::exists(baseName + ".ini"))
+        prompts.answer(Prompts::Answer::Ok); // kept as .sav
+    prompts.answer(std::optional<std::string>(baseName + ".ini"));
+    morvane::testing::RecordingIndicator indicator;
+    FileLayer files;
+    EXPECT_EQ(
+        SaveEngine(state, prompts, indicator, files).save().outcome, SaveReport::Outcome::Saved);
+    return morvane::testing::readBytes(baseName + ".ini");
+}
+
+int positionOf(HostForm &form, const std::string &name)
+{
+    for (int i = 0; i < form.controlCount(); ++i)
+        if (form.controlAt(i).value()->controlName() == name)
+            return i;
+    return -1;
+}
+
+// The names of the records a layout file holds.
+std::vector<std::string> recordsOf(const std::string &layout)
+{
+    std::vector<std::string> names;
+    for (size_t at = layout.find("BEGIN "); at != std::string::npos;
+         at = layout.find("BEGIN ", at + 1))
+        names.push_back(layout.substr(at + 6, layout.find("\r\n", at) - at - 6));
+    return names;
+}
+
+} // namespace
+
+// A save keeps what the user changed through the library, never what the
+// application changed while it ran, whichever came first: the layout holds
+// the status caption's colour alone (the window title the user edited and
+// then undid is no change either), and the next start shows the host's own
+// document page, title, status text and button.
+TEST(HostApplication, ASaveKeepsOnlyTheUsersChange)
+{
+    constexpr std::int64_t Red = 255;
+    for (const bool applicationFirst : {true, false}) {
+        SCOPED_TRACE(applicationFirst ? "application first" : "user first");
+        morvane::testing::TempCurrentDir dir;
+        auto window = editorWindow();
+        attachDesigner(window.get(), "Editor");
+        window->show();
+        QtHostForm &host = QtHostForm::forWidget(window.get());
+        if (applicationFirst)
+            runEditor(*window);
+        ASSERT_TRUE(editProperty(
+            host, positionOf(host, "statusCaption"), "ForeColor", 0, PropertyValue::integer(Red)));
+        ASSERT_TRUE(editProperty(host, std::nullopt, "Caption", 0, PropertyValue::text("Mine")));
+        FormHistory::of(host)->undo();
+        if (!applicationFirst)
+            runEditor(*window);
+
+        const std::string saved = saveLayout(host, "Editor");
+        EXPECT_EQ(recordsOf(saved), std::vector<std::string> {"statusCaption"}) << saved;
+        for (const char *application : {"notes.txt", "todo.txt", "Saved", "Tabs", "Mine"})
+            EXPECT_EQ(saved.find(application), std::string::npos) << application << "\n" << saved;
+        EXPECT_NE(saved.find(",ForeColor"), std::string::npos) << saved;
+
+        auto next = editorWindow();
+        attachDesigner(next.get(), "Editor");
+        next->show();
+        auto *documents = next->findChild<QTabWidget *>("documents");
+        ASSERT_EQ(documents->count(), 1);
+        EXPECT_TRUE(qobject_cast<QPlainTextEdit *>(documents->widget(0)));
+        EXPECT_EQ(documents->tabText(0), "Untitled");
+        EXPECT_EQ(next->windowTitle(), "Editor");
+        EXPECT_EQ(next->findChild<QLabel *>("statusCaption")->text(), "Ready");
+        EXPECT_FALSE(next->findChild<QWidget *>("reloadButton")->isHidden());
+        EXPECT_EQ(QtHostForm::forWidget(next.get())
+                      .find("statusCaption")
+                      ->getProperty("ForeColor")
+                      ->asInteger(),
+            Red);
+    }
+}
+
+namespace {
+
+// What a preferences dialog's application does once it is up: the title
+// names the profile, a note counts the open files, a spin box shows the
+// current document's value, a button is hidden, and a table is filled.
+void runPreferences(QWidget &dialog)
+{
+    dialog.setWindowTitle("Preferences - work profile");
+    dialog.findChild<QLabel *>("editorNote")->setText("3 files open");
+    dialog.findChild<QSpinBox *>("tabWidthSpin")->setValue(7);
+    dialog.findChild<QWidget *>("editorDefaults")->hide();
+    auto *table = dialog.findChild<QTableWidget *>("colourTable");
+    table->setColumnWidth(1, table->columnWidth(1) + 40);
+}
+
+// The host's own state after a start, whatever the layout holds.
+void expectHostsOwnState(QWidget &dialog, const std::string &builtTitle)
+{
+    EXPECT_EQ(dialog.windowTitle().toStdString(), builtTitle);
+    EXPECT_NE(dialog.findChild<QLabel *>("editorNote")->text(), "3 files open");
+    EXPECT_NE(dialog.findChild<QSpinBox *>("tabWidthSpin")->value(), 7);
+    EXPECT_FALSE(dialog.findChild<QWidget *>("editorDefaults")->isHidden());
+}
+
+struct UserChange
+{
+    const char *name;
+    // Made through the library on the attached dialog.
+    std::function<void(QtHostForm &host, QWidget &dialog)> make;
+    // True when a fresh dialog, attached, shows it.
+    std::function<bool(QtHostForm &host, QWidget &dialog)> shown;
+};
+
+QWidget *childOf(QWidget &dialog, const char *name)
+{
+    return dialog.findChild<QWidget *>(name);
+}
+
+} // namespace
+
+// Every kind of change a user makes through the library is kept by a save
+// made after the application changed the dialog as it runs, and the next
+// start shows it beside the host's own state; what the application changed
+// is in no saved line.
+TEST(HostApplication, ASaveKeepsEveryKindOfUserChange)
+{
+    const int tableColumns = [] {
+        AppForm f = loadApp("preferences.ui");
+        return static_cast<QTableWidget *>(f.child("colourTable"))->columnCount();
+    }();
+    const UserChange changes[] = {
+        {"a property edit",
+            [](QtHostForm &host, QWidget &) {
+                ASSERT_TRUE(editProperty(host, positionOf(host, "fontLabel"), "Caption", 0,
+                    PropertyValue::text("Face:")));
+            },
+            [](QtHostForm &, QWidget &d) {
+                return static_cast<QLabel *>(childOf(d, "fontLabel"))->text() == "Face:";
+            }},
+        {"a move into a layout slot",
+            [](QtHostForm &host, QWidget &d) {
+                ASSERT_TRUE(host.dropIntoSlot(childOf(d, "highlightLine"),
+                    childOf(d, "showLineNumbers")->mapTo(&d, QPoint(2, 2))));
+            },
+            [](QtHostForm &, QWidget &d) {
+                QLayout *box = childOf(d, "displayGroup")->layout();
+                return box->indexOf(childOf(d, "highlightLine"))
+                    < box->indexOf(childOf(d, "showLineNumbers"));
+            }},
+        {"a size",
+            [](QtHostForm &host, QWidget &) {
+                ASSERT_TRUE(host.find("intervalSpin")
+                                ->place(std::nullopt, std::nullopt, 123, std::nullopt));
+            },
+            [](QtHostForm &, QWidget &d) {
+                return childOf(d, "intervalSpin")->maximumWidth() == 123;
+            }},
+        {"a column's width",
+            [](QtHostForm &host, QWidget &) {
+                ASSERT_TRUE(
+                    host.find("colourTable")
+                        ->setItemProperty("Columns", 0, "Width", PropertyValue::integer(3000)));
+            },
+            [](QtHostForm &host, QWidget &) {
+                return host.find("colourTable")->getItemProperty("Columns", 0, "Width")->asInteger()
+                    == 3000;
+            }},
+        {"a new column",
+            [](QtHostForm &host, QWidget &) {
+                const MemberCall add[]
+                    = {{"colourTable", {}}, {"Add", {PropertyValue::integer(0)}}};
+                ASSERT_TRUE(host.callMember(add));
+            },
+            [tableColumns](QtHostForm &, QWidget &d) {
+                return static_cast<QTableWidget *>(childOf(d, "colourTable"))->columnCount()
+                    == tableColumns + 1;
+            }},
+        {"a recolour of every caption",
+            [](QtHostForm &host, QWidget &) {
+                ColorSamples samples;
+                applyColorCommand(host, ColorCommand::CaptionsForeground, 0x0000FF, samples);
+            },
+            [](QtHostForm &host, QWidget &) {
+                return host.find("sizeLabel")->getProperty("ForeColor")->asInteger() == 0x0000FF;
+            }},
+        {"a created control, moved",
+            [](QtHostForm &host, QWidget &) {
+                DesignState state;
+                state.targetForm = &host;
+                state.lastControlIndex = host.controlCount() - 1;
+                state.savedCaption = host.getProperty("Caption")->asText();
+                const std::optional<int> n = createControl(state, "Command1", "");
+                ASSERT_TRUE(n);
+                // The designer, opened again to lock and save, takes the
+                // reminder off the caption.
+                ASSERT_TRUE(host.setProperty("Caption", PropertyValue::text(state.savedCaption)));
+                auto *created = static_cast<QtHostControl *>(host.find("Command1", *n));
+                ASSERT_TRUE(created);
+                ASSERT_TRUE(created->place(40, 50, std::nullopt, std::nullopt));
+            },
+            [](QtHostForm &host, QWidget &) {
+                for (int n = 0; n < 3; ++n)
+                    if (auto *c = static_cast<QtHostControl *>(host.find("Command1", n)))
+                        return c->widget()->pos() == QPoint(40, 50);
+                return false;
+            }},
+    };
+    for (const UserChange &change : changes) {
+        SCOPED_TRACE(change.name);
+        morvane::testing::TempCurrentDir dir;
+        AppForm f = loadApp("preferences.ui");
+        const std::string builtTitle = f.widget->windowTitle().toStdString();
+        attachDesigner(f.widget.get(), "Preferences");
+        QtHostForm &host = QtHostForm::forWidget(f.widget.get());
+        runPreferences(*f.widget);
+        change.make(host, *f.widget);
+        const std::string saved = saveLayout(host, "Preferences");
+        for (const char *application : {"work profile", "files open", " 7 "})
+            EXPECT_EQ(saved.find(application), std::string::npos) << application << "\n" << saved;
+        EXPECT_EQ(saved.find("\"False\",Visible"), std::string::npos) << saved; // the hidden button
+
+        AppForm next = loadApp("preferences.ui");
+        attachDesigner(next.widget.get(), "Preferences");
+        QtHostForm &nextHost = QtHostForm::forWidget(next.widget.get());
+        EXPECT_TRUE(change.shown(nextHost, *next.widget)) << saved;
+        expectHostsOwnState(*next.widget, builtTitle);
+        EXPECT_EQ(checkLayout(nextHost, saved, [](std::string_view) { return std::nullopt; }), "")
+            << saved;
+    }
+}
+
+// What the applied layout held is the user's too: a save with no new change
+// keeps it, and restoring the form's defaults puts back only what the
+// library changed, never what the application did.
+TEST(HostApplication, TheAppliedLayoutIsKeptAndRestoringLeavesTheApplicationsState)
+{
+    morvane::testing::TempCurrentDir dir;
+    {
+        AppForm f = loadApp("preferences.ui");
+        attachDesigner(f.widget.get(), "Preferences");
+        QtHostForm &host = QtHostForm::forWidget(f.widget.get());
+        ASSERT_TRUE(host.find("sizeLabel")->setProperty("Caption", PropertyValue::text("Points:")));
+        (void)saveLayout(host, "Preferences");
+    }
+    AppForm f = loadApp("preferences.ui");
+    attachDesigner(f.widget.get(), "Preferences");
+    QtHostForm &host = QtHostForm::forWidget(f.widget.get());
+    ASSERT_EQ(static_cast<QLabel *>(f.child("sizeLabel"))->text(), "Points:");
+    runPreferences(*f.widget);
+    const std::string saved = saveLayout(host, "Preferences");
+    EXPECT_NE(saved.find("\"Points:\",Caption"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("files open"), std::string::npos) << saved;
+
+    ASSERT_TRUE(host.unloadForm());
+    f.widget->show();
+    EXPECT_NE(static_cast<QLabel *>(f.child("sizeLabel"))->text(), "Points:");
+    EXPECT_EQ(static_cast<QLabel *>(f.child("editorNote"))->text(), "3 files open");
+    EXPECT_EQ(f.widget->windowTitle(), "Preferences - work profile");
+    EXPECT_TRUE(f.child("editorDefaults")->isHidden());
+    EXPECT_EQ(static_cast<QSpinBox *>(f.child("tabWidthSpin"))->value(), 7);
 }
