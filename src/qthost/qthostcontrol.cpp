@@ -189,8 +189,10 @@ Status QtHostControl::setProperty(std::string_view name, const PropertyValue &va
         if (!e->set)
             return errors::readOnly();
         detail::keepDesignValues(*d, !e->is(detail::Geometry));
-        // A placement notes what it changed itself (QtHostControl::place).
-        if (e->is(detail::Geometry))
+        // A placement and the focus order note what they changed themselves
+        // (QtHostControl::place, QtHostForm::setTabIndex); reading a place in
+        // the focus chain before and after would cost a walk of the chain.
+        if (e->is(detail::Geometry) || name == "TabIndex")
             return e->set(d->access(e), value);
         std::optional<PropertyValue> before = valueAsItStands(*d, *e);
         Status s = e->set(d->access(e), value);
