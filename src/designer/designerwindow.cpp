@@ -419,18 +419,20 @@ void DesignerWindow::placeBesideTarget()
             break;
         }
     if (chosen.isNull()) {
-        // No side has room: at its least size, in the screen's corner that
-        // covers least of the form.
+        // No side has room: at its least size, on the side where it covers
+        // least of the form, the right first as beside a smaller form, level
+        // with the form's top; so a main window that fills the screen finds
+        // it where a dialog does, not in the screen's corner.
         const QSize small = least.boundedTo(screen.size());
-        const QRect corners[] = {QRect(screen.topLeft(), small),
-            QRect(screen.topRight() - QPoint(small.width() - 1, 0), small),
-            QRect(screen.bottomLeft() - QPoint(0, small.height() - 1), small),
-            QRect(screen.bottomRight() - QPoint(small.width() - 1, small.height() - 1), small)};
+        const QRect sides[] = {clampInto(QRect(QPoint(form.right() + 1 + gap, form.top()), small)),
+            clampInto(QRect(QPoint(form.left() - gap - small.width(), form.top()), small)),
+            clampInto(QRect(QPoint(form.left(), form.bottom() + 1 + gap), small)),
+            clampInto(QRect(QPoint(form.left(), form.top() - gap - small.height()), small))};
         auto covered = [&](const QRect &r) {
             const QRect both = r.intersected(form);
             return both.isEmpty() ? 0 : both.width() * both.height();
         };
-        chosen = *std::min_element(std::begin(corners), std::end(corners),
+        chosen = *std::min_element(std::begin(sides), std::end(sides),
             [&](const QRect &a, const QRect &b) { return covered(a) < covered(b); });
     }
     resize(chosen.size().shrunkBy(frame));

@@ -11,10 +11,12 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace morvane {
@@ -225,6 +228,50 @@ TEST_F(LayoutTest, TheWindowOpensBesideTheFormItEdits)
     open();
     EXPECT_TRUE(screen.contains(window->frameGeometry()));
     EXPECT_EQ(window->size(), window->minimumSize());
+}
+
+// A main window that fills the screen and a small dialog: the designer goes
+// to the form's right, level with its top, for both (beside the dialog, over
+// the main window's right edge), never into the screen's corner.
+TEST_F(LayoutTest, TheWindowOpensAtTheFormsRightForAMainWindowAndADialog)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow mainWindow;
+    mainWindow.setObjectName("MainWindow");
+    mainWindow.setCentralWidget(new QLabel("Document"));
+    QDialog dialog;
+    dialog.setObjectName("Dialog");
+    auto *label = new QLabel("Settings", &dialog);
+    label->setObjectName("settingsLabel");
+    const struct
+    {
+        const char *name;
+        QWidget *form;
+        QRect geometry;
+    } cases[] = {
+        {"main window", &mainWindow, screen},
+        {"dialog", &dialog, QRect(screen.left() + 20, screen.top() + 40, 200, 120)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.form->setGeometry(c.geometry);
+        c.form->show();
+        state.targetForm = &QtHostForm::forWidget(c.form);
+        std::ofstream(c.form->objectName().toStdString() + "@Orders.def") << " 0 \r\n";
+        open();
+        const QRect target = c.form->frameGeometry();
+        const QRect designer = window->frameGeometry();
+        EXPECT_TRUE(screen.contains(designer));
+        EXPECT_EQ(designer.top(), std::max(target.top(), screen.top()));
+        EXPECT_GT(designer.center().x(), target.center().x());
+        if (target.right() < screen.right() - designer.width())
+            EXPECT_GT(designer.left(), target.right()); // beside it
+        else
+            EXPECT_EQ(designer.right(), screen.right()); // over its right edge
+        window.reset();
+        c.form->hide();
+    }
+    state.targetForm = &form;
 }
 
 } // namespace
