@@ -81,7 +81,8 @@ Result<PropertyValue> ControlView::getProperty(std::string_view name) const
     const QtHostControl::Private &live = QtHostControl::Private::of(m_live);
     if (m_reading == FormReading::Built)
         return builtProperty(name);
-    if (live.loaded || windowGeometry(live, name))
+    if (live.loaded || windowGeometry(live, name)
+        || (name == "TabIndex" && QtHostForm::Private::of(live.form).focusOrderChanged))
         return m_live.getProperty(name);
     const PropertyValue *before = nullptr;
     if (const LibraryChanges *changes = libraryChanges(live);

@@ -28,6 +28,7 @@ Status unloadForm(QtHostForm::Private &f)
     for (auto &c : f.controls)
         restoreDesignValues(QtHostControl::Private::of(*c));
     restoreDesignValues(QtHostControl::Private::of(*f.self));
+    f.focusOrderChanged = false;
     unsettle(f);
     f.widget->hide();
     return {};

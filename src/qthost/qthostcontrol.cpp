@@ -191,7 +191,7 @@ Status QtHostControl::setProperty(std::string_view name, const PropertyValue &va
         detail::keepDesignValues(*d, !e->is(detail::Geometry));
         // A placement and the focus order note what they changed themselves
         // (QtHostControl::place, QtHostForm::setTabIndex); reading a place in
-        // the focus chain before and after would cost a walk of the chain.
+        // the focus chain before and after would cost walks of the chain.
         if (e->is(detail::Geometry) || name == "TabIndex")
             return e->set(d->access(e), value);
         std::optional<PropertyValue> before = valueAsItStands(*d, *e);

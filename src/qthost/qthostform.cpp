@@ -321,9 +321,11 @@ Status QtHostForm::setTabIndex(QWidget *w, int index)
     if (index < 0)
         return errors::invalidValue();
     const int current = tabIndexOf(w);
-    // Noted as asked, also when a file's order is set at its end.
-    if (QtHostControl *c = controlOf(w); c && current != index)
-        detail::noteChanged(QtHostControl::Private::of(*c), "TabIndex");
+    // One control's place in the chain moves others: the whole order is
+    // the library's from now on. Noted as asked, also when a file's order
+    // is set at its end.
+    if (current != index)
+        d->focusOrderChanged = true;
     if (d->applying) {
         // Whether w takes the focus is known at the file's end: its TabStop
         // line comes after this one.

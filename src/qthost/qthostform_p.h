@@ -68,6 +68,8 @@ public:
     // order of its records.
     bool tabIndexFromFile = false;
     std::vector<std::pair<QPointer<QWidget>, int>> tabIndexes;
+    // The library set a TabIndex since the form was built or unloaded.
+    bool focusOrderChanged = false;
     // A grid's current cell a file gave, made current once the whole file
     // applied: the file's Cols and Rows come after Col and Row and may grow
     // the grid to hold it.
