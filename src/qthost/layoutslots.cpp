@@ -55,6 +55,19 @@ void settleWidget(QWidget *w)
     }
     if (auto *tabs = qobject_cast<QTabWidget *>(w); tabs && !tabs->isVisible())
         TabFrame::placePages(tabs);
+    // A stack places only its current page; the others keep whatever size
+    // they were made with until they are shown. Each gets the place showing
+    // it would give, so that what it holds is laid out as the user will see it.
+    if (auto *stack = qobject_cast<QStackedWidget *>(w)) {
+        const QRect place = stack->layout() && !stack->layout()->geometry().isNull()
+            ? stack->layout()->geometry()
+            : stack->contentsRect();
+        for (int i = 0; i < stack->count(); ++i) {
+            QWidget *page = stack->widget(i);
+            if (page != stack->currentWidget() && page->geometry() != place)
+                page->setGeometry(place);
+        }
+    }
 }
 
 void settleTree(QWidget *w)
