@@ -237,7 +237,13 @@ std::string SaveEngine::differenceFrom(const std::string &dump, const StoredDocu
                 !w)
                 report.note(w.error());
         }
-        return difference;
+        // A record whose lines no longer pair with its defaults line for line
+        // (an edited Text the defaults do not write, a place in the focus
+        // chain the control left) would keep every line after that point;
+        // compared by label, only the lines that differ stay.
+        const FormShape shape = formShapeOf(built);
+        return rebaseLayout({difference, defaults.bytes, defaults.bytes, &shape, &shape, true})
+            .layout;
     }
     std::optional<FormShape> oldShape;
     if (Result<StoredDocument> shape = m_store.read(defaultsKey.as(StoreKind::Shape)))

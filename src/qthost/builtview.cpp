@@ -81,13 +81,20 @@ Result<PropertyValue> ControlView::getProperty(std::string_view name) const
     const QtHostControl::Private &live = QtHostControl::Private::of(m_live);
     if (m_reading == FormReading::Built)
         return builtProperty(name);
-    if (live.loaded || windowGeometry(live, name)
-        || (name == "TabIndex" && QtHostForm::Private::of(live.form).focusOrderChanged))
+    if (live.loaded || windowGeometry(live, name))
         return m_live.getProperty(name);
+    // A value the library changed that the control no longer has (a place
+    // in the focus chain it left) reads as built, so that its record keeps
+    // the lines of its defaults.
+    if (name == "TabIndex" && QtHostForm::Private::of(live.form).focusOrderChanged) {
+        if (auto v = m_live.getProperty(name))
+            return v;
+        return builtProperty(name);
+    }
     const PropertyValue *before = nullptr;
     if (const LibraryChanges *changes = libraryChanges(live);
         changes && changes->has(name, &before)) {
-        if (auto v = changedValue(before, m_live.getProperty(name)))
+        if (auto v = changedValue(before, m_live.getProperty(name)); v && *v)
             return *std::move(v);
     }
     return builtProperty(name);

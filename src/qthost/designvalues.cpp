@@ -82,11 +82,13 @@ void keepEveryControl(QtHostForm::Private &form)
         keepOwnValues(QtHostControl::Private::of(*other));
 }
 
-// Names that read one value: what changes one changes the other.
+// Names that read one value, or parts of one (a grid's current cell): what
+// changes one changes the other.
 bool sameValue(std::string_view a, std::string_view b)
 {
     const auto font = [](std::string_view n) { return n == "Font" || n == "FontName"; };
-    return a == b || (font(a) && font(b));
+    const auto cell = [](std::string_view n) { return n == "Row" || n == "Col"; };
+    return a == b || (font(a) && font(b)) || (cell(a) && cell(b));
 }
 
 } // namespace
