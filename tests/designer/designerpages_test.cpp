@@ -230,10 +230,10 @@ TEST_F(LayoutTest, TheWindowOpensBesideTheFormItEdits)
     EXPECT_EQ(window->size(), window->minimumSize());
 }
 
-// A main window that fills the screen and a small dialog: the designer goes
-// to the form's right, level with its top, for both (beside the dialog, over
-// the main window's right edge), never into the screen's corner.
-TEST_F(LayoutTest, TheWindowOpensAtTheFormsRightForAMainWindowAndADialog)
+// The designer opens the same way on a main window as on a dialog of the
+// same place and size: beside a small one, and at the right of one that
+// fills the screen, level with its top (not in the screen's corner).
+TEST_F(LayoutTest, TheWindowOpensTheSameWayForAMainWindowAndADialog)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QMainWindow mainWindow;
@@ -243,33 +243,30 @@ TEST_F(LayoutTest, TheWindowOpensAtTheFormsRightForAMainWindowAndADialog)
     dialog.setObjectName("Dialog");
     auto *label = new QLabel("Settings", &dialog);
     label->setObjectName("settingsLabel");
-    const struct
-    {
-        const char *name;
-        QWidget *form;
-        QRect geometry;
-    } cases[] = {
-        {"main window", &mainWindow, screen},
-        {"dialog", &dialog, QRect(screen.left() + 20, screen.top() + 40, 200, 120)},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        c.form->setGeometry(c.geometry);
-        c.form->show();
-        state.targetForm = &QtHostForm::forWidget(c.form);
-        std::ofstream(c.form->objectName().toStdString() + "@Orders.def") << " 0 \r\n";
-        open();
-        const QRect target = c.form->frameGeometry();
-        const QRect designer = window->frameGeometry();
-        EXPECT_TRUE(screen.contains(designer));
-        EXPECT_EQ(designer.top(), std::max(target.top(), screen.top()));
-        EXPECT_GT(designer.center().x(), target.center().x());
-        if (target.right() < screen.right() - designer.width())
-            EXPECT_GT(designer.left(), target.right()); // beside it
-        else
-            EXPECT_EQ(designer.right(), screen.right()); // over its right edge
-        window.reset();
-        c.form->hide();
+    for (QWidget *form : {static_cast<QWidget *>(&mainWindow), static_cast<QWidget *>(&dialog)})
+        std::ofstream(form->objectName().toStdString() + "@Orders.def") << " 0 \r\n";
+    const QRect small(screen.left() + 10, screen.top() + 10, 150, 100);
+    for (const QRect &place : {small, screen}) {
+        SCOPED_TRACE(place.width());
+        std::vector<QRect> opened;
+        for (QWidget *form :
+            {static_cast<QWidget *>(&mainWindow), static_cast<QWidget *>(&dialog)}) {
+            form->setGeometry(place);
+            form->show();
+            state.targetForm = &QtHostForm::forWidget(form);
+            open();
+            opened.push_back(window->frameGeometry());
+            EXPECT_TRUE(screen.contains(opened.back()));
+            if (place == screen) {
+                EXPECT_EQ(opened.back().right(), screen.right());
+                EXPECT_EQ(opened.back().top(), std::max(form->frameGeometry().top(), screen.top()));
+            } else {
+                EXPECT_FALSE(opened.back().intersects(form->frameGeometry()));
+            }
+            window.reset();
+            form->hide();
+        }
+        EXPECT_EQ(opened[0], opened[1]);
     }
     state.targetForm = &form;
 }

@@ -23,6 +23,7 @@
 #include <QDockWidget>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -707,4 +708,81 @@ TEST(HostApplication, TheAppliedLayoutIsKeptAndRestoringLeavesTheApplicationsSta
     EXPECT_EQ(f.widget->windowTitle(), "Preferences - work profile");
     EXPECT_TRUE(f.child("editorDefaults")->isHidden());
     EXPECT_EQ(static_cast<QSpinBox *>(f.child("tabWidthSpin"))->value(), 7);
+}
+
+namespace {
+
+// The value of one line of a layout file, or empty.
+std::string lineValue(
+    const std::string &layout, const std::string &record, const std::string &label)
+{
+    const size_t begin = layout.find("BEGIN " + record + "\r\n");
+    const size_t end = layout.find("END_CONTROL", begin);
+    const size_t at = layout.find("," + label + "\r\n", begin);
+    if (begin == std::string::npos || at == std::string::npos || at > end)
+        return {};
+    const size_t start = layout.rfind("\r\n", at) + 2;
+    return layout.substr(start, at - start);
+}
+
+} // namespace
+
+// The defaults are recorded as the dialog is attached, before it is shown:
+// a table on a tab page not shown yet, whose last column stretches to the
+// page, and the controls beside it are recorded where the laid-out page has
+// them once it is shown.
+TEST(HostApplication, DefaultsOnAPageNotShownYetAreTheLaidOutOnes)
+{
+    morvane::testing::TempCurrentDir dir;
+    QString error;
+    std::unique_ptr<QWidget> dialog(
+        loadUiForm(QString(MORVANE_TEST_DATA "/apps/preferences.ui"), nullptr, &error));
+    ASSERT_TRUE(dialog) << error.toStdString();
+    attachDesigner(dialog.get(), "Preferences");
+    const std::string defaults = morvane::testing::readBytes("Preferences.def");
+
+    dialog->show();
+    dialog->findChild<QTabWidget *>("pages")->setCurrentIndex(1);
+    QtHostForm &host = QtHostForm::forWidget(dialog.get());
+    const std::string shown = fullDumpOf(host);
+    const auto *table = dialog->findChild<QTableWidget *>("colourTable");
+    ASSERT_GT(table->columnWidth(1), table->horizontalHeader()->defaultSectionSize());
+    for (const char *label : {"ColumnS( 0 ).Width", "ColumnS( 1 ).Width", "Width", "Height"}) {
+        SCOPED_TRACE(label);
+        EXPECT_NE(lineValue(shown, "colourTable", label), "");
+        EXPECT_EQ(
+            lineValue(defaults, "colourTable", label), lineValue(shown, "colourTable", label));
+    }
+    for (const char *control : {"fontCombo", "sizeSpin", "sizeLabel"}) {
+        for (const char *label : {"Left", "Top", "Width", "Height"}) {
+            SCOPED_TRACE(std::string(control) + "." + label);
+            EXPECT_EQ(lineValue(defaults, control, label), lineValue(shown, control, label));
+        }
+    }
+}
+
+// Every line a save of the main window writes applies cleanly to the window
+// it came from, after the application changed it as it runs: a caption and
+// a colour, a document tab renamed, an action renamed and the window moved.
+TEST(HostApplication, CheckOfTheMainWindowsOwnSaveReportsNothing)
+{
+    morvane::testing::TempCurrentDir dir;
+    auto window = editorWindow();
+    attachDesigner(window.get(), "Editor");
+    window->show();
+    QtHostForm &host = QtHostForm::forWidget(window.get());
+    runEditor(*window);
+    ASSERT_TRUE(host.find("statusCaption")->setProperty("ForeColor", PropertyValue::integer(255)));
+    ASSERT_TRUE(host.find("reloadButton")->setProperty("Caption", PropertyValue::text("Again")));
+    ASSERT_TRUE(host.find("documents")->setIndexed("TabCaption", 0, PropertyValue::text("Notes")));
+    ASSERT_TRUE(host.find("actionOpen")->setProperty("Caption", PropertyValue::text("&Open...")));
+    ASSERT_TRUE(host.setProperty("Left", PropertyValue::integer(1500)));
+    const std::string saved = saveLayout(host, "Editor");
+    ASSERT_NE(saved.find("Notes"), std::string::npos) << saved;
+
+    auto fresh = editorWindow();
+    fresh->show();
+    QtHostForm freshHost(fresh.get());
+    EXPECT_EQ(checkLayout(freshHost, saved, [](std::string_view) { return std::nullopt; }), "")
+        << saved;
 }
