@@ -84,7 +84,7 @@ void keepEveryControl(QtHostForm::Private &form)
 
 // Names that read one value, or parts of one (a grid's current cell): what
 // changes one changes the other.
-bool sameValue(std::string_view a, std::string_view b)
+bool readsOneValue(std::string_view a, std::string_view b)
 {
     const auto font = [](std::string_view n) { return n == "Font" || n == "FontName"; };
     const auto cell = [](std::string_view n) { return n == "Row" || n == "Col"; };
@@ -118,7 +118,7 @@ void keepDesignValues(QtHostControl::Private &c, bool unsettles)
 bool LibraryChanges::has(std::string_view name, const PropertyValue **before) const
 {
     for (const auto &[changed, was] : names) {
-        if (!sameValue(changed, name))
+        if (!readsOneValue(changed, name))
             continue;
         if (before)
             *before = changed == name && was ? &*was : nullptr;
