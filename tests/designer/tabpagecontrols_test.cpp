@@ -144,6 +144,16 @@ TEST_F(TabPageControls, ACreatedControlBelongsToItsPageAfterASaveAndARestart)
         EXPECT_EQ(made->property("Tag").toString(),
             QStringLiteral("%") + c.marker + QStringLiteral(",create.Text1"));
 
+        // Undone and made again, it is back on its page.
+        click("cmdUndo");
+        EXPECT_EQ(host.find("Text1", 1), nullptr);
+        click("cmdRedo");
+        ASSERT_NE(host.find("Text1", 1), nullptr);
+        made = qobject_cast<QLineEdit *>(host.find("Text1", 1)->widget());
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->parentWidget(), tabs->widget(c.index));
+        EXPECT_EQ(made->pos(), QPoint(0, 0));
+
         HostControl *control = host.find("Text1", 1);
         ASSERT_NE(control, nullptr);
         ASSERT_TRUE(control->setProperty("Left", PropertyValue::integer(600)));
