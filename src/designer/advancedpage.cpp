@@ -89,17 +89,23 @@ void AdvancedPage::load()
     auto *arrays = control<QComboBox>("Combo2");
     for (const std::string &name : controlArraysOf(form, state().lastControlIndex))
         arrays->addItem(fromFileBytes(name));
+    fillTabPages();
+}
 
-    // The pages of the form's tab strips, by marker and caption; the box
-    // still takes any text.
+// The pages of the form's tab strips, by marker and caption; the box still
+// takes any text, and keeps the one it holds.
+void AdvancedPage::fillTabPages()
+{
     auto *tabs = control<QComboBox>("Tabnam");
+    const QString typed = tabs->currentText();
+    tabs->clear();
     tabs->addItem(QString());
-    for (const TabPageChoice &page : tabPagesOf(form, state().lastControlIndex)) {
+    for (const TabPageChoice &page : tabPagesOf(*state().targetForm, state().lastControlIndex)) {
         const QString marker = fromFileBytes(page.marker);
         const QString caption = fromFileBytes(page.caption);
         tabs->addItem(caption.isEmpty() ? marker : marker + QLatin1Char(' ') + caption, marker);
     }
-    tabs->setEditText(QString());
+    tabs->setEditText(typed);
     tabs->view()->setMinimumWidth(tabs->view()->sizeHintForColumn(0) + 24);
 }
 
@@ -111,7 +117,9 @@ void AdvancedPage::createChosenControl()
     if (const int i = tabs->findText(text); i >= 0 && tabs->itemData(i).isValid())
         text = tabs->itemData(i).toString();
     const std::string tab = toFileBytes(text);
-    (void)createControl(state(), toFileBytes(control<QComboBox>("Combo2")->currentText()), tab);
+    // A new tab strip's pages are offered at once.
+    if (createControl(state(), toFileBytes(control<QComboBox>("Combo2")->currentText()), tab))
+        fillTabPages();
 }
 
 void AdvancedPage::buildSourceCode()

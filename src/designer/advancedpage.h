@@ -18,6 +18,7 @@ private:
     void buildSourceCode();
     void okClicked();
     void createChosenControl();
+    void fillTabPages();
 
     QWidget *m_page = nullptr;
 };

@@ -89,6 +89,13 @@ TEST_F(TabPageControls, TheBoxOffersEveryPageOfEveryStrip)
     // A page picked leaves its marker, which any text can still replace.
     pick("Tabnam", QStringLiteral("SSTab1(1) Notes"));
     EXPECT_EQ(tabs->currentText(), "SSTab1(1)");
+    // A strip created now is offered at once (a second SSTab1 here, as the
+    // host's own is named so), and the box keeps its text.
+    pick("Tabnam", QString());
+    pick("Combo2", QStringLiteral("SSTab1"));
+    EXPECT_EQ(tabs->count(), offered.size() + 3);
+    EXPECT_NE(tabs->findText(QStringLiteral("SSTab1(2) Tab 2")), -1);
+    EXPECT_TRUE(tabs->currentText().isEmpty());
 }
 
 // Created through the designer on a page, moved, saved and read by KivRead
