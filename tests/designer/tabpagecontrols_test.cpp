@@ -169,8 +169,15 @@ TEST_F(TabPageControls, ACreatedControlBelongsToItsPageAfterASaveAndARestart)
         save();
 
         std::unique_ptr<QWidget> again = loadTabPages(c.firstStrip);
+        // The pages the strips the host built were designed to open on.
+        QTabWidget *first = again->findChild<QTabWidget *>(QString::fromLatin1(c.firstStrip));
+        QTabWidget *details = strip(again.get(), "detailTabs");
+        const int firstDesigned = first->currentIndex();
+        const int detailsDesigned = details->currentIndex();
         KivRun kiv;
         ASSERT_TRUE(kiv.KivRead(&QtHostForm::forWidget(again.get()), "Options"));
+        EXPECT_EQ(first->currentIndex(), firstDesigned) << testing::readBytes("Options.ini");
+        EXPECT_EQ(details->currentIndex(), detailsDesigned);
         auto *built = again->findChild<QLineEdit *>(QStringLiteral("Text1_1"));
         ASSERT_NE(built, nullptr) << testing::readBytes("Options.ini");
         QTabWidget *builtTabs = strip(again.get(), c.strip);
@@ -186,6 +193,27 @@ TEST_F(TabPageControls, ACreatedControlBelongsToItsPageAfterASaveAndARestart)
         EXPECT_TRUE(built->isVisible());
         std::filesystem::remove("Options.ini");
     }
+}
+
+// The page a strip opens on is kept when the user chose it in the grid.
+TEST_F(TabPageControls, APageChosenInTheGridIsTheOneTheFormOpensOn)
+{
+    open();
+    showProperties();
+    choose(QStringLiteral("SSTab1"));
+    clickRow(rowOf(QStringLiteral("Tab")));
+    auto *editor = child<QLineEdit>("Text1");
+    ASSERT_TRUE(editor->isVisible());
+    editor->setText(QStringLiteral("1"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(strip(widget.get(), "SSTab1")->currentIndex(), 1);
+    save();
+
+    std::unique_ptr<QWidget> again = loadTabPages();
+    KivRun kiv;
+    ASSERT_TRUE(kiv.KivRead(&QtHostForm::forWidget(again.get()), "Options"));
+    EXPECT_EQ(strip(again.get(), "SSTab1")->currentIndex(), 1);
+    EXPECT_EQ(strip(again.get(), "detailTabs")->currentIndex(), 1);
 }
 
 } // namespace
