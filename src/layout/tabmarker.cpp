@@ -24,10 +24,12 @@ double pageNumber(std::string_view text)
 std::vector<TabMarker> tabMarkersOf(std::string_view tag)
 {
     std::vector<TabMarker> markers;
-    if (const size_t p = tag.find("Tab"); p != std::string_view::npos && p >= 2) {
+    // Not in a creation marker: a new SSTab1's own name names no page.
+    const std::string_view head = tag.substr(0, tag.find(CreationText));
+    if (const size_t p = head.find("Tab"); p != std::string_view::npos && p >= 2) {
         const std::string_view pageText
-            = p + 5 < tag.size() ? tag.substr(p + 5, 2) : std::string_view();
-        markers.push_back({tag.substr(p - 2, 6), pageNumber(pageText)});
+            = p + 5 < head.size() ? head.substr(p + 5, 2) : std::string_view();
+        markers.push_back({head.substr(p - 2, 6), pageNumber(pageText)});
     }
     if (tag.starts_with('%')) {
         std::string_view box = tag.substr(1);

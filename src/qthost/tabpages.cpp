@@ -51,9 +51,9 @@ void putOnMarkedPage(const Access &a)
             continue;
         QTabWidget *strip = tabStripOf(*tabs);
         const double n = marker.page;
-        // Never onto a page of itself or of what it holds.
+        // Never onto a page of itself or of what it holds; the next name may fit.
         if (!strip || !(n >= 0 && n < strip->count()) || strip == a.w || a.w->isAncestorOf(strip))
-            return;
+            continue;
         const int index = int(n);
         QWidget *page = strip->widget(index);
         QWidget *w = a.w;

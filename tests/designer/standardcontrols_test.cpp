@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,21 @@ std::unique_ptr<QWidget> plainForm()
     auto *zoom = new QLineEdit(form.get());
     zoom->setObjectName(QStringLiteral("zoom"));
     zoom->setGeometry(300, 200, 100, 24);
+    return form;
+}
+
+// The same form with a tab strip of two pages, the second laid out.
+std::unique_ptr<QWidget> formWithPages()
+{
+    std::unique_ptr<QWidget> form = plainForm();
+    auto *pages = new QTabWidget(form.get());
+    pages->setObjectName(QStringLiteral("pages"));
+    pages->setGeometry(10, 10, 500, 300);
+    pages->addTab(new QWidget, QStringLiteral("First"));
+    auto *second = new QWidget;
+    second->setLayout(new QVBoxLayout);
+    second->layout()->addWidget(new QLineEdit(QStringLiteral("laid out")));
+    pages->addTab(second, QStringLiteral("Second"));
     return form;
 }
 
@@ -115,6 +131,48 @@ TEST_F(StandardControls, EachKindIsBuiltSavedAndBuiltAgainFromItsMarker)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->pos(), widget->findChild<QLineEdit *>(QStringLiteral("Text1_2"))->pos());
     EXPECT_NE(second->pos(), QPoint(0, 0));
+}
+
+// Each kind created on a tab page (named by the text after "%", as the
+// Tab Name(#) box gives it) is on that page, and built there again.
+struct StandardControlsOnAPage : ::testing::Test, testing::FormSaving
+{
+    StandardControlsOnAPage()
+        : FormSaving(formWithPages, "Viewer")
+    {
+        state.savedCaption = "Settings";
+    }
+};
+
+TEST_F(StandardControlsOnAPage, EachKindIsBuiltOnItsPageAndBuiltThereAgain)
+{
+    ASSERT_EQ(SaveEngine(state, prompts, indicator, files).buildDefaults().outcome,
+        SaveReport::Outcome::DefaultsBuilt);
+    auto pageOf = [](QWidget *form) {
+        return form->findChild<QTabWidget *>(QStringLiteral("pages"))->widget(1);
+    };
+    for (const Kind &k : Standard) {
+        SCOPED_TRACE(k.array);
+        ASSERT_EQ(createControl(state, k.array, "pages(1)"), 1);
+        auto *made = widget->findChild<QWidget *>(QString::fromLatin1(k.array) + "_1");
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->parentWidget(), pageOf(widget.get()));
+    }
+    prompts.answer(std::optional<std::string>("Viewer.ini"));
+    ASSERT_EQ(
+        SaveEngine(state, prompts, indicator, files).save().outcome, SaveReport::Outcome::Saved);
+
+    std::unique_ptr<QWidget> again = restarted("Viewer.ini");
+    for (const Kind &k : Standard) {
+        SCOPED_TRACE(k.array);
+        const QString name = QString::fromLatin1(k.array) + "_1";
+        auto *built = again->findChild<QWidget *>(name);
+        ASSERT_NE(built, nullptr);
+        EXPECT_STREQ(built->metaObject()->className(), k.className);
+        EXPECT_EQ(built->parentWidget(), pageOf(again.get()));
+        EXPECT_EQ(built->geometry(), widget->findChild<QWidget *>(name)->geometry());
+    }
+    EXPECT_EQ(again->findChild<QTabWidget *>(QStringLiteral("pages"))->currentIndex(), 0);
 }
 
 // A host's own element 0 is still the model of its array.

@@ -436,9 +436,13 @@ TEST(TabMarkers, NameTheStripAsAlwaysThenByTheTextAfterThePercentSign)
         {"%tabWidget(2),create.Text1", {{"tabWidget", 2}}},
         // The six characters name no strip of that form; the text after "%" does.
         {"%orderTabs(1),create.Text1", {{"erTabs", 1}, {"orderTabs", 1}}},
-        {"%pages(1)", {{"pages", 1}}}, {"%2,create.Text1", {}}, // a text for the host, no page
-        {"%(1),create.Text1", {}}, {"Table", {}},
+        {"%pages(1)", {{"pages", 1}}},
+        {"%2,create.Text1", {}}, // a text for the host, no page
+        {"%(1),create.Text1", {}},
+        {"Table", {}},
         {"*list.txt,SSTab1(1)", {{"SSTab1", 1}}}, // "%" only leads
+        {"%pages(1),create.SSTab1", {{"pages", 1}}}, // a new strip's name is none
+        {"SSTab1(2),create.SSTab2", {{"SSTab1", 2}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tag);
