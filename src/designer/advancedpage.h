@@ -8,6 +8,8 @@ namespace morvane {
 // building the designer's source code and rebuilding the defaults file.
 class AdvancedPage : public DesignerPage
 {
+    Q_OBJECT
+
 public:
     using DesignerPage::DesignerPage;
 

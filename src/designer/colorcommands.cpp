@@ -104,7 +104,8 @@ void applyColorCommand(
             = history ? form.getProperty("BackColor") : Result<PropertyValue>(PropertyValue());
         const PropertyValue value = PropertyValue::integer(color);
         if (form.setProperty("BackColor", value) && history && was)
-            step = std::make_unique<RecolourCommand>(form, "BackColor of " + form.formName(),
+            step = std::make_unique<RecolourCommand>(form,
+                fillText(shownText("morvane::UndoSteps", "BackColor of %1"), {form.formName()}),
                 "BackColor", value,
                 std::vector<RecolourCommand::Change> {{std::nullopt, std::move(*was)}});
         samples.backgroundSampleBack = color;
@@ -112,23 +113,25 @@ void applyColorCommand(
     }
     case ColorCommand::CaptionsBackground:
         samples.backgroundSampleBack = color;
-        step = recolorControls(form, "BackColor", color, hasCaption, "BackColor of all captions");
+        step = recolorControls(form, "BackColor", color, hasCaption,
+            shownText("morvane::UndoSteps", "BackColor of all captions"));
         break;
     case ColorCommand::TextFieldsBackground:
         samples.backgroundSampleBack = color;
-        step = recolorControls(
-            form, "BackColor", color, hasReadableText, "BackColor of all text fields");
+        step = recolorControls(form, "BackColor", color, hasReadableText,
+            shownText("morvane::UndoSteps", "BackColor of all text fields"));
         break;
     case ColorCommand::CaptionsForeground:
         samples.foregroundSampleText = color;
         keepForegroundSampleReadable(samples);
-        step = recolorControls(form, "ForeColor", color, hasCaption, "ForeColor of all captions");
+        step = recolorControls(form, "ForeColor", color, hasCaption,
+            shownText("morvane::UndoSteps", "ForeColor of all captions"));
         break;
     case ColorCommand::TextFieldsForeground:
         samples.foregroundSampleText = color;
         keepForegroundSampleReadable(samples);
-        step = recolorControls(
-            form, "ForeColor", color, hasNonEmptyText, "ForeColor of all text fields");
+        step = recolorControls(form, "ForeColor", color, hasNonEmptyText,
+            shownText("morvane::UndoSteps", "ForeColor of all text fields"));
         break;
     }
     if (step) {

@@ -11,6 +11,8 @@ namespace morvane {
 // commands for the whole form, all captions and all text fields.
 class ColorsPage : public DesignerPage
 {
+    Q_OBJECT
+
 public:
     using DesignerPage::DesignerPage;
 

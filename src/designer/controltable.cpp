@@ -54,7 +54,10 @@ QPixmap pictureFor(const QWidget *w, QSize size)
 
 QWidget *createControl(const ControlSpec &row, QWidget *parent, const QPalette &panelPalette)
 {
-    const QString text = QString::fromLatin1(row.text);
+    // The tables' texts are marked for translation under one context.
+    const QString text = *row.text
+        ? QCoreApplication::translate("morvane::DesignerControls", row.text)
+        : QString();
     switch (row.kind) {
     case ControlKind::Panel:
     case ControlKind::Command:

@@ -43,7 +43,7 @@ struct ControlSpec
     const char *name;
     ControlKind kind;
     int left, top, width, height;
-    const char *text;
+    const char *text; // English, marked QT_TRANSLATE_NOOP("morvane::DesignerControls", ...)
     bool shown;
     FontSize font;
     unsigned background = NoColor;

@@ -7,6 +7,8 @@
 #include "qthost/datacontrol.h"
 #include "qthost/fileencoding.h"
 
+#include <QCoreApplication>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
@@ -17,10 +19,12 @@ namespace {
 
 // The number with the blank a non-negative number is written with, then the
 // error's text, then the command's own words, all run together.
+// The ending is marked for translation under the commands' context.
 std::string failureMessage(const HostError &error, const char *ending)
 {
     const QString text = QStringLiteral(" %1").arg(error.number())
-        + QString::fromStdString(std::string(error.description())) + QLatin1String(ending);
+        + fromFileBytes(shownDescription(error))
+        + QCoreApplication::translate("morvane::DataCommands", ending);
     return toFileBytes(text);
 }
 
@@ -36,13 +40,16 @@ template <typename T = QWidget> T *named(QWidget *page, const char *name)
 
 std::string newFieldWarning(const DesignState &state)
 {
-    return "Warning**- You are about to add a new field to a the data base:" + state.currentDatabase
-        + " to the record source:" + state.currentRecordSource
-        + " Be sure you have already selected the desired table/recordsource by first clicking on "
-          "the Data Control object(otherwise data1 is assumed). Data controls are typically "
-          "listed near the top of  the drop down box under the properties tab. It is a good idea "
-          "to first check the data fields by selecting a control (like Text1) and looking at the "
-          "data fields to be sure the field you are about to add is not already on file.";
+    return fillText(
+        shownText("morvane::DataCommands",
+            "Warning**- You are about to add a new field to a the data base:%1 to the record "
+            "source:%2 Be sure you have already selected the desired table/recordsource by first "
+            "clicking on the Data Control object(otherwise data1 is assumed). Data controls are "
+            "typically listed near the top of  the drop down box under the properties tab. It is "
+            "a good idea to first check the data fields by selecting a control (like Text1) and "
+            "looking at the data fields to be sure the field you are about to add is not already "
+            "on file."),
+        {state.currentDatabase, state.currentRecordSource});
 }
 
 bool createDatabaseField(HostForm &form, const DesignState &state, Prompts &prompts,
@@ -58,9 +65,11 @@ bool createDatabaseField(HostForm &form, const DesignState &state, Prompts &prom
             if (data)
                 data->resume();
         prompts.messageBox(failureMessage(added.error(),
-            "Creation failed, besure that you first selected the desired data control first and "
-            "completed all entries before clicking on OK. Another problem may be that another "
-            "user has the file open, you must have exclusive rights to the file."));
+            QT_TRANSLATE_NOOP("morvane::DataCommands",
+                "Creation failed, besure that you first selected the desired data control first "
+                "and "
+                "completed all entries before clicking on OK. Another problem may be that another "
+                "user has the file open, you must have exclusive rights to the file.")));
         return false;
     }
     // The unsaved work comes back when the form is shown again.
@@ -88,7 +97,8 @@ void showNewFieldControls(QWidget *page, const DesignState &state, Prompts &prom
     named(page, "Label7(1)")->hide();
     for (const char *name : {"ok", "dbType", "dbname"})
         named(page, name)->show();
-    prompts.messageBox(newFieldWarning(state) + "\n" + NewFieldNotUndoable);
+    prompts.messageBox(
+        newFieldWarning(state) + "\n" + shownText("morvane::DataCommands", NewFieldNotUndoable));
     named(page, "Label4(0)")->show();
     named(page, "Label4(1)")->show();
 }
@@ -111,11 +121,13 @@ bool applyNewField(QWidget *page, HostForm &form, const DesignState &state, Prom
 
 void addGridColumn(HostForm &form, Prompts &prompts)
 {
-    prompts.messageBox("Will attempt to add a column to the TDBGrid1.");
+    prompts.messageBox(
+        shownText("morvane::DataCommands", "Will attempt to add a column to the TDBGrid1."));
     const MemberCall add[]
         = {{"TDBGrid1", {PropertyValue::integer(0)}}, {"Add", {PropertyValue::integer(0)}}};
     if (Result<PropertyValue> done = form.callMember(add); !done)
-        prompts.messageBox(failureMessage(done.error(), "Unable to create new column."));
+        prompts.messageBox(failureMessage(done.error(),
+            QT_TRANSLATE_NOOP("morvane::DataCommands", "Unable to create new column.")));
     else if (FormHistory *history = recorderOf(form))
         history->push(new GridColumnCommand(form));
 }

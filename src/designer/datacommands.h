@@ -17,8 +17,8 @@ namespace morvane {
 std::string newFieldWarning(const DesignState &state);
 // The line under that warning: unlike the designer's other changes, a field
 // is not taken back by Undo.
-inline constexpr const char *NewFieldNotUndoable
-    = "A new field cannot be undone: Undo does not take it off the table.";
+inline constexpr const char *NewFieldNotUndoable = MORVANE_TRANSLATE_NOOP(
+    "morvane::DataCommands", "A new field cannot be undone: Undo does not take it off the table.");
 
 // Apply for a new field: adds a field of the type entry `typeText`, named
 // `name`, of the size typed in `sizeText` (text fields only) to the table

@@ -53,17 +53,23 @@ namespace {
 // bar cover the notice while they are shown.
 constexpr ControlSpec kWindowControls[] = {
     {"Label1", ControlKind::Label, 0, 4080, 6615, 405,
-        "Right-click the form to come back; Save Settings keeps your changes.", true,
-        FontSize::Small, Grey, KeepsBottom},
-    {"SSPanel8", ControlKind::Panel, 4560, 3600, 2010, 435, "Save Settings", true, FontSize::Large,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls",
+            "Right-click the form to come back; Save Settings keeps your changes."),
+        true, FontSize::Small, Grey, KeepsBottom},
+    {"SSPanel8", ControlKind::Panel, 4560, 3600, 2010, 435,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Save Settings"), true, FontSize::Large,
         NoColor, KeepsRight | KeepsBottom},
-    {"SScanc", ControlKind::Panel, 90, 3600, 2175, 435, "Cancel ", true, FontSize::Large, NoColor,
+    {"SScanc", ControlKind::Panel, 90, 3600, 2175, 435,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Cancel "), true, FontSize::Large, NoColor,
         KeepsLeft | KeepsBottom},
-    {"cmdUndo", ControlKind::Panel, 2310, 3600, 1110, 435, "Undo", true, FontSize::Small, NoColor,
+    {"cmdUndo", ControlKind::Panel, 2310, 3600, 1110, 435,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Undo"), true, FontSize::Small, NoColor,
         KeepsBottom},
-    {"cmdRedo", ControlKind::Panel, 3435, 3600, 1080, 435, "Redo", true, FontSize::Small, NoColor,
+    {"cmdRedo", ControlKind::Panel, 3435, 3600, 1080, 435,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Redo"), true, FontSize::Small, NoColor,
         KeepsBottom},
-    {"Label2", ControlKind::Label, 0, 4080, 3375, 375, "Please enter password", false,
+    {"Label2", ControlKind::Label, 0, 4080, 3375, 375,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Please enter password"), false,
         FontSize::Medium, Yellow, KeepsBottom},
     {"kivpass", ControlKind::Edit, 3375, 4080, 3240, 420, "", false, FontSize::Regular, Red,
         KeepsBottom},
@@ -112,7 +118,7 @@ void DesignerWindow::buildWindow()
 {
     setLayoutScale(1); // until the fonts are measured, below
     setObjectName(QStringLiteral("prop"));
-    setWindowTitle(QStringLiteral("Morvane"));
+    setWindowTitle(tr("Morvane"));
     setWindowIcon(QIcon(colorsDrawing(QSize(32, 32))));
     setFont(designerFont(FontSize::Medium));
 
@@ -126,17 +132,17 @@ void DesignerWindow::buildWindow()
     m_tab->tabBar()->setDrawBase(true);
     m_properties = new PropertiesPage(*this);
     const std::pair<const char *, DesignerPage *> pages[] = {
-        {"Colors", new ColorsPage(*this)},
-        {"Settings", new SettingsPage(*this)},
-        {"Properties", m_properties},
-        {"Advanced", new AdvancedPage(*this)},
-        {"Tools", new ToolsPage(*this)},
+        {QT_TR_NOOP("Colors"), new ColorsPage(*this)},
+        {QT_TR_NOOP("Settings"), new SettingsPage(*this)},
+        {QT_TR_NOOP("Properties"), m_properties},
+        {QT_TR_NOOP("Advanced"), new AdvancedPage(*this)},
+        {QT_TR_NOOP("Tools"), new ToolsPage(*this)},
     };
     QWidget *tabPages[std::size(pages)];
     for (size_t i = 0; i < std::size(pages); ++i) {
         tabPages[i] = new QWidget;
         tabPages[i]->installEventFilter(this); // its controls follow its size
-        m_tab->addTab(tabPages[i], QString::fromLatin1(pages[i].first));
+        m_tab->addTab(tabPages[i], tr(pages[i].first));
         m_pages.push_back(pages[i].second);
     }
 
@@ -485,9 +491,9 @@ void DesignerWindow::historyChanged()
         fitCaption(button);
     };
     const bool known = m_history != nullptr;
-    show(m_undoButton, m_undoAction, QStringLiteral("Undo"), known && m_history->canUndo(),
+    show(m_undoButton, m_undoAction, tr("Undo"), known && m_history->canUndo(),
         known ? m_history->undoText() : QString());
-    show(m_redoButton, m_redoAction, QStringLiteral("Redo"), known && m_history->canRedo(),
+    show(m_redoButton, m_redoAction, tr("Redo"), known && m_history->canRedo(),
         known ? m_history->redoText() : QString());
 }
 
@@ -609,7 +615,7 @@ void DesignerWindow::showPasswordPrompt()
 
 void DesignerWindow::cancelClicked()
 {
-    m_prompts.messageBox("Changes have not been saved.");
+    m_prompts.messageBox(toFileBytes(tr("Changes have not been saved.")));
     m_state.restoreRequest.clear();
     closeWindow(QDialog::Rejected);
 }

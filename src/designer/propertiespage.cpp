@@ -45,26 +45,34 @@ namespace morvane {
 namespace {
 
 constexpr ControlSpec kControls[] = {
-    {"CboAll", ControlKind::Combo, 45, 375, 4515, 360, " ", true, FontSize::Medium},
+    {"CboAll", ControlKind::Combo, 45, 375, 4515, 360,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", " "), true, FontSize::Medium},
     {"txtFilter", ControlKind::Edit, 4605, 375, 1965, 360, "", true, FontSize::Medium, NoColor,
         KeepsRight},
     {"Text2(1)", ControlKind::Memo, 45, 3150, 6525, 405, "", true, FontSize::Small, NoColor,
         KeepsBottom},
-    {"SSPanel10", ControlKind::Panel, 4905, 810, 1650, 375, "Edit Help", false, FontSize::Small,
+    {"SSPanel10", ControlKind::Panel, 4905, 810, 1650, 375,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Edit Help"), false, FontSize::Small,
         NoColor, KeepsRight},
-    {"SSPanel11(2)", ControlKind::Panel, 4905, 1290, 1650, 375, "Add Column to Grid", false,
+    {"SSPanel11(2)", ControlKind::Panel, 4905, 1290, 1650, 375,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Add Column to Grid"), false,
         FontSize::Small, NoColor, KeepsRight},
-    {"Label4(3)", ControlKind::Label, 4905, 1710, 1170, 330, "Col/Tab:", false, FontSize::Medium,
+    {"Label4(3)", ControlKind::Label, 4905, 1710, 1170, 330,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Col/Tab:"), false, FontSize::Medium,
         NoColor, KeepsRight},
-    {"Text2(0)", ControlKind::Edit, 6120, 1695, 435, 360, "Text2", false, FontSize::Medium, NoColor,
+    {"Text2(0)", ControlKind::Edit, 6120, 1695, 435, 360,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Text2"), false, FontSize::Medium, NoColor,
         KeepsRight},
-    {"SSPanel11(0)", ControlKind::Panel, 4905, 2160, 1650, 375, "Increase Col/Tab", false,
-        FontSize::Small, NoColor, KeepsRight},
-    {"SSPanel11(1)", ControlKind::Panel, 4905, 2760, 1650, 375, "Decrease Col/Tab", false,
-        FontSize::Small, NoColor, KeepsRight},
-    {"Text1", ControlKind::Edit, 2280, 3720, 1500, 285, "Text1", false, FontSize::Medium, Yellow},
-    {"Combo1", ControlKind::EditCombo, 3000, 3720, 1560, 315, "Combo1", false, FontSize::Medium,
-        Yellow},
+    {"SSPanel11(0)", ControlKind::Panel, 4905, 2160, 1650, 375,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Increase Col/Tab"), false, FontSize::Small,
+        NoColor, KeepsRight},
+    {"SSPanel11(1)", ControlKind::Panel, 4905, 2760, 1650, 375,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Decrease Col/Tab"), false, FontSize::Small,
+        NoColor, KeepsRight},
+    {"Text1", ControlKind::Edit, 2280, 3720, 1500, 285,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Text1"), false, FontSize::Medium, Yellow},
+    {"Combo1", ControlKind::EditCombo, 3000, 3720, 1560, 315,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Combo1"), false, FontSize::Medium, Yellow},
 };
 
 constexpr int kMinimumDataRows = 99;
@@ -75,6 +83,27 @@ QString signedDecimal(int n)
 
 // A selector entry as the list shows it: on one line, and a caption or text
 // in rich text (a status bar's caption, say) as the words it shows.
+// The catalogue's description of an entry, translated (the catalogue marks it).
+QString catalogueDescription(std::string_view description)
+{
+    if (description.empty())
+        return {};
+    return QCoreApplication::translate(
+        "morvane::PropertyCatalogue", std::string(description).c_str());
+}
+
+// A value list's label ("0 - None"), translated.
+QString valueListLabel(std::string_view label)
+{
+    return QCoreApplication::translate("morvane::ValueLists", std::string(label).c_str());
+}
+
+// A caption of the index controls that the grid fill chose, translated.
+QString selectionText(std::string_view text)
+{
+    return QCoreApplication::translate("morvane::PropertySelection", std::string(text).c_str());
+}
+
 QString shownEntry(const std::string &entry)
 {
     QString text = fromFileBytes(entry);
@@ -118,9 +147,9 @@ void PropertiesPage::build(QWidget *page)
     m_editHelp = control<QPushButton>("SSPanel10");
     m_indexLabel = control<QLabel>("Label4(3)");
     m_filter = control<QLineEdit>("txtFilter");
-    m_filter->setPlaceholderText(QStringLiteral("Filter"));
+    m_filter->setPlaceholderText(tr("Filter"));
     m_filter->setClearButtonEnabled(true);
-    m_filter->setAccessibleName(QStringLiteral("Filter the properties"));
+    m_filter->setAccessibleName(tr("Filter the properties"));
     connect(m_filter, &QLineEdit::textChanged, this, &PropertiesPage::applyFilter);
     // The description is read, not typed: Tab goes on to the next control.
     m_description->setReadOnly(true);
@@ -171,8 +200,7 @@ void PropertiesPage::buildGrid(QWidget *page)
     QFont gridFont = designerFont(FontSize::Small);
     gridFont.setBold(false);
     m_grid->setFont(gridFont);
-    m_grid->setHorizontalHeaderLabels(
-        {QStringLiteral("Property"), QStringLiteral("Value"), QStringLiteral("Description")});
+    m_grid->setHorizontalHeaderLabels({tr("Property"), tr("Value"), tr("Description")});
     m_grid->horizontalHeader()->setFont(designerFont(FontSize::Small));
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->verticalHeader()->hide();
@@ -394,7 +422,7 @@ void PropertiesPage::setValueCell(int row, const QString &text)
     // Sizes and places in twips tell their pixels; every cell its row's description.
     QString tip = descriptionOf(row);
     if (isTwipsEntry(toFileBytes(nameCell(row))) && !text.trimmed().isEmpty())
-        tip = QStringLiteral("%1 twips = %2 pixels")
+        tip = tr("%1 twips = %2 pixels")
                   .arg(text.trimmed())
                   .arg(screenPixels(numberOf(toFileBytes(text))))
             + (tip.isEmpty() ? QString() : QStringLiteral("\n") + tip);
@@ -430,7 +458,7 @@ QString PropertiesPage::descriptionOf(int row) const
     if (!rowValid(row))
         return {};
     const std::string &d = m_rows[size_t(row - 1)].description;
-    return QString::fromUtf8(d.data(), qsizetype(d.size()));
+    return fromFileBytes(d);
 }
 
 int PropertiesPage::firstShownRow() const
@@ -514,9 +542,8 @@ void PropertiesPage::selectObject()
     m_rows.assign(size_t(dataRows), RowInfo {});
     for (size_t r = 0; r < fill.rows.size(); ++r) {
         const GridRow &row = fill.rows[r];
-        m_rows[r] = {true, std::string(row.type), std::string(row.description)};
-        const QString description
-            = QString::fromUtf8(row.description.data(), qsizetype(row.description.size()));
+        const QString description = catalogueDescription(row.description);
+        m_rows[r] = {true, std::string(row.type), toFileBytes(description)};
         auto *name = new QTableWidgetItem(fromFileBytes(row.name));
         name->setToolTip(description);
         m_grid->setItem(int(r), 0, name);
@@ -529,12 +556,9 @@ void PropertiesPage::selectObject()
     applyFilter();
 
     if (fill.indexControls) {
-        m_increase->setText(QString::fromLatin1(
-            fill.increaseCaption.data(), qsizetype(fill.increaseCaption.size())));
-        m_decrease->setText(QString::fromLatin1(
-            fill.decreaseCaption.data(), qsizetype(fill.decreaseCaption.size())));
-        m_indexLabel->setText(
-            QString::fromLatin1(fill.indexLabel.data(), qsizetype(fill.indexLabel.size())));
+        m_increase->setText(selectionText(fill.increaseCaption));
+        m_decrease->setText(selectionText(fill.decreaseCaption));
+        m_indexLabel->setText(selectionText(fill.indexLabel));
         {
             const QSignalBlocker block(m_indexBox);
             m_indexBox->setText(signedDecimal(state().elementIndex));
@@ -568,8 +592,9 @@ void PropertiesPage::elementIndexEdited(const QString &text)
 
 void PropertiesPage::showError(const HostError &error)
 {
-    prompts().messageBox("Error: " + std::to_string(error.number())
-        + std::string(error.description()) + " Sorry, can't be set at run time.");
+    prompts().messageBox(toFileBytes(tr("Error: %1%2 Sorry, can't be set at run time.")
+                                         .arg(error.number())
+                                         .arg(fromFileBytes(shownDescription(error)))));
 }
 
 void PropertiesPage::placeEditor(QWidget *editor, int row)
@@ -656,14 +681,12 @@ void PropertiesPage::rowClicked(int row)
     m_combo1->clear();
     m_text1->clear();
     if (!rowValid(row)) {
-        prompts().messageBox(
-            "Sorry, this property is not valid for this control, therefore you can "
-            "not change it");
+        prompts().messageBox(toFileBytes(tr("Sorry, this property is not valid for this control, "
+                                            "therefore you can not change it")));
         return;
     }
     const RowInfo &info = m_rows[size_t(row - 1)];
-    m_description->setPlainText(
-        QString::fromUtf8(info.description.data(), qsizetype(info.description.size())));
+    m_description->setPlainText(fromFileBytes(info.description));
     const std::string name = toFileBytes(nameCell(row));
     const std::string &type = info.type;
     HostForm &form = *state().targetForm;
@@ -733,8 +756,11 @@ void PropertiesPage::rowClicked(int row)
     } else if (name == "Font") {
         items = QFontDatabase::families();
     } else {
+        // A value list shows its labels translated; each item keeps its
+        // English label, which is what is written.
         for (std::string_view item : valueList(name))
-            items << QString::fromLatin1(item.data(), qsizetype(item.size()));
+            m_combo1->addItem(
+                valueListLabel(item), QString::fromLatin1(item.data(), qsizetype(item.size())));
     }
     m_combo1->addItems(items);
 
@@ -817,22 +843,28 @@ void PropertiesPage::commitDropdown()
     if (!m_combo1->isVisible())
         return;
     const std::string name = toFileBytes(nameCell(m_editRow));
-    QString text = m_combo1->currentText();
+    QString shown = m_combo1->currentText();
     m_combo1->hide();
+    // A translated label stands for its English item, which is written.
+    const int chosen = m_combo1->findText(shown);
+    QString text = chosen >= 0 && m_combo1->itemData(chosen).isValid()
+        ? m_combo1->itemData(chosen).toString()
+        : shown;
     // A number or a name of the entry's list stands for its item.
-    if (const std::string item = enumeratedItem(name, toFileBytes(text)); !item.empty())
+    if (const std::string item = enumeratedItem(name, toFileBytes(text)); !item.empty()) {
         text = fromFileBytes(item);
-    if (text == m_openedValue)
+        shown = valueListLabel(item);
+    }
+    if (shown == m_openedValue || text == m_openedValue)
         return; // left without a change: nothing is written
     if (Status s = morvane::commitDropdown(
             *state().targetForm, state(), name, rowType(m_editRow), toFileBytes(text));
         !s) {
-        prompts().messageBox(
-            "An error occured trying to set property, either not a valid selection "
-            "or can not be set at Run Time.");
+        prompts().messageBox(toFileBytes(tr("An error occured trying to set property, either not a "
+                                            "valid selection or can not be set at Run Time.")));
         return;
     }
-    editorCommitted(text);
+    editorCommitted(shown);
 }
 
 void PropertiesPage::commitText()
@@ -847,16 +879,16 @@ void PropertiesPage::commitText()
     if (rowType(m_editRow) == "Color") {
         const std::optional<std::uint32_t> color = typedColor(toFileBytes(text));
         if (!color || !commitColor(*state().targetForm, state(), name, *color)) {
-            prompts().messageBox("An error occured trying to set property, be sure you made a "
-                                 "valid selection.");
+            prompts().messageBox(toFileBytes(tr("An error occured trying to set property, be sure "
+                                                "you made a valid selection.")));
             return;
         }
         editorCommitted(QString::number(*color));
         return;
     }
     if (Status s = morvane::commitText(*state().targetForm, state(), name, toFileBytes(text)); !s) {
-        prompts().messageBox("An error occured trying to set property, be sure you made a valid "
-                             "selection.");
+        prompts().messageBox(toFileBytes(tr("An error occured trying to set property, be sure "
+                                            "you made a valid selection.")));
         return;
     }
     editorCommitted(text);

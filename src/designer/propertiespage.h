@@ -25,6 +25,8 @@ class HostError;
 // value editors, and the element number of indexed properties.
 class PropertiesPage : public DesignerPage
 {
+    Q_OBJECT
+
 public:
     using DesignerPage::DesignerPage;
 

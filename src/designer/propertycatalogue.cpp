@@ -1,5 +1,6 @@
 #include "designer/propertycatalogue.h"
 
+#include "hostmodel/translation.h"
 #include "layout/valuetext.h"
 
 #include <algorithm>
@@ -13,173 +14,378 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array<CatalogueEntry, 148> kCatalogue {{
-    {"Action", "Integer", "Set this property to 1 to print the report"},
-    {"Alignment", "Combo", "Alignment of the text inside the control."},
-    {"Alignment(Cycle)", "Integer", "Alignment of the column chosen by the index."},
-    {"AllowAddNew", "Boolean", "Whether the user may add new records in the grid."},
-    {"AllowDelete", "Boolean", "Whether the user may delete records in the grid."},
-    {"AllowRowSizing", "Boolean", "Whether the user may change the height of the grid's rows."},
+    {"Action", "Integer",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Set this property to 1 to print the report")},
+    {"Alignment", "Combo",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Alignment of the text inside the control.")},
+    {"Alignment(Cycle)", "Integer",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Alignment of the column chosen by the index.")},
+    {"AllowAddNew", "Boolean",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the user may add new records in the grid.")},
+    {"AllowDelete", "Boolean",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the user may delete records in the grid.")},
+    {"AllowRowSizing", "Boolean",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Whether the user may change the height of the grid's rows.")},
     {"AllowSizing(Cycle)", "Integer",
-        "Whether the user may resize the column chosen by the index."},
-    {"AllowUpdate", "Boolean", "Whether the user may change the values shown in the grid."},
-    {"BackColor", "Color", "Sets/returns  background color"},
-    {"BorderStyle", "Combo", "Whether the control is drawn with a border."},
-    {"BoundReportFooter", "Boolean", "Whether the report prints a footer for bound data."},
-    {"BoundReportHeading", "String", "Heading printed on a report of bound data."},
-    {"Caption", "String", "The text shown on the control, or in the form's title bar."},
-    {"Col", "Integer", "The grid's current column."},
-    {"ColumnHeaders", "Boolean", "Whether the grid shows a heading row above its columns."},
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Whether the user may resize the column chosen by the index.")},
+    {"AllowUpdate", "Boolean",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Whether the user may change the values shown in the grid.")},
+    {"BackColor", "Color",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Sets/returns  background color")},
+    {"BorderStyle", "Combo",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the control is drawn with a border.")},
+    {"BoundReportFooter", "Boolean",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the report prints a footer for bound data.")},
+    {"BoundReportHeading", "String",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Heading printed on a report of bound data.")},
+    {"Caption", "String",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "The text shown on the control, or in the form's title bar.")},
+    {"Col", "Integer",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "The grid's current column.")},
+    {"ColumnHeaders", "Boolean",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Whether the grid shows a heading row above its columns.")},
     {"ColumnS(Cycle).Alignment", "Combo",
-        "Alignment of the text in the column chosen by the index."},
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Alignment of the text in the column chosen by the index.")},
     {"ColumnS(Cycle).AllowSizing", "Boolean",
-        "Whether the user may resize the column chosen by the index."},
-    {"ColumnS(Cycle).Caption", "String", "Column heading text"},
-    {"ColumnS(Cycle).ColIndex", "Integer", "Position of the column chosen by the index."},
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Whether the user may resize the column chosen by the index.")},
+    {"ColumnS(Cycle).Caption", "String",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Column heading text")},
+    {"ColumnS(Cycle).ColIndex", "Integer",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Position of the column chosen by the index.")},
     {"ColumnS(Cycle).DataField", "Combo",
-        "Database field shown in the column chosen by the index."},
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Database field shown in the column chosen by the index.")},
     {"ColumnS(Cycle).DefaultValue", "String",
-        "Value a new record gets in the column chosen by the index."},
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Value a new record gets in the column chosen by the index.")},
     {"ColumnS(Cycle).DividerStyle", "Combo",
-        "Line drawn to the right of the column chosen by the index."},
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Line drawn to the right of the column chosen by the index.")},
     {"ColumnS(Cycle).Left", "Single",
-        "Distance of the column chosen by the index from the grid's left edge."},
-    {"ColumnS(Cycle).Locked", "Boolean", "Whether the column chosen by the index is read-only."},
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Distance of the column chosen by the index from the grid's left edge.")},
+    {"ColumnS(Cycle).Locked", "Boolean",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the column chosen by the index is read-only.")},
     {"ColumnS(Cycle).NumberFormat", "String",
-        "Format of the numbers shown in the column chosen by the index."},
-    {"ColumnS(Cycle).Text", "String", "Text of the current row in the column chosen by the index."},
-    {"ColumnS(Cycle).Top", "Single", "Top of the column chosen by the index, inside the grid."},
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Format of the numbers shown in the column chosen by the index.")},
+    {"ColumnS(Cycle).Text", "String",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Text of the current row in the column chosen by the index.")},
+    {"ColumnS(Cycle).Top", "Single",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Top of the column chosen by the index, inside the grid.")},
     {"ColumnS(Cycle).Value", "Variant",
-        "Value of the current row in the column chosen by the index."},
-    {"ColumnS(Cycle).Width", "Single", "Width of the column chosen by the index."},
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Value of the current row in the column chosen by the index.")},
+    {"ColumnS(Cycle).Width", "Single",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Width of the column chosen by the index.")},
     {"Cols", "Integer", ""},
     {"Connect", "String",
-        "Kind of database the data control opens (empty for the default engine)."},
-    {"CopiesToPrinter", "Integer", "Number of copies of the report sent to the printer."},
-    {"DataBaseName", "File", "The actual data base name."},
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Kind of database the data control opens (empty for the default engine).")},
+    {"CopiesToPrinter", "Integer",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Number of copies of the report sent to the printer.")},
+    {"DataBaseName", "File",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "The actual data base name.")},
     {"DataField", "Combo", ""},
-    {"DataFiles", "String", "Database files the report reads."},
-    {"DataMode", "Combo", "Whether the grid is bound to a data control or filled by the program."},
-    {"DataSource", "File", "Specifies the data control source."},
-    {"Destination", "Combo", "Where the report goes: window, printer or file."},
+    {"DataFiles", "String",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Database files the report reads.")},
+    {"DataMode", "Combo",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Whether the grid is bound to a data control or filled by the program.")},
+    {"DataSource", "File",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Specifies the data control source.")},
+    {"Destination", "Combo",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Where the report goes: window, printer or file.")},
     {"DragIcon", "Picture", ""},
     {"DragMode", "Combo", ""},
     {"DrawMode", "Combo", ""},
     {"DrawStyle", "Combo", ""},
     {"DrawWidth", "Combo", ""},
-    {"Enabled", "Boolean", "Whether the control reacts to the user."},
-    {"EOFAction", "Combo", "What the data control does after the last record."},
+    {"Enabled", "Boolean",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the control reacts to the user.")},
+    {"EOFAction", "Combo",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "What the data control does after the last record.")},
     {"Exclusive", "Boolean", ""},
     {"FillColor", "Color", ""},
     {"FillStyle", "Combo", ""},
-    {"FirstRow", "Variant", "Bookmark of the first record shown in the grid."},
-    {"Font", "Combo", "Returns a Font object."},
+    {"FirstRow", "Variant",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Bookmark of the first record shown in the grid.")},
+    {"Font", "Combo",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Returns a Font object.")},
     {"FontBold", "Boolean", ""},
     {"FontItalic", "Boolean", ""},
     {"FontName", "String", ""},
     {"FontSize", "Single", ""},
     {"FontStrikethru", "Boolean", ""},
     {"FontUnderline", "Boolean", ""},
-    {"Font3D", "Combo", "Raised or inset look of the caption."},
+    {"Font3D", "Combo",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Raised or inset look of the caption.")},
     {"ForeColor", "Color",
-        "Returns/sets the foreground color used to display text and graphics in an object."},
-    {"Formulas", "String", "Formulas of the report, one per element."},
-    {"GroupSelectionFormula", "String", "Formula that chooses the groups the report prints."},
-    {"GroupSortFields", "String", "Fields by which the report sorts its groups."},
-    {"HeadFont", "Combo", "Font of the grid's column headings."},
-    {"HeadLines", "Integer", "Number of text lines in the grid's column headings."},
-    {"Height", "Single", "Height of the object."},
-    {"HelpId", "Long", "Help topic shown when the user presses F1 on the object."},
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Returns/sets the foreground color used to display text and graphics in an object.")},
+    {"Formulas", "String",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Formulas of the report, one per element.")},
+    {"GroupSelectionFormula", "String",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Formula that chooses the groups the report prints.")},
+    {"GroupSortFields", "String",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Fields by which the report sorts its groups.")},
+    {"HeadFont", "Combo",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Font of the grid's column headings.")},
+    {"HeadLines", "Integer",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Number of text lines in the grid's column headings.")},
+    {"Height", "Single",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Height of the object.")},
+    {"HelpId", "Long",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Help topic shown when the user presses F1 on the object.")},
     {"HideSelection", "Boolean", ""},
-    {"Index", "Integer", "Index / Cycle of an array"},
-    {"Interval", "Long", "Milliseconds between two timer events."},
-    {"LastErrorNumber", "Integer", "Number of the report's last error."},
-    {"LastErrorString", "String", "Text of the report's last error."},
-    {"Left", "Single", "Distance of the object from the left edge of its container."},
-    {"LeftCol", "Integer", "The grid's leftmost visible column."},
+    {"Index", "Integer",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Index / Cycle of an array")},
+    {"Interval", "Long",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Milliseconds between two timer events.")},
+    {"LastErrorNumber", "Integer",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Number of the report's last error.")},
+    {"LastErrorString", "String",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Text of the report's last error.")},
+    {"Left", "Single",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Distance of the object from the left edge of its container.")},
+    {"LeftCol", "Integer",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "The grid's leftmost visible column.")},
     {"LinkMode", "Combo", ""},
     {"LinkTimeout", "Integer", ""},
     {"LinkTopic", "String", ""},
-    {"Locked", "Boolean", "Whether the user may change the control's value."},
-    {"MaxButton", "Boolean", "Whether the form has a maximize button."},
-    {"MaxLength", "Long", "Most characters the user may type (0 for no limit)."},
-    {"MDIChild", "Boolean", "Whether the form lives inside the main window."},
-    {"MinButton", "Boolean", "Whether the form has a minimize button."},
-    {"MouseIcon", "Picture", "Picture of the custom mouse pointer."},
+    {"Locked", "Boolean",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the user may change the control's value.")},
+    {"MaxButton", "Boolean",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the form has a maximize button.")},
+    {"MaxLength", "Long",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Most characters the user may type (0 for no limit).")},
+    {"MDIChild", "Boolean",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the form lives inside the main window.")},
+    {"MinButton", "Boolean",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the form has a minimize button.")},
+    {"MouseIcon", "Picture",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Picture of the custom mouse pointer.")},
     {"MousePointer", "Combo",
-        "Returns/sets the type of mouse pointer displayed when over part of an object."},
-    {"MultiLine", "Boolean", "Whether the text box holds several lines."},
-    {"Name", "String", "The actual name of the control, can't be changed at runtime."},
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Returns/sets the type of mouse pointer displayed when over part of an object.")},
+    {"MultiLine", "Boolean",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the text box holds several lines.")},
+    {"Name", "String",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "The actual name of the control, can't be changed at runtime.")},
     {"Negotiate", "Boolean", ""},
     {"Options", "Long", ""},
-    {"Password Char", "String", "Character shown in place of each typed character."},
-    {"Picture", "Picture", "Picture shown on the control."},
-    {"Password", "String", "Password the report uses to open its database."},
-    {"PrintFileName", "String", "File the report is written to."},
-    {"PrintFileType", "Combo", "Format of the file the report is written to."},
+    {"Password Char", "String",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Character shown in place of each typed character.")},
+    {"Picture", "Picture",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Picture shown on the control.")},
+    {"Password", "String",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Password the report uses to open its database.")},
+    {"PrintFileName", "String",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "File the report is written to.")},
+    {"PrintFileType", "Combo",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Format of the file the report is written to.")},
     {"ReadOnly", "Boolean", ""},
-    {"RecordSelectors", "Boolean", "Whether the grid shows record selectors at the left."},
-    {"RecordsetType", "Combo", "Kind of record set the data control opens."},
-    {"RecordSource", "Combo", "Table the data control reads its records from."},
-    {"Row", "Integer", "The grid's current row."},
-    {"RowDividerStyle", "Combo", "Line drawn between the grid's rows."},
-    {"RowHeight", "Single", "Height of the grid's rows."},
-    {"ScrollBars", "Combo", "Which scroll bars the control shows."},
-    {"SelBookmarks(Cycle)", "Variant", "Bookmark of the selected record chosen by the index."},
-    {"ReportFileName", "String", "Report file the report control prints."},
-    {"ReportSource", "Combo", "Whether the report prints from its file or from all data."},
-    {"Rows", "Integer", "Number of rows of the grid."},
+    {"RecordSelectors", "Boolean",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the grid shows record selectors at the left.")},
+    {"RecordsetType", "Combo",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Kind of record set the data control opens.")},
+    {"RecordSource", "Combo",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Table the data control reads its records from.")},
+    {"Row", "Integer",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "The grid's current row.")},
+    {"RowDividerStyle", "Combo",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Line drawn between the grid's rows.")},
+    {"RowHeight", "Single",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Height of the grid's rows.")},
+    {"ScrollBars", "Combo",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Which scroll bars the control shows.")},
+    {"SelBookmarks(Cycle)", "Variant",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Bookmark of the selected record chosen by the index.")},
+    {"ReportFileName", "String",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Report file the report control prints.")},
+    {"ReportSource", "Combo",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Whether the report prints from its file or from all data.")},
+    {"Rows", "Integer",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Number of rows of the grid.")},
     {"ScaleLeft", "Single", ""},
     {"ScaleMode", "Combo", ""},
     {"ScaleTop", "Single", ""},
-    {"SelectionFormula", "String", "Formula that chooses the records the report prints."},
-    {"SelEndCol", "Integer", "Last column of the grid's selection."},
-    {"SelStartCol", "Integer", "First column of the grid's selection."},
-    {"SessionHandle", "Long", "Database session the report uses."},
-    {"ShowFocusRect", "Boolean", "Whether the focus rectangle is drawn on the active tab."},
-    {"Sorted", "Boolean", "Whether the list keeps its items in alphabetical order."},
-    {"SortFields", "String", "Fields by which the report sorts its records."},
-    {"Style", "Combo", "Look of the control."},
-    {"Tab", "Integer", "The tab page in front."},
-    {"TabCaption(Cycle)", "String", "Sets the text displayed on the specified tab."},
-    {"TabEnabled(Cycle)", "Variant", "Whether the tab chosen by the index can be chosen."},
-    {"TabHeight", "Single", "Height of the tabs."},
+    {"SelectionFormula", "String",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Formula that chooses the records the report prints.")},
+    {"SelEndCol", "Integer",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Last column of the grid's selection.")},
+    {"SelStartCol", "Integer",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "First column of the grid's selection.")},
+    {"SessionHandle", "Long",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Database session the report uses.")},
+    {"ShowFocusRect", "Boolean",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Whether the focus rectangle is drawn on the active tab.")},
+    {"Sorted", "Boolean",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Whether the list keeps its items in alphabetical order.")},
+    {"SortFields", "String",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Fields by which the report sorts its records.")},
+    {"Style", "Combo",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Look of the control.")},
+    {"Tab", "Integer",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "The tab page in front.")},
+    {"TabCaption(Cycle)", "String",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Sets the text displayed on the specified tab.")},
+    {"TabEnabled(Cycle)", "Variant",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the tab chosen by the index can be chosen.")},
+    {"TabHeight", "Single",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Height of the tabs.")},
     {"TabIndex", "Integer", ""},
-    {"TabMaxWidth", "Single", "Widest a tab may be (0 fits each tab to its caption)."},
-    {"TabOrientation", "Combo", "Side of the tab strip that holds the tabs."},
-    {"TabPicture(Cycle)", "Picture", "Picture shown on the tab chosen by the index."},
-    {"Tabs", "Integer", "Number of tab pages."},
-    {"TabsPerRow", "Integer", "Number of tabs in each row of tabs."},
-    {"TabStop", "Boolean", "Whether the Tab key stops at the control."},
-    {"TabVisible(Cycle)", "Variant", "Whether the tab chosen by the index is shown."},
+    {"TabMaxWidth", "Single",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Widest a tab may be (0 fits each tab to its caption).")},
+    {"TabOrientation", "Combo",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Side of the tab strip that holds the tabs.")},
+    {"TabPicture(Cycle)", "Picture",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Picture shown on the tab chosen by the index.")},
+    {"Tabs", "Integer",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Number of tab pages.")},
+    {"TabsPerRow", "Integer",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Number of tabs in each row of tabs.")},
+    {"TabStop", "Boolean",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the Tab key stops at the control.")},
+    {"TabVisible(Cycle)", "Variant",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the tab chosen by the index is shown.")},
     {"Tag", "String",
-        "Indicates the a tagged on value, used by Morvane for a variety of purposes (Help files, "
-        "created fields, etc.)."},
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Indicates the a tagged on value, used by Morvane for a variety of purposes (Help "
+            "files, "
+            "created fields, etc.).")},
     {"Text", "String",
-        "The current text value, note: this is not saved by Morvane unless it start with an * "
-        "which "
-        "is automatically inserted by Morvane when you change the value."},
-    {"Top", "Single", "Distance of the object from the top edge of its container."},
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "The current text value, note: this is not saved by Morvane unless it start with an * "
+            "which "
+            "is automatically inserted by Morvane when you change the value.")},
+    {"Top", "Single",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Distance of the object from the top edge of its container.")},
     {"UseMnemonic", "Boolean", ""},
-    {"UserName", "String", "User name the report uses to open its database."},
-    {"Value", "Variant", "The control's value (checked, chosen or position)."},
+    {"UserName", "String",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "User name the report uses to open its database.")},
+    {"Value", "Variant",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "The control's value (checked, chosen or position).")},
     {"Visible", "Boolean",
-        "Indicates if this control is visible, note: you can make a control seemingly disappear by "
-        "turning to false yet make it reappear later."},
-    {"VisibleCols", "Integer", "Number of columns the grid shows at once."},
-    {"VisibleRows", "Integer", "Number of rows the grid shows at once."},
-    {"Width", "Single", "Width of the object."},
-    {"WindowBorderStyle", "Combo", "Border of the report's preview window."},
-    {"WindowControlBox", "Boolean", "Whether the report's preview window has a control box."},
-    {"WindowHeight", "Integer", "Height of the report's preview window."},
-    {"WindowLeft", "Integer", "Left edge of the report's preview window."},
-    {"WindowMaxButton", "Boolean", "Whether the report's preview window has a maximize button."},
-    {"WindowMinButton", "Boolean", "Whether the report's preview window has a minimize button."},
-    {"WindowParentHandle", "Long", "Window that holds the report's preview window."},
-    {"WindowState", "Combo", "Whether the form opens normal, minimized or maximized."},
-    {"WindowTitle", "String", "Title of the report's preview window."},
-    {"WindowTop", "Integer", "Top edge of the report's preview window."},
-    {"WindowWidth", "Integer", "Width of the report's preview window."},
-    {"WordWrap", "Boolean", "Whether the caption wraps onto several lines."},
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Indicates if this control is visible, note: you can make a control seemingly "
+            "disappear by "
+            "turning to false yet make it reappear later.")},
+    {"VisibleCols", "Integer",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Number of columns the grid shows at once.")},
+    {"VisibleRows", "Integer",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Number of rows the grid shows at once.")},
+    {"Width", "Single",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue", "Width of the object.")},
+    {"WindowBorderStyle", "Combo",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Border of the report's preview window.")},
+    {"WindowControlBox", "Boolean",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Whether the report's preview window has a control box.")},
+    {"WindowHeight", "Integer",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Height of the report's preview window.")},
+    {"WindowLeft", "Integer",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Left edge of the report's preview window.")},
+    {"WindowMaxButton", "Boolean",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Whether the report's preview window has a maximize button.")},
+    {"WindowMinButton", "Boolean",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Whether the report's preview window has a minimize button.")},
+    {"WindowParentHandle", "Long",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Window that holds the report's preview window.")},
+    {"WindowState", "Combo",
+        MORVANE_TRANSLATE_NOOP("morvane::PropertyCatalogue",
+            "Whether the form opens normal, minimized or maximized.")},
+    {"WindowTitle", "String",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Title of the report's preview window.")},
+    {"WindowTop", "Integer",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Top edge of the report's preview window.")},
+    {"WindowWidth", "Integer",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Width of the report's preview window.")},
+    {"WordWrap", "Boolean",
+        MORVANE_TRANSLATE_NOOP(
+            "morvane::PropertyCatalogue", "Whether the caption wraps onto several lines.")},
 }};
 
 constexpr std::array kFormEntries {
@@ -225,39 +431,108 @@ bool contains(const std::array<std::string_view, N> &names, std::string_view nam
 constexpr std::string_view kCycle = "(Cycle)";
 constexpr std::string_view kColumnPrefix = "ColumnS(Cycle).";
 
-// The value lists: every item of the form "n - Word" stands for n.
-constexpr std::array kAlignment {"1 - TextLeft"sv, "0 - TextRight"sv};
-constexpr std::array kBorderStyle {"1 - FixedSingle"sv, "0 - None"sv};
+// The value lists: every item of the form "n - Word" stands for n. The labels
+// are shown translated; the English label is the one written.
+using SV = std::string_view;
+constexpr std::array kAlignment {SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - TextLeft")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - TextRight"))};
+constexpr std::array kBorderStyle {
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - FixedSingle")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - None"))};
 constexpr std::array kColumnAlignment {
-    "2 - Center"sv, "3 - General"sv, "0 - Left"sv, "1 - Right"sv};
-constexpr std::array kDividerStyle {"1 - BlackLine"sv, "2 - DarkGrayLine"sv, "4 - Inset"sv,
-    "0 - NoDividers"sv, "3 - Raised"sv, "5 - UseForeColor"sv};
-constexpr std::array kDataMode {"0 - Bound"sv, "1 - Unbound"sv};
-constexpr std::array kDestination {"2 - crptToFile"sv, "1 - crptToPrinter"sv, "0 - crptToWindow"sv};
-constexpr std::array kDragMode {"0 - Manual"sv, "1 - Automatic"sv};
-constexpr std::array kEofAction {"0 - Move Last"sv, "1 - EOF"sv, "2 - AddNew"sv};
-constexpr std::array kFillStyle {"0 - Single"sv, "1 - Repeat"sv};
-constexpr std::array kFont3D {
-    "4 - InsetHeavy"sv, "3 - InsetLight"sv, "0 - None"sv, "2 - RaisedHeavy"sv, "1 - RaisedLight"sv};
-constexpr std::array kLinkMode {"0 - None"sv, "1 - Automatic"sv, "2 - Manual"sv, "3 - Notify"sv};
-constexpr std::array kMousePointer {"0 - Default"sv, "1 - Arrow"sv, "2 - Cross"sv, "3 - Ibeam"sv,
-    "4 - Icon"sv, "5 - Size"sv, "6 - SizeNW"sv, "7 - SizeNS"sv, "8 - SizeNWSE"sv, "9 - SizeEW"sv,
-    "10 - UpArrow"sv, "11 - Hourglass"sv, "12 - NoDrop"sv, "13 - ArrowHourglass"sv,
-    "14 - ArrowQuestion"sv, "15 - SizeAll"sv, "99 - Custom"sv};
-constexpr std::array kPrintFileType {"4 - crptCSV"sv, "3 - crptDIF"sv, "0 - crptRecord"sv,
-    "1 - crptTabSep"sv, "6 - crptTabSepText"sv, "2 - crptText"sv};
-constexpr std::array kRecordsetType {"0 - Table"sv, "1 - Dynaset"sv, "2 - Snapshot"sv};
-constexpr std::array kReportSource {"3 - crptAll"sv, "0 - crptReport"sv};
-constexpr std::array kScaleMode {"0 - User"sv, "1 - Twip"sv, "2 - Point"sv, "3 - Pixel"sv,
-    "4 - Character"sv, "5 - Inch"sv, "6 - Millimeter"sv, "7 - Centimeter"sv};
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "2 - Center")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "3 - General")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - Left")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - Right"))};
+constexpr std::array kDividerStyle {
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - BlackLine")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "2 - DarkGrayLine")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "4 - Inset")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - NoDividers")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "3 - Raised")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "5 - UseForeColor"))};
+constexpr std::array kDataMode {SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - Bound")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - Unbound"))};
+constexpr std::array kDestination {
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "2 - crptToFile")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - crptToPrinter")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - crptToWindow"))};
+constexpr std::array kDragMode {SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - Manual")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - Automatic"))};
+constexpr std::array kEofAction {SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - Move Last")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - EOF")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "2 - AddNew"))};
+constexpr std::array kFillStyle {SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - Single")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - Repeat"))};
+constexpr std::array kFont3D {SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "4 - InsetHeavy")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "3 - InsetLight")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - None")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "2 - RaisedHeavy")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - RaisedLight"))};
+constexpr std::array kLinkMode {SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - None")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - Automatic")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "2 - Manual")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "3 - Notify"))};
+constexpr std::array kMousePointer {
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - Default")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - Arrow")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "2 - Cross")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "3 - Ibeam")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "4 - Icon")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "5 - Size")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "6 - SizeNW")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "7 - SizeNS")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "8 - SizeNWSE")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "9 - SizeEW")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "10 - UpArrow")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "11 - Hourglass")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "12 - NoDrop")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "13 - ArrowHourglass")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "14 - ArrowQuestion")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "15 - SizeAll")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "99 - Custom"))};
+constexpr std::array kPrintFileType {
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "4 - crptCSV")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "3 - crptDIF")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - crptRecord")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - crptTabSep")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "6 - crptTabSepText")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "2 - crptText"))};
+constexpr std::array kRecordsetType {SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - Table")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - Dynaset")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "2 - Snapshot"))};
+constexpr std::array kReportSource {
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "3 - crptAll")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - crptReport"))};
+constexpr std::array kScaleMode {SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - User")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - Twip")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "2 - Point")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "3 - Pixel")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "4 - Character")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "5 - Inch")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "6 - Millimeter")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "7 - Centimeter"))};
 constexpr std::array kScrollBars {
-    "4 - Automatic"sv, "3 - Both"sv, "1 - Horizontal"sv, "0 - None"sv, "2 - Vertical"sv};
-constexpr std::array kStyle {"0 - Office"sv, "1 - Windows95"sv};
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "4 - Automatic")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "3 - Both")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - Horizontal")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - None")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "2 - Vertical"))};
+constexpr std::array kStyle {SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - Office")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - Windows95"))};
 constexpr std::array kTabOrientation {
-    "1 - TabsOnBottom"sv, "2 - TabsOnLeft"sv, "3 - TabsOnRight"sv, "0 - TabsOnTop"sv};
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - TabsOnBottom")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "2 - TabsOnLeft")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "3 - TabsOnRight")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - TabsOnTop"))};
 constexpr std::array kWindowBorderStyle {
-    "3 - crptFixedDouble"sv, "1 - crptFixedSingle"sv, "0 - crptNoBorder"sv, "2 - crptSizable"sv};
-constexpr std::array kWindowState {"0 - Normal"sv, "1 - Minimized"sv, "2 - Maximized"sv};
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "3 - crptFixedDouble")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - crptFixedSingle")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - crptNoBorder")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "2 - crptSizable"))};
+constexpr std::array kWindowState {SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "0 - Normal")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "1 - Minimized")),
+    SV(MORVANE_TRANSLATE_NOOP("morvane::ValueLists", "2 - Maximized"))};
 
 struct NamedList
 {

@@ -1,5 +1,6 @@
 #include "designer/propertyselection.h"
 
+#include "hostmodel/translation.h"
 #include "session/designstate.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ std::string selectorEntry(const HostControl &control, int position)
         appendBracketed(entry, textOf(control, "Text"));
         appendBracketed(entry, textOf(control, "Tag"));
         if (Result<bool> shown = truthValue(*visible); shown && !*shown)
-            entry += " (Invisible)";
+            entry += shownText("morvane::PropertySelection", " (Invisible)");
     }
     return entry + " " + signedDecimalText(position);
 }
@@ -102,29 +103,36 @@ GridFill fillGrid(HostForm &form, DesignState &state)
 
         if (entry.name.find("(Cycle)") != std::string_view::npos) {
             fill.indexControls = true;
-            fill.increaseCaption = "Increase Index";
-            fill.decreaseCaption = "Decrease Index";
-            fill.indexLabel = "Index";
+            fill.increaseCaption
+                = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Increase Index");
+            fill.decreaseCaption
+                = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Decrease Index");
+            fill.indexLabel = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Index");
         }
         if (entry.name == "TabHeight") {
             fill.indexControls = true;
-            fill.increaseCaption = "Increase Tab";
-            fill.decreaseCaption = "Decrease Tab";
-            fill.indexLabel = "Tab";
+            fill.increaseCaption
+                = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Increase Tab");
+            fill.decreaseCaption
+                = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Decrease Tab");
+            fill.indexLabel = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Tab");
         }
         if (entry.name == "Style")
             styleSeen = true;
         if (entry.name == "AllowAddNew") {
             fill.indexControls = true;
-            fill.increaseCaption = "Increase Column";
-            fill.decreaseCaption = "Decrease Column";
-            fill.indexLabel = "Column";
+            fill.increaseCaption
+                = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Increase Column");
+            fill.decreaseCaption
+                = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Decrease Column");
+            fill.indexLabel = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Column");
             fill.addColumn = true;
         }
         fill.rows.push_back({entry.name, std::move(*text), entry.description, entry.type});
     }
     if (styleSeen) {
-        fill.rows.push_back({ComboEditRow, "Click to Edit", {}, {}});
+        fill.rows.push_back(
+            {ComboEditRow, shownText("morvane::PropertySelection", "Click to Edit"), {}, {}});
         fill.comboEdit = true;
     }
     return fill;

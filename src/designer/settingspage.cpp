@@ -15,15 +15,20 @@ namespace morvane {
 namespace {
 
 constexpr ControlSpec kSettingsPageControls[] = {
-    {"SSPanel7", ControlKind::Panel, 45, 540, 6525, 495, "Restore All Form Defaults", true,
+    {"SSPanel7", ControlKind::Panel, 45, 540, 6525, 495,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Restore All Form Defaults"), true,
         FontSize::Large},
-    {"SSPanel9", ControlKind::Panel, 45, 1080, 6525, 495, "Make All Controls Visible", true,
+    {"SSPanel9", ControlKind::Panel, 45, 1080, 6525, 495,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Make All Controls Visible"), true,
         FontSize::Large},
-    {"SSPanel1", ControlKind::Panel, 45, 1620, 6525, 495, "Make All Controls Moveable", true,
+    {"SSPanel1", ControlKind::Panel, 45, 1620, 6525, 495,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Make All Controls Moveable"), true,
         FontSize::Large},
-    {"SSPanel13", ControlKind::Panel, 45, 2160, 6525, 495, "Make All Controls Resizeable", true,
+    {"SSPanel13", ControlKind::Panel, 45, 2160, 6525, 495,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Make All Controls Resizeable"), true,
         FontSize::Large},
-    {"movecom", ControlKind::Panel, 45, 2700, 6525, 495, "Lock All Controls In Place", true,
+    {"movecom", ControlKind::Panel, 45, 2700, 6525, 495,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Lock All Controls In Place"), true,
         FontSize::Large},
     // With personal layouts: the user's own layer, without the master password.
     {"cmdSaveForMe", ControlKind::Panel, 45, 3225, 3240, 330, "Save for Me", false,

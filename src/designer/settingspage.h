@@ -8,6 +8,8 @@ namespace morvane {
 // controls visible, the move, resize and lock modes).
 class SettingsPage : public DesignerPage
 {
+    Q_OBJECT
+
 public:
     using DesignerPage::DesignerPage;
 

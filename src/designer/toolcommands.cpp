@@ -6,8 +6,8 @@ namespace morvane {
 
 std::string printingErrorMessage(const HostError &error)
 {
-    return " " + std::to_string(error.number()) + std::string(error.description())
-        + " Occured. Canceling Action";
+    return fillText(shownText("morvane::ToolCommands", " %1%2 Occured. Canceling Action"),
+        {std::to_string(error.number()), shownDescription(error)});
 }
 
 void printerSetupCommand(Prompts &prompts)

@@ -20,17 +20,19 @@ namespace morvane {
 namespace {
 
 constexpr ControlSpec kToolsPageControls[] = {
-    {"SSPanel14(0)", ControlKind::Panel, 45, 480, 6525, 495, "Printer Setup", true,
+    {"SSPanel14(0)", ControlKind::Panel, 45, 480, 6525, 495,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Printer Setup"), true, FontSize::Large},
+    {"SSPanel14(1)", ControlKind::Panel, 45, 1320, 6525, 495,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Print Current Form / Screen"), true,
         FontSize::Large},
-    {"SSPanel14(1)", ControlKind::Panel, 45, 1320, 6525, 495, "Print Current Form / Screen", true,
-        FontSize::Large},
-    {"SSCommand1(0)", ControlKind::Command, 120, 2040, 2055, 495, "Add  Shortcut", true,
-        FontSize::Medium},
-    {"SSCommand1(1)", ControlKind::Command, 2280, 2040, 2055, 495, "Delete Shortcut", true,
-        FontSize::Medium},
-    {"SSCommand1(2)", ControlKind::Command, 4440, 2040, 2055, 495, "Save Changes", true,
-        FontSize::Medium},
-    {"Combo3", ControlKind::Combo, 120, 2580, 6375, 360, "Shortcut's", true, FontSize::Medium},
+    {"SSCommand1(0)", ControlKind::Command, 120, 2040, 2055, 495,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Add  Shortcut"), true, FontSize::Medium},
+    {"SSCommand1(1)", ControlKind::Command, 2280, 2040, 2055, 495,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Delete Shortcut"), true, FontSize::Medium},
+    {"SSCommand1(2)", ControlKind::Command, 4440, 2040, 2055, 495,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Save Changes"), true, FontSize::Medium},
+    {"Combo3", ControlKind::Combo, 120, 2580, 6375, 360,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Shortcut's"), true, FontSize::Medium},
 };
 
 } // namespace
@@ -104,7 +106,7 @@ void ToolsPage::backToStartDirectory()
 void ToolsPage::addShortcut()
 {
     FileDialogRequest request;
-    request.title = "Add  Shortcut";
+    request.title = toFileBytes(tr("Add  Shortcut"));
     const std::optional<std::string> chosen = prompts().openFile(request);
     backToStartDirectory();
     if (!chosen || chosen->empty())
@@ -126,8 +128,8 @@ void ToolsPage::saveShortcuts()
 {
     backToStartDirectory();
     if (Status saved = m_list.save(state().startDirectory, defaultFileLayer()); !saved)
-        prompts().messageBox(
-            "The shortcut list could not be saved: " + std::string(saved.error().description()));
+        prompts().messageBox(toFileBytes(tr("The shortcut list could not be saved: %1")
+                                             .arg(fromFileBytes(shownDescription(saved.error())))));
     backToStartDirectory();
 }
 

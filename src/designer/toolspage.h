@@ -10,6 +10,8 @@ namespace morvane {
 // The "Tools" page: printing and the shortcut list of programs to start.
 class ToolsPage : public DesignerPage
 {
+    Q_OBJECT
+
 public:
     using DesignerPage::DesignerPage;
 

@@ -90,7 +90,9 @@ void FormCommand::undo()
 
 PropertyEditCommand::PropertyEditCommand(HostForm &form, ChangeTarget target, std::string entry,
     int elementIndex, PropertyValue before, PropertyValue after, std::vector<Companion> companions)
-    : FormCommand(form, entryText(entry, elementIndex) + " of " + targetText(form, target))
+    : FormCommand(form,
+        fillText(shownText("morvane::UndoSteps", "%1 of %2"),
+            {entryText(entry, elementIndex), targetText(form, target)}))
     , m_target(std::move(target))
     , m_entry(std::move(entry))
     , m_elementIndex(elementIndex)
@@ -262,7 +264,10 @@ std::optional<ControlGeometry> ControlGeometry::of(const HostControl &control)
 
 GeometryCommand::GeometryCommand(HostForm &form, ControlRef control, Kind kind,
     ControlGeometry before, ControlGeometry after, bool mergeable)
-    : FormCommand(form, (kind == Kind::Move ? "Move of " : "Size of ") + control.text())
+    : FormCommand(form,
+        fillText(kind == Kind::Move ? shownText("morvane::UndoSteps", "Move of %1")
+                                    : shownText("morvane::UndoSteps", "Size of %1"),
+            {control.text()}))
     , m_control(std::move(control))
     , m_kind(kind)
     , m_before(before)
@@ -324,7 +329,9 @@ void GeometryCommand::revert()
 CreatedControlCommand::CreatedControlCommand(HostForm &form, std::string arrayName, int n,
     Values values, std::optional<PropertyValue> captionBefore,
     std::optional<PropertyValue> captionAfter)
-    : FormCommand(form, "New control " + arrayName + "(" + std::to_string(n) + ")")
+    : FormCommand(form,
+        fillText(
+            shownText("morvane::UndoSteps", "New control %1(%2)"), {arrayName, std::to_string(n)}))
     , m_array(std::move(arrayName))
     , m_n(n)
     , m_values(std::move(values))
@@ -365,7 +372,7 @@ Status callGrid(HostForm &form, const char *method)
 } // namespace
 
 GridColumnCommand::GridColumnCommand(HostForm &form)
-    : FormCommand(form, "New column of TDBGrid1")
+    : FormCommand(form, shownText("morvane::UndoSteps", "New column of TDBGrid1"))
 {
 }
 
@@ -389,7 +396,7 @@ void showFormDefaults(HostForm &form)
 }
 
 RestoreDefaultsCommand::RestoreDefaultsCommand(HostForm &form, std::string layoutBefore)
-    : FormCommand(form, "Restore All Form Defaults")
+    : FormCommand(form, shownText("morvane::UndoSteps", "Restore All Form Defaults"))
     , m_layoutBefore(std::move(layoutBefore))
 {
 }

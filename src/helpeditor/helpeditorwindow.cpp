@@ -36,7 +36,13 @@ constexpr QRect SaveRect(375, 3705, 1710, 375);
 constexpr QRect CancelRect(4665, 3720, 1710, 375);
 constexpr int Left = 1140, Top = 1515;
 
-constexpr const char *Title = "Kiv Combo Help File Edit";
+// The editor's title, on the window and on its questions.
+constexpr const char *TitleText
+    = QT_TRANSLATE_NOOP("morvane::HelpEditorWindow", "Kiv Combo Help File Edit");
+std::string title()
+{
+    return toFileBytes(QCoreApplication::translate("morvane::HelpEditorWindow", TitleText));
+}
 
 // The list area: typing, input methods and pasting go through `accept`,
 // which may refuse the text.
@@ -71,8 +77,9 @@ protected:
 
 QString unsavedQuestion(const QString &name)
 {
-    return QStringLiteral("The list holds changes that are not saved.\n\nYes keeps them, to be "
-                          "saved as %1; No loads %1 in their place.")
+    return QCoreApplication::translate("morvane::HelpEditorWindow",
+        "The list holds changes that are not saved.\n\nYes keeps them, to be saved as %1; No "
+        "loads %1 in their place.")
         .arg(name);
 }
 
@@ -96,10 +103,10 @@ HelpEditorWindow::~HelpEditorWindow()
 void HelpEditorWindow::buildWindow()
 {
     setObjectName(QStringLiteral("comboedit"));
-    setWindowTitle(QStringLiteral("Kiv Combo Help File Edit"));
+    setWindowTitle(tr(TitleText));
     setFont(designerFont(FontSize::Small));
 
-    m_label = new QLabel(QStringLiteral("Combo Text File Name:"), this);
+    m_label = new QLabel(tr("Combo Text File Name:"), this);
     m_label->setObjectName(QStringLiteral("Label1"));
     m_nameBox = new QLineEdit(QStringLiteral("Text2"), this);
     m_nameBox->setObjectName(QStringLiteral("Text2"));
@@ -114,9 +121,9 @@ void HelpEditorWindow::buildWindow()
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab leaves the list for the next control, as the tab order says.
     m_text->setTabChangesFocus(true);
-    m_save = new QPushButton(QStringLiteral("Save"), this);
+    m_save = new QPushButton(tr("Save"), this);
     m_save->setObjectName(QStringLiteral("Command1"));
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
     for (QPushButton *b : {m_save, m_cancel})
         b->setAutoDefault(false);
@@ -214,10 +221,10 @@ void HelpEditorWindow::loadFile(const QString &name)
         // Shown as empty, a list that is there but cannot be read would be
         // replaced by the next Save.
         m_protected = name;
-        m_prompts.messageBox("The help list cannot be read, so it is not shown and Save will not "
-                             "write over it: "
-                + std::string(list.error().description()),
-            Title);
+        m_prompts.messageBox(toFileBytes(tr("The help list cannot be read, so it is not shown and "
+                                            "Save will not write over it: %1")
+                                             .arg(fromFileBytes(shownDescription(list.error())))),
+            title());
         return;
     }
     if (list->lines.empty())
@@ -235,22 +242,21 @@ void HelpEditorWindow::loadFile(const QString &name)
     m_baseline = m_text->toPlainText();
     if (list->cut) {
         m_protected = name;
-        m_prompts.messageBox(toFileBytes(QStringLiteral(
-                                 "The help list %1 is longer than the editor takes (%2 lines, %3 "
-                                 "bytes): only its first lines are shown, and Save will not write "
-                                 "over the whole list with them.")
-                                             .arg(name)
-                                             .arg(settings().helpListMaxLines)
-                                             .arg(settings().helpListMaxBytes)),
-            Title);
+        m_prompts.messageBox(
+            toFileBytes(tr("The help list %1 is longer than the editor takes (%2 lines, %3 "
+                           "bytes): only its first lines are shown, and Save will not write "
+                           "over the whole list with them.")
+                            .arg(name)
+                            .arg(settings().helpListMaxLines)
+                            .arg(settings().helpListMaxBytes)),
+            title());
     }
     if (!exact)
         m_prompts.messageBox(
-            toFileBytes(
-                QStringLiteral("The help list %1 holds text that is not in the file encoding "
-                               "(%2): the lines you leave alone are written back as they are.")
-                    .arg(name, QString::fromStdString(settings().fileEncoding))),
-            Title);
+            toFileBytes(tr("The help list %1 holds text that is not in the file encoding "
+                           "(%2): the lines you leave alone are written back as they are.")
+                            .arg(name, QString::fromStdString(settings().fileEncoding))),
+            title());
 }
 
 bool HelpEditorWindow::encodable(const QString &text)
@@ -262,12 +268,12 @@ bool HelpEditorWindow::encodable(const QString &text)
         if (c == u"\n" || c == u"\r" || fromFileBytes(toFileBytes(c)) == c)
             continue;
         const QString code = QString::number(c.toUcs4().value(0), 16).toUpper();
-        m_prompts.messageBox(toFileBytes(QStringLiteral("The character '%1' (U+%2) cannot be "
-                                                        "written in the file encoding (%3), so "
-                                                        "it is not taken.")
+        m_prompts.messageBox(toFileBytes(tr("The character '%1' (U+%2) cannot be "
+                                            "written in the file encoding (%3), so "
+                                            "it is not taken.")
                                              .arg(c, code.rightJustified(4, u'0'),
                                                  QString::fromStdString(settings().fileEncoding))),
-            Title);
+            title());
         return false;
     }
     return true;
@@ -299,8 +305,8 @@ void HelpEditorWindow::nameBoxLeft()
     if (m_text->toPlainText() != m_baseline) {
         // The question takes the focus from the window; answering gives it back.
         m_asking = true;
-        const Prompts::Answer keep = m_prompts.messageBox(toFileBytes(unsavedQuestion(name)), Title,
-            Prompts::Buttons::YesNo, Prompts::Answer::Yes);
+        const Prompts::Answer keep = m_prompts.messageBox(toFileBytes(unsavedQuestion(name)),
+            title(), Prompts::Buttons::YesNo, Prompts::Answer::Yes);
         m_asking = false;
         m_name = name;
         if (keep == Prompts::Answer::Yes)
@@ -316,11 +322,11 @@ void HelpEditorWindow::save()
     nameBoxLeft();
     const QString name = m_nameBox->text();
     if (!m_protected.isEmpty() && name == m_protected) {
-        m_prompts.messageBox(toFileBytes(QStringLiteral("The help list %1 was not read whole, so "
-                                                        "Save does not write over it; save the "
-                                                        "list under another name.")
+        m_prompts.messageBox(toFileBytes(tr("The help list %1 was not read whole, so "
+                                            "Save does not write over it; save the "
+                                            "list under another name.")
                                              .arg(name)),
-            Title);
+            title());
         return;
     }
     // Lines as loaded keep their bytes; any other must be written exactly.
@@ -331,8 +337,9 @@ void HelpEditorWindow::save()
                        fileBytes(m_text->toPlainText()), defaultFileLayer())
                              : Status(errors::noObject());
     if (!saved) {
-        m_prompts.messageBox(
-            "The help list could not be saved: " + std::string(saved.error().description()), Title);
+        m_prompts.messageBox(toFileBytes(tr("The help list could not be saved: %1")
+                                             .arg(fromFileBytes(shownDescription(saved.error())))),
+            title());
         return;
     }
     accept();
@@ -343,8 +350,9 @@ void HelpEditorWindow::reject()
     if (m_text->toPlainText() != m_baseline && !m_asking) {
         m_asking = true;
         const Prompts::Answer close = m_prompts.messageBox(
-            "The list holds changes that are not saved.\n\nClose the editor and lose them?", Title,
-            Prompts::Buttons::YesNo, Prompts::Answer::No);
+            toFileBytes(tr(
+                "The list holds changes that are not saved.\n\nClose the editor and lose them?")),
+            title(), Prompts::Buttons::YesNo, Prompts::Answer::No);
         m_asking = false;
         if (close != Prompts::Answer::Yes)
             return;
@@ -384,7 +392,8 @@ void runHelpEditor(DesignState &state, Prompts &prompts, QWidget *parent)
     // whose positions it stores: such a list is left as it is.
     if (state.targetForm
         && listFilledByApplication(*state.targetForm, state.selectedControlIndex)) {
-        prompts.messageBox(ApplicationFillsListMessage);
+        prompts.messageBox(toFileBytes(
+            QCoreApplication::translate("morvane::HelpEditorWindow", ApplicationFillsListMessage)));
         return;
     }
     HelpEditorWindow editor(state, prompts, parent);

@@ -89,6 +89,7 @@ void runHelpEditor(DesignState &state, Prompts &prompts, QWidget *parent);
 bool listFilledByApplication(HostForm &form, int position);
 
 inline constexpr const char *ApplicationFillsListMessage
-    = "The application fills this list itself; Morvane leaves its items as they are.";
+    = QT_TRANSLATE_NOOP("morvane::HelpEditorWindow",
+        "The application fills this list itself; Morvane leaves its items as they are.");
 
 } // namespace morvane

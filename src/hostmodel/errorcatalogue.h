@@ -8,11 +8,24 @@
 // Static texts cost no allocation, so a failing property probe stays cheap.
 
 #include "hostmodel/hosterror.h"
+#include "hostmodel/translation.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
+
+namespace morvane {
+
+// An error's text in the user's language where it is shown: a fixed text of
+// the catalogue is translated; a text built with its detail was translated as
+// it was built, and a database's own text stays as the database wrote it.
+inline std::string shownDescription(const HostError &error)
+{
+    return shownText("morvane::errors", std::string(error.description()));
+}
+
+} // namespace morvane
 
 namespace morvane::errors {
 
@@ -72,94 +85,126 @@ struct CatalogueEntry
 // program after "File not found".
 inline HostError withDetail(const HostError &error, std::string_view detail)
 {
-    return HostError(error.number(), std::string(error.description()) + ": " + std::string(detail));
+    return HostError(error.number(),
+        fillText(shownText("morvane::errors", "%1: %2"), {shownDescription(error), detail}));
 }
 // "<control>: <text>", keeping the number: which control of several failed.
 inline HostError forControl(std::string_view control, const HostError &error)
 {
-    return HostError(
-        error.number(), std::string(control) + ": " + std::string(error.description()));
+    return HostError(error.number(),
+        fillText(shownText("morvane::errors", "%1: %2"), {control, shownDescription(error)}));
 }
 
 // ---- the general errors of controls and forms ----------------------------------
 
-inline constexpr CatalogueEntry invalidCall {InvalidCall, "Invalid procedure call or argument"};
-inline constexpr CatalogueEntry overflow {Overflow, "Overflow"};
-inline constexpr CatalogueEntry outOfMemory {OutOfMemory, "Out of memory"};
-inline constexpr CatalogueEntry outOfRange {OutOfRange, "Subscript out of range"};
-inline constexpr CatalogueEntry typeMismatch {TypeMismatch, "Type mismatch"};
-inline constexpr CatalogueEntry noObject {NoObject, "Object variable not set"};
-inline constexpr CatalogueEntry notAnArray {NotAnArray, "Object not an array"};
-inline constexpr CatalogueEntry alreadyLoaded {AlreadyLoaded, "Object already loaded"};
-inline constexpr CatalogueEntry invalidValue {InvalidValue, "Invalid property value"};
-inline constexpr CatalogueEntry noLayoutSlot {
-    InvalidValue, "Invalid property value: no layout slot at that point"};
+inline constexpr CatalogueEntry invalidCall {
+    InvalidCall, MORVANE_TRANSLATE_NOOP("morvane::errors", "Invalid procedure call or argument")};
+inline constexpr CatalogueEntry overflow {
+    Overflow, MORVANE_TRANSLATE_NOOP("morvane::errors", "Overflow")};
+inline constexpr CatalogueEntry outOfMemory {
+    OutOfMemory, MORVANE_TRANSLATE_NOOP("morvane::errors", "Out of memory")};
+inline constexpr CatalogueEntry outOfRange {
+    OutOfRange, MORVANE_TRANSLATE_NOOP("morvane::errors", "Subscript out of range")};
+inline constexpr CatalogueEntry typeMismatch {
+    TypeMismatch, MORVANE_TRANSLATE_NOOP("morvane::errors", "Type mismatch")};
+inline constexpr CatalogueEntry noObject {
+    NoObject, MORVANE_TRANSLATE_NOOP("morvane::errors", "Object variable not set")};
+inline constexpr CatalogueEntry notAnArray {
+    NotAnArray, MORVANE_TRANSLATE_NOOP("morvane::errors", "Object not an array")};
+inline constexpr CatalogueEntry alreadyLoaded {
+    AlreadyLoaded, MORVANE_TRANSLATE_NOOP("morvane::errors", "Object already loaded")};
+inline constexpr CatalogueEntry invalidValue {
+    InvalidValue, MORVANE_TRANSLATE_NOOP("morvane::errors", "Invalid property value")};
+inline constexpr CatalogueEntry noLayoutSlot {InvalidValue,
+    MORVANE_TRANSLATE_NOOP(
+        "morvane::errors", "Invalid property value: no layout slot at that point")};
 // An arrow key that finds no slot in the control's layout the way it points.
-inline constexpr CatalogueEntry noNeighbourSlot {
-    InvalidValue, "Invalid property value: no layout slot that way"};
+inline constexpr CatalogueEntry noNeighbourSlot {InvalidValue,
+    MORVANE_TRANSLATE_NOOP("morvane::errors", "Invalid property value: no layout slot that way")};
 // A count a form, grid or list may not exceed: "at most <most> <what>".
 inline HostError tooMany(std::int64_t most, std::string_view what)
 {
-    return withDetail(invalidValue(), "at most " + std::to_string(most) + " " + std::string(what));
+    return withDetail(invalidValue(),
+        fillText(shownText("morvane::errors", "at most %1 %2"), {std::to_string(most), what}));
 }
-inline constexpr CatalogueEntry readOnly {ReadOnly, "Property is read-only"};
-inline constexpr CatalogueEntry noSuchProperty {
-    NoSuchProperty, "Object doesn't support this property or method"};
-inline constexpr CatalogueEntry methodNotFound {NoSuchProperty, "Method or data member not found"};
+inline constexpr CatalogueEntry readOnly {
+    ReadOnly, MORVANE_TRANSLATE_NOOP("morvane::errors", "Property is read-only")};
+inline constexpr CatalogueEntry noSuchProperty {NoSuchProperty,
+    MORVANE_TRANSLATE_NOOP("morvane::errors", "Object doesn't support this property or method")};
+inline constexpr CatalogueEntry methodNotFound {
+    NoSuchProperty, MORVANE_TRANSLATE_NOOP("morvane::errors", "Method or data member not found")};
 inline HostError cannotCreateControl(std::string_view className)
 {
-    return HostError(Unsupported, "Cannot create a control of class " + std::string(className));
+    return HostError(Unsupported,
+        fillText(shownText("morvane::errors", "Cannot create a control of class %1"), {className}));
 }
 // A host without a way to unload one element (undoing a created control).
 inline constexpr CatalogueEntry cannotUnloadElement {
-    Unsupported, "Object doesn't support this action"};
-inline constexpr CatalogueEntry wrongArguments {
-    WrongArguments, "Wrong number of arguments or invalid property assignment"};
-inline constexpr CatalogueEntry invalidPicture {InvalidPicture, "Invalid picture"};
-inline constexpr CatalogueEntry printerError {PrinterError, "Printer error"};
+    Unsupported, MORVANE_TRANSLATE_NOOP("morvane::errors", "Object doesn't support this action")};
+inline constexpr CatalogueEntry wrongArguments {WrongArguments,
+    MORVANE_TRANSLATE_NOOP(
+        "morvane::errors", "Wrong number of arguments or invalid property assignment")};
+inline constexpr CatalogueEntry invalidPicture {
+    InvalidPicture, MORVANE_TRANSLATE_NOOP("morvane::errors", "Invalid picture")};
+inline constexpr CatalogueEntry printerError {
+    PrinterError, MORVANE_TRANSLATE_NOOP("morvane::errors", "Printer error")};
 
 // ---- the designer ---------------------------------------------------------------
 
-inline constexpr CatalogueEntry designerNotBuilt {
-    CannotCreateObject, "The designer window is not available in this build"};
-inline constexpr CatalogueEntry designerNeedsApplication {
-    CannotCreateObject, "The designer window needs a QApplication"};
+inline constexpr CatalogueEntry designerNotBuilt {CannotCreateObject,
+    MORVANE_TRANSLATE_NOOP(
+        "morvane::errors", "The designer window is not available in this build")};
+inline constexpr CatalogueEntry designerNeedsApplication {CannotCreateObject,
+    MORVANE_TRANSLATE_NOOP("morvane::errors", "The designer window needs a QApplication")};
 
 // ---- files --------------------------------------------------------------------
 // A file error names its path after the text: withDetail(fileNotFound(), path).
 
-inline constexpr CatalogueEntry fileNotFound {FileNotFound, "File not found"};
-inline constexpr CatalogueEntry deviceIo {DeviceIo, "Device I/O error"};
-inline constexpr CatalogueEntry diskFull {DiskFull, "Disk full"};
-inline constexpr CatalogueEntry inputPastEnd {InputPastEnd, "Input past end of file"};
-inline constexpr CatalogueEntry permissionDenied {PermissionDenied, "Permission denied"};
-inline constexpr CatalogueEntry pathAccess {PathAccess, "Path/File access error"};
+inline constexpr CatalogueEntry fileNotFound {
+    FileNotFound, MORVANE_TRANSLATE_NOOP("morvane::errors", "File not found")};
+inline constexpr CatalogueEntry deviceIo {
+    DeviceIo, MORVANE_TRANSLATE_NOOP("morvane::errors", "Device I/O error")};
+inline constexpr CatalogueEntry diskFull {
+    DiskFull, MORVANE_TRANSLATE_NOOP("morvane::errors", "Disk full")};
+inline constexpr CatalogueEntry inputPastEnd {
+    InputPastEnd, MORVANE_TRANSLATE_NOOP("morvane::errors", "Input past end of file")};
+inline constexpr CatalogueEntry permissionDenied {
+    PermissionDenied, MORVANE_TRANSLATE_NOOP("morvane::errors", "Permission denied")};
+inline constexpr CatalogueEntry pathAccess {
+    PathAccess, MORVANE_TRANSLATE_NOOP("morvane::errors", "Path/File access error")};
 inline HostError notARegularFile(std::string_view path)
 {
-    return HostError(PathAccess, "Not a regular file: " + std::string(path));
+    return HostError(
+        PathAccess, fillText(shownText("morvane::errors", "Not a regular file: %1"), {path}));
 }
 inline HostError lockedByAnotherSave(std::string_view path)
 {
-    return HostError(PermissionDenied, "Locked by another save: " + std::string(path));
+    return HostError(PermissionDenied,
+        fillText(shownText("morvane::errors", "Locked by another save: %1"), {path}));
 }
 inline HostError formNameNotAFileName(std::string_view name)
 {
     return HostError(BadFileName,
-        "The form name \"" + std::string(name)
-            + "\" cannot name its defaults file: it must be a plain name, without a folder");
+        fillText(shownText("morvane::errors",
+                     "The form name \"%1\" cannot name its defaults file: it must be a plain "
+                     "name, without a folder"),
+            {name}));
 }
 
 // ---- the master password ----------------------------------------------------------
 
 inline constexpr CatalogueEntry noPasswordFolder {PermissionDenied,
-    "No private folder for the master password file: set HOME or MORVANE_WINDOWS_DIR"};
+    MORVANE_TRANSLATE_NOOP("morvane::errors",
+        "No private folder for the master password file: set HOME or MORVANE_WINDOWS_DIR")};
 inline HostError passwordFileDamaged(std::string_view path)
 {
     return HostError(PathAccess,
-        "The master password file is damaged (its first line is empty): " + std::string(path));
+        fillText(shownText("morvane::errors",
+                     "The master password file is damaged (its first line is empty): %1"),
+            {path}));
 }
-inline constexpr CatalogueEntry passwordNotConfirmed {
-    InvalidValue, "The master password was not confirmed"};
+inline constexpr CatalogueEntry passwordNotConfirmed {InvalidValue,
+    MORVANE_TRANSLATE_NOOP("morvane::errors", "The master password was not confirmed")};
 
 // ---- databases ------------------------------------------------------------------
 // Where the database engine or driver explains a failure, its own text is
@@ -179,75 +224,92 @@ inline HostError recordSourceFailed(std::string driverText)
 }
 inline HostError cannotFindDatabaseFile(std::string_view file)
 {
-    return HostError(CannotOpen, "Couldn't find file '" + std::string(file) + "'.");
+    return HostError(
+        CannotOpen, fillText(shownText("morvane::errors", "Couldn't find file '%1'."), {file}));
 }
 inline HostError cannotConnect(std::string_view database, std::string_view driverText)
 {
     return HostError(CannotConnect,
-        "Couldn't connect to '" + std::string(database) + "': " + std::string(driverText));
+        fillText(
+            shownText("morvane::errors", "Couldn't connect to '%1': %2"), {database, driverText}));
 }
 inline constexpr CatalogueEntry noPostgresDriver {CannotConnect,
-    "Qt's PostgreSQL driver (QPSQL, Debian package libqt6sql6-psql) is not installed."};
+    MORVANE_TRANSLATE_NOOP("morvane::errors",
+        "Qt's PostgreSQL driver (QPSQL, Debian package libqt6sql6-psql) is not installed.")};
 inline constexpr CatalogueEntry connectionNamesNoDatabase {CannotConnect,
-    "The connection text names no database: give it as postgresql://user@host:port/dbname."};
-inline constexpr CatalogueEntry connectionTakesNoOptions {
-    CannotConnect, "The connection text takes no options after '?'."};
+    MORVANE_TRANSLATE_NOOP("morvane::errors",
+        "The connection text names no database: give it as postgresql://user@host:port/dbname.")};
+inline constexpr CatalogueEntry connectionTakesNoOptions {CannotConnect,
+    MORVANE_TRANSLATE_NOOP("morvane::errors", "The connection text takes no options after '?'.")};
 inline constexpr CatalogueEntry passwordInConnection {CannotConnect,
-    "A password does not belong in the connection text: set PGPASSWORD or use ~/.pgpass."};
-inline constexpr CatalogueEntry connectionUnclosedBracket {
-    CannotConnect, "The connection text has an unclosed '['."};
-inline constexpr CatalogueEntry connectionTextAfterBracket {
-    CannotConnect, "The connection text has text after ']'."};
-inline constexpr CatalogueEntry connectionBadPort {
-    CannotConnect, "The connection text's port is no number from 1 to 65535."};
+    MORVANE_TRANSLATE_NOOP("morvane::errors",
+        "A password does not belong in the connection text: set PGPASSWORD or use ~/.pgpass.")};
+inline constexpr CatalogueEntry connectionUnclosedBracket {CannotConnect,
+    MORVANE_TRANSLATE_NOOP("morvane::errors", "The connection text has an unclosed '['.")};
+inline constexpr CatalogueEntry connectionTextAfterBracket {CannotConnect,
+    MORVANE_TRANSLATE_NOOP("morvane::errors", "The connection text has text after ']'.")};
+inline constexpr CatalogueEntry connectionBadPort {CannotConnect,
+    MORVANE_TRANSLATE_NOOP(
+        "morvane::errors", "The connection text's port is no number from 1 to 65535.")};
 inline HostError elementNameTaken(std::string_view name)
 {
-    return HostError(
-        InvalidValue, "Another control of the form is named " + std::string(name) + " already");
+    return HostError(InvalidValue,
+        fillText(shownText("morvane::errors", "Another control of the form is named %1 already"),
+            {name}));
 }
 inline HostError tooManyElements(int bound)
 {
     return HostError(OutOfMemory,
-        "The layout creates more elements than the " + std::to_string(bound)
-            + " one layout may create (MORVANE_MAX_CREATED_ELEMENTS)");
+        fillText(shownText("morvane::errors",
+                     "The layout creates more elements than the %1 one layout may create "
+                     "(MORVANE_MAX_CREATED_ELEMENTS)"),
+            {std::to_string(bound)}));
 }
-inline constexpr CatalogueEntry connectionNamesMoreThanOneServer {
-    CannotConnect, "The connection text names more than one server."};
+inline constexpr CatalogueEntry connectionNamesMoreThanOneServer {CannotConnect,
+    MORVANE_TRANSLATE_NOOP("morvane::errors", "The connection text names more than one server.")};
 inline HostError serverTimeLimit(int milliseconds)
 {
-    return HostError(
-        TimedOut, "The server did not answer within " + std::to_string(milliseconds) + " ms.");
+    return HostError(TimedOut,
+        fillText(shownText("morvane::errors", "The server did not answer within %1 ms."),
+            {std::to_string(milliseconds)}));
 }
 // A new field's ALTER failed: the failure's text, then what became of the field.
 inline HostError fieldNotAdded(const HostError &error)
 {
-    return HostError(
-        error.number(), std::string(error.description()) + " The field was not added.");
+    return HostError(error.number(),
+        fillText(shownText("morvane::errors", "%1 The field was not added."),
+            {shownDescription(error)}));
 }
 inline HostError fieldMaybeAdded(const HostError &error)
 {
     return HostError(error.number(),
-        std::string(error.description()) + " The field may or may not have been added.");
+        fillText(shownText("morvane::errors", "%1 The field may or may not have been added."),
+            {shownDescription(error)}));
 }
 inline HostError badDatabaseName(std::string_view name)
 {
     return HostError(BadName,
-        "'" + std::string(name)
-            + "' is not a name the database can take: a name is not empty, at most 64 "
-              "characters long, does not start with a blank and holds no control character "
-              "and none of . ! ` [ ]");
+        fillText(shownText("morvane::errors",
+                     "'%1' is not a name the database can take: a name is not empty, at most 64 "
+                     "characters long, does not start with a blank and holds no control "
+                     "character and none of . ! ` [ ]"),
+            {name}));
 }
-inline constexpr CatalogueEntry recordDeleted {RecordDeleted, "Record is deleted."};
+inline constexpr CatalogueEntry recordDeleted {
+    RecordDeleted, MORVANE_TRANSLATE_NOOP("morvane::errors", "Record is deleted.")};
 inline HostError fieldOnFile(std::string_view field, std::string_view table)
 {
     return HostError(FieldOnFile,
-        "Field '" + std::string(field) + "' is already on file in table '" + std::string(table)
-            + "'.");
+        fillText(shownText("morvane::errors", "Field '%1' is already on file in table '%2'."),
+            {field, table}));
 }
-inline constexpr CatalogueEntry badFieldType {BadFieldType, "Invalid field data type."};
-inline constexpr CatalogueEntry noSuchItem {NoSuchItem, "Item not found in this collection."};
-inline constexpr CatalogueEntry selectIsNoTable {
-    NoSuchItem, "The record source is a SELECT statement, not a table: a new field needs a table."};
+inline constexpr CatalogueEntry badFieldType {
+    BadFieldType, MORVANE_TRANSLATE_NOOP("morvane::errors", "Invalid field data type.")};
+inline constexpr CatalogueEntry noSuchItem {
+    NoSuchItem, MORVANE_TRANSLATE_NOOP("morvane::errors", "Item not found in this collection.")};
+inline constexpr CatalogueEntry selectIsNoTable {NoSuchItem,
+    MORVANE_TRANSLATE_NOOP("morvane::errors",
+        "The record source is a SELECT statement, not a table: a new field needs a table.")};
 
 // ---- the layout store --------------------------------------------------------------
 
@@ -260,64 +322,76 @@ inline HostError storeConflict(std::string description)
 inline HostError noStoreFor(std::string_view connection)
 {
     return HostError(InvalidValue,
-        "No layout store for \"" + std::string(connection)
-            + "\": use files or postgresql://user@host:port/dbname");
+        fillText(shownText("morvane::errors",
+                     "No layout store for \"%1\": use files or postgresql://user@host:port/dbname"),
+            {connection}));
 }
 inline HostError layoutsOfAnotherUser(std::string_view owner)
 {
-    return HostError(
-        PermissionDenied, "The layouts of " + std::string(owner) + " are kept in their own folder");
+    return HostError(PermissionDenied,
+        fillText(shownText("morvane::errors", "The layouts of %1 are kept in their own folder"),
+            {owner}));
 }
 inline HostError notAStoreName(std::string_view connection)
 {
     return HostError(InvalidValue,
-        "A layout store is named postgresql://user@host:port/dbname, not \""
-            + std::string(connection) + "\"");
+        fillText(shownText("morvane::errors",
+                     "A layout store is named postgresql://user@host:port/dbname, not \"%1\""),
+            {connection}));
 }
 inline constexpr CatalogueEntry storeDriverMissing {StoreUnreachable,
-    "Qt's PostgreSQL driver (QPSQL, Debian package libqt6sql6-psql) is not installed."};
+    MORVANE_TRANSLATE_NOOP("morvane::errors",
+        "Qt's PostgreSQL driver (QPSQL, Debian package libqt6sql6-psql) is not installed.")};
 // The server's own text of the statement it refused.
 inline HostError storeRefused(std::string driverText)
 {
     return HostError(StoreRefused, std::move(driverText));
 }
 // With withDetail, the driver's reason after it.
-inline constexpr CatalogueEntry storeUnreachable {
-    StoreUnreachable, "The layout server did not answer"};
+inline constexpr CatalogueEntry storeUnreachable {StoreUnreachable,
+    MORVANE_TRANSLATE_NOOP("morvane::errors", "The layout server did not answer")};
 inline HostError saveKeptForLater(std::string_view file)
 {
     return HostError(StoreUnreachable,
-        "The layout server did not answer; the save is kept in " + std::string(file)
-            + " and sent when the server answers again");
+        fillText(shownText("morvane::errors",
+                     "The layout server did not answer; the save is kept in %1 and sent when "
+                     "the server answers again"),
+            {file}));
 }
 inline HostError tooLargeToRead(std::string_view where)
 {
-    return HostError(PathAccess, "Too large to read: " + std::string(where));
+    return HostError(
+        PathAccess, fillText(shownText("morvane::errors", "Too large to read: %1"), {where}));
 }
 inline HostError tooLargeToSave(std::string_view where)
 {
-    return HostError(PathAccess, "Too large to save: " + std::string(where));
+    return HostError(
+        PathAccess, fillText(shownText("morvane::errors", "Too large to save: %1"), {where}));
 }
 inline HostError unknownStoreKind(std::string_view kind)
 {
-    return HostError(InvalidValue, "unknown kind " + std::string(kind));
+    return HostError(
+        InvalidValue, fillText(shownText("morvane::errors", "unknown kind %1"), {kind}));
 }
 inline HostError unknownStoreLayer(std::string_view layer)
 {
-    return HostError(InvalidValue, "unknown layer " + std::string(layer));
+    return HostError(
+        InvalidValue, fillText(shownText("morvane::errors", "unknown layer %1"), {layer}));
 }
 inline HostError noSuchVersion(std::string_view version, std::string_view name)
 {
-    return HostError(
-        FileNotFound, "No version " + std::string(version) + " of " + std::string(name));
+    return HostError(FileNotFound,
+        fillText(shownText("morvane::errors", "No version %1 of %2"), {version, name}));
 }
 inline HostError notAFolder(std::string_view path)
 {
-    return HostError(PathAccess, "Not a folder: " + std::string(path));
+    return HostError(
+        PathAccess, fillText(shownText("morvane::errors", "Not a folder: %1"), {path}));
 }
-inline constexpr CatalogueEntry noPersonalDefaults {
-    BadFileName, "The defaults of a form have no personal layer"};
-inline constexpr CatalogueEntry noPersonalFolder {
-    PermissionDenied, "No configuration folder for personal layouts: set HOME"};
+inline constexpr CatalogueEntry noPersonalDefaults {BadFileName,
+    MORVANE_TRANSLATE_NOOP("morvane::errors", "The defaults of a form have no personal layer")};
+inline constexpr CatalogueEntry noPersonalFolder {PermissionDenied,
+    MORVANE_TRANSLATE_NOOP(
+        "morvane::errors", "No configuration folder for personal layouts: set HOME")};
 
 } // namespace morvane::errors

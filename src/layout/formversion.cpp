@@ -136,16 +136,20 @@ FormVersionReport followFormVersion(
 
 std::string rebaseMessage(const std::vector<RebaseNote> &notes)
 {
-    std::string text = "This form has changed since its layout was saved. Your changes were "
-                       "carried over to the new version";
     if (notes.empty())
-        return text + ".";
-    text += ", with these exceptions:";
+        return shownText("morvane::Rebase",
+            "This form has changed since its layout was saved. Your changes were carried over "
+            "to the new version.");
+    std::string text = shownText("morvane::Rebase",
+        "This form has changed since its layout was saved. Your changes were carried over to the "
+        "new version, with these exceptions:");
     constexpr size_t Shown = 8;
     for (size_t i = 0; i < notes.size() && i < Shown; ++i)
         text += "\n- " + notes[i].text;
     if (notes.size() > Shown)
-        text += "\n(and " + std::to_string(notes.size() - Shown) + " more)";
+        text += "\n"
+            + fillText(shownText("morvane::Rebase", "(and %1 more)"),
+                {std::to_string(notes.size() - Shown)});
     return text;
 }
 

@@ -94,13 +94,18 @@ SaveReport SaveController::check(const SecretText &entry)
     MasterPassword::Verdict verdict = password.check(entry.view(), firstLine->view());
     if (verdict == MasterPassword::Verdict::Damaged) {
         report.error = errors::passwordFileDamaged(password.path().string());
-        m_prompts.messageBox(std::string(report.error->description()));
+        m_prompts.messageBox(shownDescription(*report.error));
         call(m_strip.clearEntry);
         return report;
     }
     if (verdict == MasterPassword::Verdict::Mismatch) {
-        m_prompts.messageBox(
-            "Incorrect password, try again, exit form or call " + settings().supportContact);
+        // The contact a host set stays as it wrote it; the default is translated.
+        const std::string &contact = settings().supportContact;
+        m_prompts.messageBox(fillText(shownText("morvane::SaveController",
+                                          "Incorrect password, try again, exit form or call %1"),
+            {contact == Settings().supportContact
+                    ? shownText("morvane::SaveController", "your system administrator.")
+                    : contact}));
         call(m_strip.clearEntry);
         return report;
     }
@@ -117,20 +122,23 @@ SaveReport SaveController::check(const SecretText &entry)
 SaveReport SaveController::firstTimeSetup(const MasterPassword &password)
 {
     SaveReport report;
-    SecretText first = ask(m_prompts, "Please enter the new master password.");
+    SecretText first = ask(
+        m_prompts, shownText("morvane::SaveController", "Please enter the new master password."));
     bool confirmed = false;
     for (int i = 0; i < MaxConfirmations && !confirmed; ++i)
         confirmed = ask(m_prompts,
-                        "Please reenter master password so that you will be sure you "
-                        "entered it correctly.")
+                        shownText("morvane::SaveController",
+                            "Please reenter master password so that you will be sure you "
+                            "entered it correctly."))
             == first;
     if (!confirmed) {
         report.error = errors::passwordNotConfirmed();
         return report;
     }
     if (Status stored = password.store(first.view()); !stored) {
-        m_prompts.messageBox("The master password file could not be written: "
-            + std::string(stored.error().description()));
+        m_prompts.messageBox(fillText(shownText("morvane::SaveController",
+                                          "The master password file could not be written: %1"),
+            {shownDescription(stored.error())}));
         report.error = stored.error();
     }
     return report;

@@ -93,7 +93,7 @@ Result<StoreLock> SaveEngine::lockLayout()
     // waited in vain says so, since nothing of it reaches the disk.
     Result<StoreLock> held = m_store.lock(StoreKey::layout(m_state.baseName));
     if (!held)
-        m_prompts.messageBox(std::string(held.error().description()));
+        m_prompts.messageBox(shownDescription(held.error()));
     return held;
 }
 
@@ -168,7 +168,7 @@ std::optional<std::string> SaveEngine::chooseDumpFile(const std::string &default
     const std::string properties = m_state.baseName + ".ini";
     FileDialogRequest request;
     request.fileName = properties;
-    request.filter = SaveDialogFilter;
+    request.filter = shownText("morvane::SaveEngine", SaveDialogFilter);
     // The proposed file is the properties file, whose ".sav" copy is made by
     // now: asking whether to replace it (No by default) would only stop a save.
     request.confirmOverwrite = false;
@@ -179,17 +179,22 @@ std::optional<std::string> SaveEngine::chooseDumpFile(const std::string &default
         if (!chosen)
             return chosen;
         if (keptFile(*chosen, defaults)) {
-            m_prompts.messageBox(*chosen
-                + " is one of Morvane's own files (the shortcut list, "
-                  "a defaults file or the master password file); a "
-                  "save cannot write over it. Choose another file.");
+            m_prompts.messageBox(fillText(shownText("morvane::SaveEngine",
+                                              "%1 is one of Morvane's own files (the shortcut "
+                                              "list, a defaults file or the master password "
+                                              "file); a save cannot write over it. Choose "
+                                              "another file."),
+                {*chosen}));
             continue;
         }
         std::error_code ec;
         if (sameFile(*chosen, properties) || !std::filesystem::exists(*chosen, ec))
             return chosen;
-        if (m_prompts.messageBox(*chosen + " already exists.\nDo you want to replace it?",
-                "Save As", Prompts::Buttons::YesNo, Prompts::Answer::No)
+        if (m_prompts.messageBox(fillText(shownText("morvane::SaveEngine",
+                                              "%1 already exists.\nDo you want to replace it?"),
+                                     {*chosen}),
+                shownText("morvane::SaveEngine", "Save As"), Prompts::Buttons::YesNo,
+                Prompts::Answer::No)
             == Prompts::Answer::Yes)
             return chosen;
     }
@@ -202,7 +207,7 @@ Result<StoreKey> SaveEngine::defaultsKey()
 {
     auto key = defaultsKeyOf(*m_state.targetForm, m_state.baseName);
     if (!key)
-        m_prompts.messageBox(std::string(key.error().description()) + ".");
+        m_prompts.messageBox(shownDescription(key.error()) + ".");
     return key;
 }
 
@@ -280,11 +285,12 @@ Status recordMissingDefaults(HostForm &form, std::string_view baseName, LayoutSt
 Status SaveEngine::settleConflict(const HostError &conflict, const StoreKey &layout,
     const std::string &difference, SaveReport &report)
 {
-    const Prompts::Answer answer = m_prompts.messageBox(std::string(conflict.description())
-            + ".\n\nYes saves your changes over it; No keeps that layout, and your changes "
-              "stay in "
-            + m_store.where(layout.as(StoreKind::Merged)) + ".",
-        "Morvane", Prompts::Buttons::YesNo, Prompts::Answer::No);
+    const Prompts::Answer answer = m_prompts.messageBox(
+        fillText(shownText("morvane::SaveEngine",
+                     "%1.\n\nYes saves your changes over it; No keeps that layout, and your "
+                     "changes stay in %2."),
+            {shownDescription(conflict), m_store.where(layout.as(StoreKind::Merged))}),
+        shownText("morvane::SaveEngine", "Morvane"), Prompts::Buttons::YesNo, Prompts::Answer::No);
     if (answer != Prompts::Answer::Yes) {
         report.outcome = SaveReport::Outcome::Conflict;
         report.note(conflict);
@@ -399,7 +405,7 @@ void SaveEngine::finishWrite(
         return;
     }
     if (!replaced && replaced.error().number() == errors::StoreUnreachable)
-        m_prompts.messageBox(std::string(replaced.error().description()) + ".");
+        m_prompts.messageBox(shownDescription(replaced.error()) + ".");
     if (!replaced)
         report.note(replaced.error());
     else
@@ -446,8 +452,10 @@ SaveReport SaveEngine::save()
     // A missing properties file is the ordinary first save, not a failure.
     Status saved = m_store.copy(layout, layout.as(StoreKind::Backup));
     if (saved) {
-        m_prompts.messageBox("Morvane Initialize file:" + properties + " was renamed to "
-            + m_state.baseName + ".sav in case it needs restored.");
+        m_prompts.messageBox(fillText(shownText("morvane::SaveEngine",
+                                          "Morvane Initialize file:%1 was renamed to %2.sav in "
+                                          "case it needs restored."),
+            {properties, m_state.baseName}));
         if (m_state.restoreRequest == RestoreDefaultRequest) {
             report.note(m_store.remove(layout, base));
             // The form then shows its defaults: those of the form as built

@@ -17,9 +17,9 @@ class Prompts;
 class WorkIndicator;
 
 // The filter of the save dialog.
-inline constexpr const char *SaveDialogFilter
-    = "Initialize (*.ini)|*.ini|All MORV File Types(*.ini;*.sav;*.def;*.in2)|*.ini;*.sav;*.def;"
-      "*.in2|All files (*.*)|*.*";
+inline constexpr const char *SaveDialogFilter = MORVANE_TRANSLATE_NOOP("morvane::SaveEngine",
+    "Initialize (*.ini)|*.ini|All MORV File Types(*.ini;*.sav;*.def;*.in2)|*.ini;*.sav;*.def;"
+    "*.in2|All files (*.*)|*.*");
 
 // How a request to the save engine ended.
 struct SaveReport

@@ -135,7 +135,7 @@ QString queryError(const HostError &error, bool timedOut)
     if (timedOut || Database::isTimeLimitError(error))
         return DataControl::tr("The RecordSource was stopped: it ran longer than %1 ms.")
             .arg(settings().queryTimeLimitMs);
-    return QString::fromStdString(std::string(error.description()));
+    return QString::fromStdString(shownDescription(error));
 }
 
 } // namespace
@@ -362,7 +362,7 @@ bool DataControl::createFromScript(
         return true;
     const Result<std::string> script = readTextFile(QFile::encodeName(scriptPath).toStdString());
     if (!script)
-        return failed(QString::fromStdString(std::string(script.error().description())));
+        return failed(QString::fromStdString(shownDescription(script.error())));
     const QStringList statements = statementsOf(QString::fromStdString(*script));
     const QString connection = QStringLiteral("morvane-script-%1").arg(quintptr(&script), 0, 16);
     QString message;
@@ -405,7 +405,7 @@ bool DataControl::refresh()
         m_readOnly || m_recordsetType == 2 ? Database::Access::ReadOnly
                                            : Database::Access::ReadWrite);
     if (!opened)
-        return fail(QString::fromStdString(std::string(opened.error().description())));
+        return fail(QString::fromStdString(shownDescription(opened.error())));
     QSqlDatabase db = m_db->connection();
     m_open = true;
     // Every 1000 virtual machine steps SQLite asks whether to go on.
@@ -582,7 +582,7 @@ bool DataControl::updateRecord()
             return false;
         Result<QVariant> written = db->updateField(m_table, key, record.fieldName(column), shown);
         if (!written)
-            return fail(QString::fromStdString(std::string(written.error().description())));
+            return fail(QString::fromStdString(shownDescription(written.error())));
         key = *written;
         record.setValue(column, shown);
     }
@@ -601,7 +601,7 @@ Database *DataControl::writer()
         return m_writer.get();
     m_writer = std::make_unique<Database>();
     if (const Status opened = m_writer->open(m_databaseName); !opened) {
-        fail(QString::fromStdString(std::string(opened.error().description())));
+        fail(QString::fromStdString(shownDescription(opened.error())));
         m_writer.reset();
         return nullptr;
     }
@@ -633,7 +633,7 @@ bool DataControl::addNew()
         return false;
     Result<QSqlRecord> inserted = db->insertDefaultRow(m_table);
     if (!inserted)
-        return fail(QString::fromStdString(std::string(inserted.error().description())));
+        return fail(QString::fromStdString(shownDescription(inserted.error())));
     QSqlRecord record = *inserted;
     m_records->rowIds.push_back(record.value(0));
     record.remove(0);

@@ -702,8 +702,10 @@ bool DesignerAttachment::Private::closing(QObject *watched, QCloseEvent *e)
         return false;
     QtPrompts qtPrompts(form->window());
     Prompts &prompts = designerPrompts() ? *designerPrompts() : qtPrompts;
-    const std::string question = "The changes made to " + toFileBytes(form->windowTitle())
-        + " with Morvane have not been saved. Save them before it closes?";
+    const std::string question
+        = toFileBytes(QCoreApplication::translate("morvane::DesignerAttachment",
+            "The changes made to %1 with Morvane have not been saved. Save them before it closes?")
+                          .arg(form->windowTitle()));
     switch (prompts.messageBox(
         question, {}, Prompts::Buttons::SaveDiscardCancel, Prompts::Answer::Save)) {
     case Prompts::Answer::Discard:

@@ -189,12 +189,12 @@ Status QtPrompts::printerSetup()
     // The printer that printing the form uses, not one of the dialog's own:
     // what the user sets up here is what the next print goes to.
     QPrintDialog dialog(&QtHostForm::printer(), m_parent);
-    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    dialog.setWindowTitle(QCoreApplication::translate("morvane::QtPrompts", "Printer Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile);
     // The dialog confirms a set-up here; it prints nothing itself.
     if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
         if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("OK"));
+            ok->setText(QCoreApplication::translate("morvane::QtPrompts", "OK"));
     dialog.exec();
     return {};
 }
