@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
     <name>morvane::DataCommands</name>
@@ -34,8 +35,155 @@
         <translation>Kein Datenbankname</translation>
     </message>
     <message>
-        <source>No such table: '%1'</source>
-        <translation>Keine solche Tabelle: '%1'</translation>
+        <source>No such table: &apos;%1&apos;</source>
+        <translation>Keine solche Tabelle: &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>morvane::DesignerAccess</name>
+    <message>
+        <source>Designer pages</source>
+        <translation>Seiten des Designers</translation>
+    </message>
+    <message>
+        <source>Asks for the master password, then saves your changes to the form</source>
+        <translation>Fragt nach dem Master-Passwort und speichert dann Ihre Änderungen am Formular</translation>
+    </message>
+    <message>
+        <source>Closes the designer without saving</source>
+        <translation>Schließt den Designer ohne zu speichern</translation>
+    </message>
+    <message>
+        <source>Enter or leaving the box checks the password and goes on</source>
+        <translation>Die Eingabetaste oder das Verlassen des Feldes prüft das Passwort und fährt fort</translation>
+    </message>
+    <message>
+        <source>Entire Form, background colour</source>
+        <translation>Ganzes Formular, Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Chooses the form&apos;s background colour</source>
+        <translation>Wählt die Hintergrundfarbe des Formulars</translation>
+    </message>
+    <message>
+        <source>All Captions, background colour</source>
+        <translation>Alle Beschriftungen, Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Chooses the background colour of every control with a caption</source>
+        <translation>Wählt die Hintergrundfarbe jedes Steuerelements mit Beschriftung</translation>
+    </message>
+    <message>
+        <source>All Text Fields, background colour</source>
+        <translation>Alle Textfelder, Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Chooses the background colour of every control with a text</source>
+        <translation>Wählt die Hintergrundfarbe jedes Steuerelements mit Text</translation>
+    </message>
+    <message>
+        <source>All Captions, text colour</source>
+        <translation>Alle Beschriftungen, Textfarbe</translation>
+    </message>
+    <message>
+        <source>Chooses the foreground (text) colour of every control with a caption</source>
+        <translation>Wählt die Vordergrundfarbe (Textfarbe) jedes Steuerelements mit Beschriftung</translation>
+    </message>
+    <message>
+        <source>All Text Fields, text colour</source>
+        <translation>Alle Textfelder, Textfarbe</translation>
+    </message>
+    <message>
+        <source>Chooses the foreground (text) colour of every control with a text</source>
+        <translation>Wählt die Vordergrundfarbe (Textfarbe) jedes Steuerelements mit Text</translation>
+    </message>
+    <message>
+        <source>Asks for the master password, then removes the form&apos;s saved layout</source>
+        <translation>Fragt nach dem Master-Passwort und entfernt dann das gespeicherte Layout des Formulars</translation>
+    </message>
+    <message>
+        <source>Closes the designer so that the form&apos;s controls can be moved</source>
+        <translation>Schließt den Designer, damit sich die Steuerelemente des Formulars verschieben lassen</translation>
+    </message>
+    <message>
+        <source>Closes the designer so that the form&apos;s controls can be resized</source>
+        <translation>Schließt den Designer, damit sich die Größe der Steuerelemente des Formulars ändern lässt</translation>
+    </message>
+    <message>
+        <source>Control to edit</source>
+        <translation>Zu bearbeitendes Steuerelement</translation>
+    </message>
+    <message>
+        <source>Lists the form&apos;s controls and the form itself; the grid shows the properties of the one chosen</source>
+        <translation>Listet die Steuerelemente des Formulars und das Formular selbst; das Raster zeigt die Eigenschaften des gewählten</translation>
+    </message>
+    <message>
+        <source>Property grid</source>
+        <translation>Eigenschaftsraster</translation>
+    </message>
+    <message>
+        <source>The arrow keys move through the properties; Enter, F2 or typing changes the value</source>
+        <translation>Die Pfeiltasten gehen durch die Eigenschaften; Eingabetaste, F2 oder Tippen ändert den Wert</translation>
+    </message>
+    <message>
+        <source>Scroll the properties</source>
+        <translation>Eigenschaften blättern</translation>
+    </message>
+    <message>
+        <source>Value or description column</source>
+        <translation>Wert- oder Beschreibungsspalte</translation>
+    </message>
+    <message>
+        <source>Shows the value column, or the description column in its place</source>
+        <translation>Zeigt die Wertspalte oder an ihrer Stelle die Beschreibungsspalte</translation>
+    </message>
+    <message>
+        <source>Description of the property</source>
+        <translation>Beschreibung der Eigenschaft</translation>
+    </message>
+    <message>
+        <source>The column or tab number that indexed properties are shown for</source>
+        <translation>Die Spalten- oder Registernummer, für die indizierte Eigenschaften gezeigt werden</translation>
+    </message>
+    <message>
+        <source>Property value</source>
+        <translation>Eigenschaftswert</translation>
+    </message>
+    <message>
+        <source>Enter or leaving the box sets the value</source>
+        <translation>Die Eingabetaste oder das Verlassen des Feldes setzt den Wert</translation>
+    </message>
+    <message>
+        <source>Edits the text file that fills the chosen combo box&apos;s list</source>
+        <translation>Bearbeitet die Textdatei, die die Liste des gewählten Kombinationsfeldes füllt</translation>
+    </message>
+    <message>
+        <source>Choosing a control array adds a new element to it</source>
+        <translation>Die Wahl eines Steuerelementarrays fügt ihm ein neues Element hinzu</translation>
+    </message>
+    <message>
+        <source>The tab page a new control is put on</source>
+        <translation>Die Registerseite, auf die ein neues Steuerelement kommt</translation>
+    </message>
+    <message>
+        <source>Records the form as it is now as its defaults</source>
+        <translation>Hält das Formular, wie es jetzt ist, als seine Standardwerte fest</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>Choosing a shortcut starts its program</source>
+        <translation>Die Wahl einer Verknüpfung startet ihr Programm</translation>
+    </message>
+    <message>
+        <source>Help list</source>
+        <translation>Hilfeliste</translation>
+    </message>
+    <message>
+        <source>One line for each entry of the combo box&apos;s list</source>
+        <translation>Eine Zeile je Eintrag der Liste des Kombinationsfeldes</translation>
     </message>
 </context>
 <context>
@@ -212,7 +360,7 @@
         <translation>Änderungen speichern</translation>
     </message>
     <message>
-        <source>Shortcut's</source>
+        <source>Shortcut&apos;s</source>
         <translation>Verknüpfungen</translation>
     </message>
 </context>
@@ -254,6 +402,10 @@
         <source>Changes have not been saved.</source>
         <translation>Die Änderungen wurden nicht gespeichert.</translation>
     </message>
+    <message>
+        <source>Right-click the form or press %1 to come back; Save Settings keeps your changes.</source>
+        <translation>Rechtsklick auf das Formular oder %1 bringt Sie zurück; Einstellungen speichern behält Ihre Änderungen.</translation>
+    </message>
 </context>
 <context>
     <name>morvane::HelpEditorWindow</name>
@@ -294,8 +446,8 @@ Ja behält sie, um sie als %1 zu speichern; Nein lädt stattdessen %1.</translat
         <translation>Die Hilfeliste %1 enthält Text, der nicht in der Dateikodierung (%2) vorliegt: Zeilen, die Sie nicht ändern, werden unverändert zurückgeschrieben.</translation>
     </message>
     <message>
-        <source>The character '%1' (U+%2) cannot be written in the file encoding (%3), so it is not taken.</source>
-        <translation>Das Zeichen '%1' (U+%2) lässt sich in der Dateikodierung (%3) nicht schreiben und wird daher nicht übernommen.</translation>
+        <source>The character &apos;%1&apos; (U+%2) cannot be written in the file encoding (%3), so it is not taken.</source>
+        <translation>Das Zeichen &apos;%1&apos; (U+%2) lässt sich in der Dateikodierung (%3) nicht schreiben und wird daher nicht übernommen.</translation>
     </message>
     <message>
         <source>The help list %1 was not read whole, so Save does not write over it; save the list under another name.</source>
@@ -316,6 +468,45 @@ Editor schließen und die Änderungen verwerfen?</translation>
     <message>
         <source>The application fills this list itself; Morvane leaves its items as they are.</source>
         <translation>Die Anwendung füllt diese Liste selbst; Morvane lässt ihre Einträge unverändert.</translation>
+    </message>
+</context>
+<context>
+    <name>morvane::LayoutModes</name>
+    <message>
+        <source>With the keyboard: Tab to a control; an arrow key moves it one grid step, Ctrl and an arrow one pixel, Shift and an arrow change its size; Ctrl+Z undoes a step.</source>
+        <translation>Mit der Tastatur: Mit Tab zu einem Steuerelement; eine Pfeiltaste verschiebt es um einen Rasterschritt, Strg und ein Pfeil um ein Pixel, Umschalt und ein Pfeil ändern seine Größe; Strg+Z macht einen Schritt rückgängig.</translation>
+    </message>
+    <message>
+        <source>With the keyboard: Tab to a control; an arrow key changes its size one grid step, Ctrl and an arrow one pixel; Ctrl+Z undoes a step.</source>
+        <translation>Mit der Tastatur: Mit Tab zu einem Steuerelement; eine Pfeiltaste ändert seine Größe um einen Rasterschritt, Strg und ein Pfeil um ein Pixel; Strg+Z macht einen Schritt rückgängig.</translation>
+    </message>
+    <message>
+        <source>Press %1 to return to Morvane.</source>
+        <translation>Drücken Sie %1, um zu Morvane zurückzukehren.</translation>
+    </message>
+    <message>
+        <source>Move Controls Feature On - Remember to Lock and Save (</source>
+        <translation>Verschieben eingeschaltet - Festsetzen und Speichern nicht vergessen (</translation>
+    </message>
+    <message>
+        <source>Resize Controls Feature On - Remember to Lock and Save (</source>
+        <translation>Größenänderung eingeschaltet - Festsetzen und Speichern nicht vergessen (</translation>
+    </message>
+    <message>
+        <source>All fields/controls have been unlocked so they can be moved. Next drag the field(s) to the desired location (holding the left mouse button down) on the screen.  Finally, return to Morvane, by clicking the right mouse button, turn Move back to OFF (optional), and save the desired changes.</source>
+        <translation>Alle Felder/Steuerelemente sind freigegeben und lassen sich verschieben. Ziehen Sie nun die Felder mit gedrückter linker Maustaste an die gewünschte Stelle auf dem Bildschirm.  Kehren Sie danach mit einem Klick der rechten Maustaste zu Morvane zurück, schalten Sie Verschieben wieder AUS (freiwillig) und speichern Sie die gewünschten Änderungen.</translation>
+    </message>
+    <message>
+        <source>All fields/controls have been unlocked so they can be resized. Next drag the edges of control(s) to the desired height and width. Return to Morvane to lock controls in place and save.</source>
+        <translation>Alle Felder/Steuerelemente sind freigegeben, ihre Größe lässt sich ändern. Ziehen Sie nun die Ränder der Steuerelemente auf die gewünschte Höhe und Breite. Kehren Sie zu Morvane zurück, um die Steuerelemente festzusetzen und zu speichern.</translation>
+    </message>
+    <message>
+        <source>All fields/controls have locked in place, now you can save the changes.</source>
+        <translation>Alle Felder/Steuerelemente sind festgesetzt; Sie können die Änderungen jetzt speichern.</translation>
+    </message>
+    <message>
+        <source>Drag New Controls to desired location, return to Morvane to lock and save (</source>
+        <translation>Neue Steuerelemente an die gewünschte Stelle ziehen, dann zu Morvane zurückkehren, festsetzen und speichern (</translation>
     </message>
 </context>
 <context>
@@ -345,7 +536,7 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <translation>%1 Twips = %2 Pixel</translation>
     </message>
     <message>
-        <source>Error: %1%2 Sorry, can't be set at run time.</source>
+        <source>Error: %1%2 Sorry, can&apos;t be set at run time.</source>
         <translation>Fehler: %1%2 Kann leider zur Laufzeit nicht gesetzt werden.</translation>
     </message>
     <message>
@@ -384,7 +575,7 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <translation>Ob der Benutzer im Raster Datensätze löschen darf.</translation>
     </message>
     <message>
-        <source>Whether the user may change the height of the grid's rows.</source>
+        <source>Whether the user may change the height of the grid&apos;s rows.</source>
         <translation>Ob der Benutzer die Zeilenhöhe des Rasters ändern darf.</translation>
     </message>
     <message>
@@ -412,11 +603,11 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <translation>Überschrift eines Berichts über gebundene Daten.</translation>
     </message>
     <message>
-        <source>The text shown on the control, or in the form's title bar.</source>
+        <source>The text shown on the control, or in the form&apos;s title bar.</source>
         <translation>Der Text auf dem Steuerelement oder in der Titelleiste des Formulars.</translation>
     </message>
     <message>
-        <source>The grid's current column.</source>
+        <source>The grid&apos;s current column.</source>
         <translation>Die aktuelle Spalte des Rasters.</translation>
     </message>
     <message>
@@ -448,7 +639,7 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <translation>Linie rechts der durch den Index gewählten Spalte.</translation>
     </message>
     <message>
-        <source>Distance of the column chosen by the index from the grid's left edge.</source>
+        <source>Distance of the column chosen by the index from the grid&apos;s left edge.</source>
         <translation>Abstand der durch den Index gewählten Spalte vom linken Rand des Rasters.</translation>
     </message>
     <message>
@@ -540,11 +731,11 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <translation>Felder, nach denen der Bericht seine Gruppen sortiert.</translation>
     </message>
     <message>
-        <source>Font of the grid's column headings.</source>
+        <source>Font of the grid&apos;s column headings.</source>
         <translation>Schrift der Spaltenüberschriften des Rasters.</translation>
     </message>
     <message>
-        <source>Number of text lines in the grid's column headings.</source>
+        <source>Number of text lines in the grid&apos;s column headings.</source>
         <translation>Anzahl der Textzeilen in den Spaltenüberschriften des Rasters.</translation>
     </message>
     <message>
@@ -564,11 +755,11 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <translation>Millisekunden zwischen zwei Zeitgeberereignissen.</translation>
     </message>
     <message>
-        <source>Number of the report's last error.</source>
+        <source>Number of the report&apos;s last error.</source>
         <translation>Nummer des letzten Fehlers des Berichts.</translation>
     </message>
     <message>
-        <source>Text of the report's last error.</source>
+        <source>Text of the report&apos;s last error.</source>
         <translation>Text des letzten Fehlers des Berichts.</translation>
     </message>
     <message>
@@ -576,11 +767,11 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <translation>Abstand des Objekts vom linken Rand seines Containers.</translation>
     </message>
     <message>
-        <source>The grid's leftmost visible column.</source>
+        <source>The grid&apos;s leftmost visible column.</source>
         <translation>Die am weitesten links sichtbare Spalte des Rasters.</translation>
     </message>
     <message>
-        <source>Whether the user may change the control's value.</source>
+        <source>Whether the user may change the control&apos;s value.</source>
         <translation>Ob der Benutzer den Wert des Steuerelements ändern darf.</translation>
     </message>
     <message>
@@ -612,7 +803,7 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <translation>Ob das Textfeld mehrere Zeilen fasst.</translation>
     </message>
     <message>
-        <source>The actual name of the control, can't be changed at runtime.</source>
+        <source>The actual name of the control, can&apos;t be changed at runtime.</source>
         <translation>Der tatsächliche Name des Steuerelements; er kann zur Laufzeit nicht geändert werden.</translation>
     </message>
     <message>
@@ -648,15 +839,15 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <translation>Tabelle, aus der das Datensteuerelement seine Datensätze liest.</translation>
     </message>
     <message>
-        <source>The grid's current row.</source>
+        <source>The grid&apos;s current row.</source>
         <translation>Die aktuelle Zeile des Rasters.</translation>
     </message>
     <message>
-        <source>Line drawn between the grid's rows.</source>
+        <source>Line drawn between the grid&apos;s rows.</source>
         <translation>Linie zwischen den Zeilen des Rasters.</translation>
     </message>
     <message>
-        <source>Height of the grid's rows.</source>
+        <source>Height of the grid&apos;s rows.</source>
         <translation>Höhe der Zeilen des Rasters.</translation>
     </message>
     <message>
@@ -684,11 +875,11 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <translation>Formel, die die gedruckten Datensätze des Berichts auswählt.</translation>
     </message>
     <message>
-        <source>Last column of the grid's selection.</source>
+        <source>Last column of the grid&apos;s selection.</source>
         <translation>Letzte Spalte der Auswahl im Raster.</translation>
     </message>
     <message>
-        <source>First column of the grid's selection.</source>
+        <source>First column of the grid&apos;s selection.</source>
         <translation>Erste Spalte der Auswahl im Raster.</translation>
     </message>
     <message>
@@ -772,7 +963,7 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <translation>Benutzername, mit dem der Bericht seine Datenbank öffnet.</translation>
     </message>
     <message>
-        <source>The control's value (checked, chosen or position).</source>
+        <source>The control&apos;s value (checked, chosen or position).</source>
         <translation>Der Wert des Steuerelements (angekreuzt, gewählt oder Position).</translation>
     </message>
     <message>
@@ -792,31 +983,31 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <translation>Breite des Objekts.</translation>
     </message>
     <message>
-        <source>Border of the report's preview window.</source>
+        <source>Border of the report&apos;s preview window.</source>
         <translation>Rahmen des Vorschaufensters des Berichts.</translation>
     </message>
     <message>
-        <source>Whether the report's preview window has a control box.</source>
+        <source>Whether the report&apos;s preview window has a control box.</source>
         <translation>Ob das Vorschaufenster des Berichts ein Systemmenü hat.</translation>
     </message>
     <message>
-        <source>Height of the report's preview window.</source>
+        <source>Height of the report&apos;s preview window.</source>
         <translation>Höhe des Vorschaufensters des Berichts.</translation>
     </message>
     <message>
-        <source>Left edge of the report's preview window.</source>
+        <source>Left edge of the report&apos;s preview window.</source>
         <translation>Linker Rand des Vorschaufensters des Berichts.</translation>
     </message>
     <message>
-        <source>Whether the report's preview window has a maximize button.</source>
+        <source>Whether the report&apos;s preview window has a maximize button.</source>
         <translation>Ob das Vorschaufenster des Berichts eine Maximieren-Schaltfläche hat.</translation>
     </message>
     <message>
-        <source>Whether the report's preview window has a minimize button.</source>
+        <source>Whether the report&apos;s preview window has a minimize button.</source>
         <translation>Ob das Vorschaufenster des Berichts eine Minimieren-Schaltfläche hat.</translation>
     </message>
     <message>
-        <source>Window that holds the report's preview window.</source>
+        <source>Window that holds the report&apos;s preview window.</source>
         <translation>Fenster, das das Vorschaufenster des Berichts enthält.</translation>
     </message>
     <message>
@@ -824,15 +1015,15 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <translation>Ob das Formular normal, minimiert oder maximiert öffnet.</translation>
     </message>
     <message>
-        <source>Title of the report's preview window.</source>
+        <source>Title of the report&apos;s preview window.</source>
         <translation>Titel des Vorschaufensters des Berichts.</translation>
     </message>
     <message>
-        <source>Top edge of the report's preview window.</source>
+        <source>Top edge of the report&apos;s preview window.</source>
         <translation>Oberer Rand des Vorschaufensters des Berichts.</translation>
     </message>
     <message>
-        <source>Width of the report's preview window.</source>
+        <source>Width of the report&apos;s preview window.</source>
         <translation>Breite des Vorschaufensters des Berichts.</translation>
     </message>
     <message>
@@ -939,7 +1130,7 @@ Editor schließen und die Änderungen verwerfen?</translation>
 <context>
     <name>morvane::SaveEngine</name>
     <message>
-        <source>%1 is one of Morvane's own files (the shortcut list, a defaults file or the master password file); a save cannot write over it. Choose another file.</source>
+        <source>%1 is one of Morvane&apos;s own files (the shortcut list, a defaults file or the master password file); a save cannot write over it. Choose another file.</source>
         <translation>%1 ist eine von Morvanes eigenen Dateien (die Verknüpfungsliste, eine Standardwertedatei oder die Master-Passwortdatei); Speichern kann sie nicht überschreiben. Wählen Sie eine andere Datei.</translation>
     </message>
     <message>
@@ -1436,7 +1627,7 @@ Ja speichert Ihre Änderungen darüber; Nein behält jenes Layout, und Ihre Änd
         <translation>Eigenschaft ist schreibgeschützt</translation>
     </message>
     <message>
-        <source>Object doesn't support this property or method</source>
+        <source>Object doesn&apos;t support this property or method</source>
         <translation>Objekt unterstützt diese Eigenschaft oder Methode nicht</translation>
     </message>
     <message>
@@ -1448,7 +1639,7 @@ Ja speichert Ihre Änderungen darüber; Nein behält jenes Layout, und Ihre Änd
         <translation>Ein Steuerelement der Klasse %1 kann nicht angelegt werden</translation>
     </message>
     <message>
-        <source>Object doesn't support this action</source>
+        <source>Object doesn&apos;t support this action</source>
         <translation>Objekt unterstützt diese Aktion nicht</translation>
     </message>
     <message>
@@ -1504,8 +1695,8 @@ Ja speichert Ihre Änderungen darüber; Nein behält jenes Layout, und Ihre Änd
         <translation>Von einem anderen Speichervorgang gesperrt: %1</translation>
     </message>
     <message>
-        <source>The form name "%1" cannot name its defaults file: it must be a plain name, without a folder</source>
-        <translation>Der Formularname "%1" kann seine Standardwertedatei nicht benennen: Er muss ein einfacher Name ohne Ordner sein</translation>
+        <source>The form name &quot;%1&quot; cannot name its defaults file: it must be a plain name, without a folder</source>
+        <translation>Der Formularname &quot;%1&quot; kann seine Standardwertedatei nicht benennen: Er muss ein einfacher Name ohne Ordner sein</translation>
     </message>
     <message>
         <source>No private folder for the master password file: set HOME or MORVANE_WINDOWS_DIR</source>
@@ -1520,15 +1711,15 @@ Ja speichert Ihre Änderungen darüber; Nein behält jenes Layout, und Ihre Änd
         <translation>Das Master-Passwort wurde nicht bestätigt</translation>
     </message>
     <message>
-        <source>Couldn't find file '%1'.</source>
-        <translation>Datei '%1' nicht gefunden.</translation>
+        <source>Couldn&apos;t find file &apos;%1&apos;.</source>
+        <translation>Datei &apos;%1&apos; nicht gefunden.</translation>
     </message>
     <message>
-        <source>Couldn't connect to '%1': %2</source>
-        <translation>Keine Verbindung zu '%1': %2</translation>
+        <source>Couldn&apos;t connect to &apos;%1&apos;: %2</source>
+        <translation>Keine Verbindung zu &apos;%1&apos;: %2</translation>
     </message>
     <message>
-        <source>Qt's PostgreSQL driver (QPSQL, Debian package libqt6sql6-psql) is not installed.</source>
+        <source>Qt&apos;s PostgreSQL driver (QPSQL, Debian package libqt6sql6-psql) is not installed.</source>
         <translation>Der PostgreSQL-Treiber von Qt (QPSQL, Debian-Paket libqt6sql6-psql) ist nicht installiert.</translation>
     </message>
     <message>
@@ -1536,23 +1727,23 @@ Ja speichert Ihre Änderungen darüber; Nein behält jenes Layout, und Ihre Änd
         <translation>Der Verbindungstext nennt keine Datenbank: Geben Sie ihn als postgresql://user@host:port/dbname an.</translation>
     </message>
     <message>
-        <source>The connection text takes no options after '?'.</source>
-        <translation>Der Verbindungstext nimmt nach '?' keine Optionen an.</translation>
+        <source>The connection text takes no options after &apos;?&apos;.</source>
+        <translation>Der Verbindungstext nimmt nach &apos;?&apos; keine Optionen an.</translation>
     </message>
     <message>
         <source>A password does not belong in the connection text: set PGPASSWORD or use ~/.pgpass.</source>
         <translation>Ein Passwort gehört nicht in den Verbindungstext: Setzen Sie PGPASSWORD oder verwenden Sie ~/.pgpass.</translation>
     </message>
     <message>
-        <source>The connection text has an unclosed '['.</source>
-        <translation>Der Verbindungstext hat eine nicht geschlossene '['.</translation>
+        <source>The connection text has an unclosed &apos;[&apos;.</source>
+        <translation>Der Verbindungstext hat eine nicht geschlossene &apos;[&apos;.</translation>
     </message>
     <message>
-        <source>The connection text has text after ']'.</source>
-        <translation>Der Verbindungstext hat Text nach ']'.</translation>
+        <source>The connection text has text after &apos;]&apos;.</source>
+        <translation>Der Verbindungstext hat Text nach &apos;]&apos;.</translation>
     </message>
     <message>
-        <source>The connection text's port is no number from 1 to 65535.</source>
+        <source>The connection text&apos;s port is no number from 1 to 65535.</source>
         <translation>Der Port des Verbindungstextes ist keine Zahl von 1 bis 65535.</translation>
     </message>
     <message>
@@ -1580,16 +1771,16 @@ Ja speichert Ihre Änderungen darüber; Nein behält jenes Layout, und Ihre Änd
         <translation>%1 Das Feld wurde vielleicht hinzugefügt, vielleicht nicht.</translation>
     </message>
     <message>
-        <source>'%1' is not a name the database can take: a name is not empty, at most 64 characters long, does not start with a blank and holds no control character and none of . ! ` [ ]</source>
-        <translation>'%1' ist kein Name, den die Datenbank annimmt: Ein Name ist nicht leer, höchstens 64 Zeichen lang, beginnt nicht mit einem Leerzeichen und enthält kein Steuerzeichen und keines von . ! ` [ ]</translation>
+        <source>&apos;%1&apos; is not a name the database can take: a name is not empty, at most 64 characters long, does not start with a blank and holds no control character and none of . ! ` [ ]</source>
+        <translation>&apos;%1&apos; ist kein Name, den die Datenbank annimmt: Ein Name ist nicht leer, höchstens 64 Zeichen lang, beginnt nicht mit einem Leerzeichen und enthält kein Steuerzeichen und keines von . ! ` [ ]</translation>
     </message>
     <message>
         <source>Record is deleted.</source>
         <translation>Datensatz ist gelöscht.</translation>
     </message>
     <message>
-        <source>Field '%1' is already on file in table '%2'.</source>
-        <translation>Das Feld '%1' ist in der Tabelle '%2' bereits vorhanden.</translation>
+        <source>Field &apos;%1&apos; is already on file in table &apos;%2&apos;.</source>
+        <translation>Das Feld &apos;%1&apos; ist in der Tabelle &apos;%2&apos; bereits vorhanden.</translation>
     </message>
     <message>
         <source>Invalid field data type.</source>
@@ -1604,16 +1795,16 @@ Ja speichert Ihre Änderungen darüber; Nein behält jenes Layout, und Ihre Änd
         <translation>Die Datensatzquelle ist eine SELECT-Anweisung, keine Tabelle: Ein neues Feld braucht eine Tabelle.</translation>
     </message>
     <message>
-        <source>No layout store for "%1": use files or postgresql://user@host:port/dbname</source>
-        <translation>Kein Layoutspeicher für "%1": Verwenden Sie files oder postgresql://user@host:port/dbname</translation>
+        <source>No layout store for &quot;%1&quot;: use files or postgresql://user@host:port/dbname</source>
+        <translation>Kein Layoutspeicher für &quot;%1&quot;: Verwenden Sie files oder postgresql://user@host:port/dbname</translation>
     </message>
     <message>
         <source>The layouts of %1 are kept in their own folder</source>
         <translation>Die Layouts von %1 liegen in einem eigenen Ordner</translation>
     </message>
     <message>
-        <source>A layout store is named postgresql://user@host:port/dbname, not "%1"</source>
-        <translation>Ein Layoutspeicher heißt postgresql://user@host:port/dbname, nicht "%1"</translation>
+        <source>A layout store is named postgresql://user@host:port/dbname, not &quot;%1&quot;</source>
+        <translation>Ein Layoutspeicher heißt postgresql://user@host:port/dbname, nicht &quot;%1&quot;</translation>
     </message>
     <message>
         <source>The layout server did not answer</source>

@@ -134,7 +134,8 @@ std::optional<int> createControl(
     if (Result<PropertyValue> caption = form.getProperty("Caption"))
         captionBefore = *caption;
     (void)form.setProperty("Caption",
-        PropertyValue::text(std::string(NewControlsReminder) + state.savedCaption + ")"));
+        PropertyValue::text(shownText("morvane::LayoutModes", std::string(NewControlsReminder))
+            + state.savedCaption + ")"));
     if (FormHistory *history = recorderOf(form)) {
         std::optional<PropertyValue> captionAfter;
         if (Result<PropertyValue> caption = form.getProperty("Caption"))

@@ -8,22 +8,25 @@ namespace morvane {
 
 namespace {
 
-constexpr std::string_view MoveReminder = "Move Controls Feature On - Remember to Lock and Save (";
-constexpr std::string_view ResizeReminder
-    = "Resize Controls Feature On - Remember to Lock and Save (";
+// The reminders are shown translated; the English ones still come off a
+// caption that was put there in another language.
+constexpr std::string_view MoveReminder = MORVANE_TRANSLATE_NOOP(
+    "morvane::LayoutModes", "Move Controls Feature On - Remember to Lock and Save (");
+constexpr std::string_view ResizeReminder = MORVANE_TRANSLATE_NOOP(
+    "morvane::LayoutModes", "Resize Controls Feature On - Remember to Lock and Save (");
 constexpr std::array Reminders {MoveReminder, ResizeReminder, NewControlsReminder};
 
-constexpr std::string_view MoveMessage
-    = "All fields/controls have been unlocked so they can be moved. Next drag the field(s) to "
-      "the desired location (holding the left mouse button down) on the screen.  Finally, return "
-      "to Morvane, by clicking the right mouse button, turn Move back to OFF (optional), and save "
-      "the desired changes.";
-constexpr std::string_view ResizeMessage
-    = "All fields/controls have been unlocked so they can be resized. Next drag the edges of "
-      "control(s) to the desired height and width. Return to Morvane to lock controls in place "
-      "and save.";
-constexpr std::string_view LockMessage
-    = "All fields/controls have locked in place, now you can save the changes.";
+constexpr const char *MoveMessage = MORVANE_TRANSLATE_NOOP("morvane::LayoutModes",
+    "All fields/controls have been unlocked so they can be moved. Next drag the field(s) to "
+    "the desired location (holding the left mouse button down) on the screen.  Finally, return "
+    "to Morvane, by clicking the right mouse button, turn Move back to OFF (optional), and save "
+    "the desired changes.");
+constexpr const char *ResizeMessage = MORVANE_TRANSLATE_NOOP("morvane::LayoutModes",
+    "All fields/controls have been unlocked so they can be resized. Next drag the edges of "
+    "control(s) to the desired height and width. Return to Morvane to lock controls in place "
+    "and save.");
+constexpr const char *LockMessage = MORVANE_TRANSLATE_NOOP("morvane::LayoutModes",
+    "All fields/controls have locked in place, now you can save the changes.");
 
 // The line under the instructions for those who work without a mouse: the
 // keys that move or size a control, and those that come back to the designer.
@@ -63,7 +66,9 @@ void putReminder(HostForm &form, std::string_view reminder)
 {
     const Result<PropertyValue> caption = form.getProperty("Caption");
     const std::string current = captionWithoutReminder(caption ? caption->toText() : "");
-    (void)form.setProperty("Caption", PropertyValue::text(std::string(reminder) + current + ")"));
+    (void)form.setProperty("Caption",
+        PropertyValue::text(
+            shownText("morvane::LayoutModes", std::string(reminder)) + current + ")"));
 }
 
 } // namespace
@@ -77,20 +82,22 @@ bool runModeCommand(DesignState &state, Prompts &prompts, ModeCommand command)
         state.resizeModeOn = DesignState::False;
         putReminder(form, MoveReminder);
         setOnEveryControl(state, "DragMode", PropertyValue::integer(1));
-        prompts.messageBox(std::string(MoveMessage) + keysLine(state, command));
+        prompts.messageBox(
+            shownText("morvane::LayoutModes", MoveMessage) + keysLine(state, command));
         return true;
     case ModeCommand::Resize:
         state.resizeModeOn = DesignState::True;
         state.moveModeOn = DesignState::False;
         putReminder(form, ResizeReminder);
         setOnEveryControl(state, "DragMode", PropertyValue::integer(1));
-        prompts.messageBox(std::string(ResizeMessage) + keysLine(state, command));
+        prompts.messageBox(
+            shownText("morvane::LayoutModes", ResizeMessage) + keysLine(state, command));
         return true;
     case ModeCommand::Lock:
         state.moveModeOn = DesignState::False;
         state.resizeModeOn = DesignState::False;
         setOnEveryControl(state, "DragMode", PropertyValue::integer(0));
-        prompts.messageBox(LockMessage);
+        prompts.messageBox(shownText("morvane::LayoutModes", LockMessage));
         return false;
     case ModeCommand::ShowAll:
         setOnEveryControl(state, "Visible", PropertyValue::boolean(true));
@@ -105,12 +112,15 @@ std::string captionWithoutReminder(std::string_view caption)
     // between, so every layer comes off.
     for (bool found = true; found;) {
         found = false;
-        for (std::string_view reminder : Reminders) {
-            if (caption.size() > reminder.size() && caption.starts_with(reminder)
-                && caption.ends_with(')')) {
-                caption = caption.substr(reminder.size(), caption.size() - reminder.size() - 1);
-                found = true;
-            }
+        for (std::string_view english : Reminders) {
+            const std::string shown = shownText("morvane::LayoutModes", std::string(english));
+            for (std::string_view reminder : {english, std::string_view(shown)})
+                if (caption.size() > reminder.size() && caption.starts_with(reminder)
+                    && caption.ends_with(')')) {
+                    caption = caption.substr(reminder.size(), caption.size() - reminder.size() - 1);
+                    found = true;
+                    break;
+                }
         }
     }
     return std::string(caption);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hostmodel/translation.h"
+
 #include "hostmodel/hostform.h"
 #include "prompts/prompts.h"
 #include "session/designstate.h"
@@ -30,6 +32,7 @@ std::string captionWithoutReminder(std::string_view caption);
 // The reminder text that opens a caption while new controls wait to be
 // dragged into place; the caption ends with ")".
 inline constexpr std::string_view NewControlsReminder
-    = "Drag New Controls to desired location, return to Morvane to lock and save (";
+    = MORVANE_TRANSLATE_NOOP("morvane::LayoutModes",
+        "Drag New Controls to desired location, return to Morvane to lock and save (");
 
 } // namespace morvane
