@@ -1846,5 +1846,9 @@ Ja speichert Ihre Änderungen darüber; Nein behält jenes Layout, und Ihre Änd
         <source>No configuration folder for personal layouts: set HOME</source>
         <translation>Kein Konfigurationsordner für persönliche Layouts: Setzen Sie HOME</translation>
     </message>
+    <message>
+        <source>Invalid property value: no layout slot that way</source>
+        <translation>Ungültiger Eigenschaftswert: In dieser Richtung ist kein Platz im Layout</translation>
+    </message>
 </context>
 </TS>
