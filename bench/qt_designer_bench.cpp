@@ -334,8 +334,10 @@ void BM_RecolourUndo(benchmark::State &bench)
 BENCHMARK(BM_RecolourUndo)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // One value committed through the grid's editor: Text1 opened on a row of
-// the chosen control, a value typed, Enter. Argument 1: the history records
-// the edit (consecutive edits of one property merge into one step); 0: off.
+// the chosen control, a value typed, Enter. First argument 1: the history
+// records the edit; 0: off. Second argument 0: the Tag row each time, so
+// that consecutive edits merge into one step; 1: the Tag and Text rows in
+// turn, so that each edit is a new step (and the Undo button is named again).
 void BM_GridEdit(benchmark::State &bench)
 {
     const bool recording = bench.range(0) == 1;
@@ -356,19 +358,24 @@ void BM_GridEdit(benchmark::State &bench)
     emit selector->activated(0);
     auto *grid = window.findChild<QTableWidget *>("kivprop");
     auto *editor = window.findChild<QLineEdit *>("Text1");
-    int tagRow = -1;
-    for (int r = 0; r < grid->rowCount() && grid->item(r, 0); ++r)
+    const bool newSteps = bench.range(1) == 1;
+    int tagRow = -1, textRow = -1;
+    for (int r = 0; r < grid->rowCount() && grid->item(r, 0); ++r) {
         if (grid->item(r, 0)->text() == QLatin1String("Tag"))
             tagRow = r;
-    if (tagRow < 0) {
-        bench.SkipWithError("no Tag row");
+        if (grid->item(r, 0)->text() == QLatin1String("Text"))
+            textRow = r;
+    }
+    if (tagRow < 0 || textRow < 0) {
+        bench.SkipWithError("no Tag or Text row");
         return;
     }
+    const int rows[] = {tagRow, newSteps ? textRow : tagRow};
     FormHistory::setRecording(recording);
     const QString values[] = {QStringLiteral("first"), QStringLiteral("second")};
     size_t turn = 0;
     for (auto _ : bench) {
-        emit grid->cellClicked(tagRow, 1);
+        emit grid->cellClicked(rows[turn % 2], 1);
         editor->setText(values[turn++ % 2]);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(editor, &enter);
@@ -376,9 +383,15 @@ void BM_GridEdit(benchmark::State &bench)
     FormHistory::setRecording(true);
     if (editor->isVisible() || !window.history())
         bench.SkipWithError("the editor did not commit");
-    bench.SetLabel(recording ? "undo stack on" : "undo stack off");
+    bench.SetLabel(std::string(recording ? "undo stack on" : "undo stack off")
+        + (newSteps ? ", a new step each" : ", merged"));
 }
-BENCHMARK(BM_GridEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridEdit)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -272,23 +272,23 @@ void fitCaption(QWidget *widget)
     const QVariant size = widget->property(kFontProperty);
     if (!size.isValid())
         return;
+    const QFont font = designerFont(FontSize(size.toInt()));
     if (auto *button = qobject_cast<QPushButton *>(widget)) {
-        widget->setFont(designerFont(FontSize(size.toInt())));
-        if (fontScale() > 1)
+        if (fontScale() > 1) {
+            setFontOnce(widget, font);
             elideCaption(button, 12);
-        else
-            fitText(widget, button->text(), 8);
+        } else {
+            setFontOnce(widget, fittedFont(font, button->text(), widget->width() - 8));
+        }
     } else if (auto *label = qobject_cast<QLabel *>(widget); label && label->pixmap().isNull()) {
-        widget->setFont(designerFont(FontSize(size.toInt())));
-        fitText(widget, label->text(), 6 + label->indent());
+        setFontOnce(widget, fittedFont(font, label->text(), widget->width() - 6 - label->indent()));
     } else if (auto *combo = qobject_cast<QComboBox *>(widget); combo && !combo->isEditable()) {
         // The text has the room the style leaves beside the arrow.
-        widget->setFont(designerFont(FontSize(size.toInt())));
         QStyleOptionComboBox option;
         option.initFrom(combo);
         const QRect field = combo->style()->subControlRect(
             QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-        fitText(widget, combo->placeholderText(), combo->width() - field.width() + 4);
+        setFontOnce(widget, fittedFont(font, combo->placeholderText(), field.width() - 4));
     }
 }
 
@@ -334,13 +334,48 @@ void placeControls(QWidget *container, QSize designSize, int topTwips)
     }
 }
 
+QFont fittedFont(QFont font, const QString &text, int room)
+{
+    // Sizes go down from the font's own by half points while the text is too
+    // wide, to no less than 7 points. Widths grow about as the size does, so
+    // the search starts at that guess and steps to the answer from there: a
+    // caption is fitted at each change of its text (the Undo button's).
+    const double largest = font.pointSizeF();
+    if (largest <= 7 || room <= 0)
+        return font;
+    const int wide = QFontMetrics(font).horizontalAdvance(text);
+    if (wide <= room)
+        return font;
+    const int last = int(std::ceil((largest - 7) / 0.5)); // the step that reaches 7
+    const auto sizeAt = [&](int step) { return largest - 0.5 * step; };
+    const auto fits = [&](int step) {
+        font.setPointSizeF(sizeAt(step));
+        return QFontMetrics(font).horizontalAdvance(text) <= room;
+    };
+    int step = std::clamp(int(std::ceil((largest - largest * room / wide) / 0.5)), 1, last);
+    if (fits(step)) {
+        while (step > 1 && fits(step - 1))
+            --step;
+    } else {
+        while (step < last && !fits(step + 1))
+            ++step;
+        if (step < last)
+            ++step;
+    }
+    font.setPointSizeF(sizeAt(step));
+    return font;
+}
+
+void setFontOnce(QWidget *widget, const QFont &font)
+{
+    // Setting a font runs through the widget and its children: only a change.
+    if (!widget->testAttribute(Qt::WA_SetFont) || widget->font() != font)
+        widget->setFont(font);
+}
+
 void fitText(QWidget *widget, const QString &text, int padding)
 {
-    QFont font = widget->font();
-    while (font.pointSizeF() > 7
-        && QFontMetrics(font).horizontalAdvance(text) > widget->width() - padding)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    widget->setFont(font);
+    setFontOnce(widget, fittedFont(widget->font(), text, widget->width() - padding));
 }
 
 bool within(const QWidget *w, const QWidget *container)

@@ -92,6 +92,10 @@ QFont designerFont(FontSize size);
 // A caption that does not fit its widget gets a smaller font, down to a
 // readable least, so that wider fallback fonts keep the window's layout.
 void fitText(QWidget *widget, const QString &text, int padding);
+// `font` at the size fitText would give `text` in `room` pixels.
+QFont fittedFont(QFont font, const QString &text, int room);
+// Sets the font unless the widget has it set already.
+void setFontOnce(QWidget *widget, const QFont &font);
 // Fits a table control's current caption from its table font, for a control
 // whose width or caption changed.
 void fitCaption(QWidget *widget);

@@ -27,7 +27,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
@@ -107,15 +106,26 @@ QString selectionText(std::string_view text)
 QString shownEntry(const std::string &entry)
 {
     QString text = fromFileBytes(entry);
-    static const QRegularExpression bracketed(QStringLiteral("\\[([^\\[\\]]*)\\]"));
     QString shown;
     qsizetype from = 0;
-    for (const QRegularExpressionMatch &m : bracketed.globalMatch(text)) {
-        const QString part = m.captured(1);
-        shown += text.mid(from, m.capturedStart(1) - from);
+    // Each innermost pair of brackets holds a caption.
+    for (qsizetype open = text.indexOf(QLatin1Char('[')); open >= 0;) {
+        qsizetype close = open + 1;
+        while (close < text.size() && text[close] != QLatin1Char('[')
+            && text[close] != QLatin1Char(']'))
+            ++close;
+        if (close >= text.size())
+            break;
+        if (text[close] == QLatin1Char('[')) {
+            open = close;
+            continue;
+        }
+        const QString part = text.mid(open + 1, close - open - 1);
+        shown += text.mid(from, open + 1 - from);
         shown += Qt::mightBeRichText(part) ? QTextDocumentFragment::fromHtml(part).toPlainText()
                                            : part;
-        from = m.capturedEnd(1);
+        from = close;
+        open = text.indexOf(QLatin1Char('['), close + 1);
     }
     shown += text.mid(from);
     for (QChar &c : shown) {
