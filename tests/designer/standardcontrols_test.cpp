@@ -71,6 +71,25 @@ const Kind Standard[] = {{"Text1", "QLineEdit"}, {"Label1", "QLabel"}, {"Check1"
     {"Data1", "morvane::DataControl"}, {"SSTab1", "QTabWidget"}, {"SSCheck1", "QCheckBox"},
     {"SSCommand1", "QPushButton"}};
 
+// The form saved as Viewer.ini and built anew with it read.
+std::unique_ptr<QWidget> savedAndBuiltAgain(testing::FormSaving &f)
+{
+    f.prompts.answer(std::optional<std::string>("Viewer.ini"));
+    EXPECT_EQ(SaveEngine(f.state, f.prompts, f.indicator, f.files).save().outcome,
+        SaveReport::Outcome::Saved);
+    return f.restarted("Viewer.ini");
+}
+
+// Element 1 of the kind on the form built again, of the kind's class.
+QWidget *builtAgain(QWidget *again, const Kind &k)
+{
+    auto *built = again->findChild<QWidget *>(QString::fromLatin1(k.array) + "_1");
+    EXPECT_NE(built, nullptr);
+    if (built)
+        EXPECT_STREQ(built->metaObject()->className(), k.className);
+    return built;
+}
+
 struct StandardControls : ::testing::Test, testing::FormSaving
 {
     StandardControls()
@@ -111,18 +130,12 @@ TEST_F(StandardControls, EachKindIsBuiltSavedAndBuiltAgainFromItsMarker)
     ASSERT_TRUE(moved->setProperty("Left", PropertyValue::integer(1500)));
     ASSERT_TRUE(moved->setProperty("Top", PropertyValue::integer(900)));
 
-    prompts.answer(std::optional<std::string>("Viewer.ini"));
-    ASSERT_EQ(
-        SaveEngine(state, prompts, indicator, files).save().outcome, SaveReport::Outcome::Saved);
-
-    std::unique_ptr<QWidget> again = restarted("Viewer.ini");
+    std::unique_ptr<QWidget> again = savedAndBuiltAgain(*this);
     for (const Kind &k : Standard) {
         SCOPED_TRACE(k.array);
-        const QString name = QString::fromLatin1(k.array) + "_1";
-        auto *original = widget->findChild<QWidget *>(name);
-        auto *built = again->findChild<QWidget *>(name);
+        auto *original = widget->findChild<QWidget *>(QString::fromLatin1(k.array) + "_1");
+        QWidget *built = builtAgain(again.get(), k);
         ASSERT_NE(built, nullptr);
-        EXPECT_STREQ(built->metaObject()->className(), k.className);
         EXPECT_EQ(built->geometry(), original->geometry());
         EXPECT_TRUE(built->isVisibleTo(again.get()));
         EXPECT_EQ(built->font(), original->font());
@@ -158,19 +171,14 @@ TEST_F(StandardControlsOnAPage, EachKindIsBuiltOnItsPageAndBuiltThereAgain)
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->parentWidget(), pageOf(widget.get()));
     }
-    prompts.answer(std::optional<std::string>("Viewer.ini"));
-    ASSERT_EQ(
-        SaveEngine(state, prompts, indicator, files).save().outcome, SaveReport::Outcome::Saved);
-
-    std::unique_ptr<QWidget> again = restarted("Viewer.ini");
+    std::unique_ptr<QWidget> again = savedAndBuiltAgain(*this);
     for (const Kind &k : Standard) {
         SCOPED_TRACE(k.array);
-        const QString name = QString::fromLatin1(k.array) + "_1";
-        auto *built = again->findChild<QWidget *>(name);
+        QWidget *built = builtAgain(again.get(), k);
         ASSERT_NE(built, nullptr);
-        EXPECT_STREQ(built->metaObject()->className(), k.className);
         EXPECT_EQ(built->parentWidget(), pageOf(again.get()));
-        EXPECT_EQ(built->geometry(), widget->findChild<QWidget *>(name)->geometry());
+        EXPECT_EQ(built->geometry(),
+            widget->findChild<QWidget *>(QString::fromLatin1(k.array) + "_1")->geometry());
     }
     EXPECT_EQ(again->findChild<QTabWidget *>(QStringLiteral("pages"))->currentIndex(), 0);
 }
