@@ -185,6 +185,14 @@
         <source>One line for each entry of the combo box&apos;s list</source>
         <translation>Eine Zeile je Eintrag der Liste des Kombinationsfeldes</translation>
     </message>
+    <message>
+        <source>Saves your changes to the form for you alone, without the master password</source>
+        <translation>Speichert Ihre Änderungen am Formular nur für Sie, ohne Master-Passwort</translation>
+    </message>
+    <message>
+        <source>Removes your own changes to the form; Undo brings them back</source>
+        <translation>Entfernt Ihre eigenen Änderungen am Formular; Rückgängig holt sie zurück</translation>
+    </message>
 </context>
 <context>
     <name>morvane::DesignerAttachment</name>
@@ -201,11 +209,11 @@
     </message>
     <message>
         <source>Available Controls</source>
-        <translation>Verfügbare Steuerelemente</translation>
+        <translation>Steuerelemente</translation>
     </message>
     <message>
         <source>Tab Name(#)</source>
-        <translation>Registername(#)</translation>
+        <translation>Register(#)</translation>
     </message>
     <message>
         <source>Create New Data Base Field</source>
@@ -261,7 +269,7 @@
     </message>
     <message>
         <source>Right-click the form to come back; Save Settings keeps your changes.</source>
-        <translation>Rechtsklick auf das Formular bringt Sie zurück; Einstellungen speichern behält Ihre Änderungen.</translation>
+        <translation>Zurück per Rechtsklick; Einstellungen speichern behält Ihre Änderungen.</translation>
     </message>
     <message>
         <source>Save Settings</source>
@@ -293,7 +301,7 @@
     </message>
     <message>
         <source>Add Column to Grid</source>
-        <translation>Spalte zum Raster hinzufügen</translation>
+        <translation>Spalte hinzufügen</translation>
     </message>
     <message>
         <source>Col/Tab:</source>
@@ -363,6 +371,14 @@
         <source>Shortcut&apos;s</source>
         <translation>Verknüpfungen</translation>
     </message>
+    <message>
+        <source>Save for Me</source>
+        <translation>Für mich speichern</translation>
+    </message>
+    <message>
+        <source>Reset My Changes</source>
+        <translation>Meine Änderungen verwerfen</translation>
+    </message>
 </context>
 <context>
     <name>morvane::DesignerWindow</name>
@@ -404,7 +420,19 @@
     </message>
     <message>
         <source>Right-click the form or press %1 to come back; Save Settings keeps your changes.</source>
-        <translation>Rechtsklick auf das Formular oder %1 bringt Sie zurück; Einstellungen speichern behält Ihre Änderungen.</translation>
+        <translation>Zurück mit Rechtsklick oder %1; Einstellungen speichern behält Ihre Änderungen.</translation>
+    </message>
+    <message>
+        <source>Your own changes to this form are gone; Undo brings them back until you save.</source>
+        <translation>Ihre eigenen Änderungen an diesem Formular sind entfernt; Rückgängig holt sie zurück, bis Sie speichern.</translation>
+    </message>
+    <message>
+        <source>A newer shared layout of this form now applies under your own changes; Undo takes it back.</source>
+        <translation>Ein neueres gemeinsames Layout dieses Formulars gilt jetzt unter Ihren eigenen Änderungen; Rückgängig nimmt es zurück.</translation>
+    </message>
+    <message>
+        <source>A newer shared layout of this form, saved by %1 at %2 UTC, now applies under your own changes; Undo takes it back.</source>
+        <translation>Ein neueres gemeinsames Layout dieses Formulars, von %1 um %2 UTC gespeichert, gilt jetzt unter Ihren eigenen Änderungen; Rückgängig nimmt es zurück.</translation>
     </message>
 </context>
 <context>
@@ -1227,6 +1255,14 @@ Ja speichert Ihre Änderungen darüber; Nein behält jenes Layout, und Ihre Änd
     <message>
         <source>Restore All Form Defaults</source>
         <translation>Alle Standardwerte des Formulars wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Shared layout</source>
+        <translation>Gemeinsames Layout</translation>
+    </message>
+    <message>
+        <source>Reset My Changes</source>
+        <translation>Meine Änderungen verwerfen</translation>
     </message>
 </context>
 <context>

@@ -80,7 +80,8 @@ bool applyArrivedSharedLayout(
         own.replace(0, headerOf(own).size(), headerOf(now->bytes));
     else if (headerOf(before) == oldHeader)
         own.replace(0, headerOf(own).size(), headerOf(fullDumpOf(form.asBuilt())));
-    replaceLayout(form, "Shared layout", {now->bytes, own}, before);
+    replaceLayout(
+        form, shownText("morvane::UndoSteps", "Shared layout"), {now->bytes, own}, before);
     seen->second = {now->version, now->bytes};
     arrived = std::move(*now);
     return true;
@@ -91,7 +92,7 @@ void showSharedLayoutAlone(HostForm &form, DesignState &state, LayoutStore &stor
     std::optional<StoredDocument> shared = sharedNow(state, store);
     const std::string before = unsavedLayoutOf(form);
     const std::string layout = shared ? shared->bytes : std::string();
-    replaceLayout(form, "Reset My Changes", {layout}, before);
+    replaceLayout(form, shownText("morvane::UndoSteps", "Reset My Changes"), {layout}, before);
     if (shared)
         state.sharedLayoutsRead[state.baseName] = {shared->version, layout};
 }

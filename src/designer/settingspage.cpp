@@ -31,9 +31,10 @@ constexpr ControlSpec kSettingsPageControls[] = {
         QT_TRANSLATE_NOOP("morvane::DesignerControls", "Lock All Controls In Place"), true,
         FontSize::Large},
     // With personal layouts: the user's own layer, without the master password.
-    {"cmdSaveForMe", ControlKind::Panel, 45, 3225, 3240, 330, "Save for Me", false,
-        FontSize::Medium},
-    {"cmdResetMine", ControlKind::Panel, 3330, 3225, 3240, 330, "Reset My Changes", false,
+    {"cmdSaveForMe", ControlKind::Panel, 45, 3225, 3240, 330,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Save for Me"), false, FontSize::Medium},
+    {"cmdResetMine", ControlKind::Panel, 3330, 3225, 3240, 330,
+        QT_TRANSLATE_NOOP("morvane::DesignerControls", "Reset My Changes"), false,
         FontSize::Medium},
 };
 

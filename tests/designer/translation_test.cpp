@@ -260,7 +260,7 @@ TEST_F(GermanDesigner, EveryPageShowsTheGermanTranslation)
         {1, "movecom", "Alle Steuerelemente festsetzen"},
         {2, "SSPanel10", "Hilfe bearbeiten"},
         {3, "SSPanel6", "Neues Datenbankfeld anlegen"},
-        {3, "Combo2", "Verfügbare Steuerelemente"},
+        {3, "Combo2", "Steuerelemente"},
         {4, "SSPanel14(0)", "Druckereinrichtung"},
         {4, "SSCommand1(1)", "Verknüpfung löschen"},
         {4, "SSPanel8", "Einstellungen speichern"},
