@@ -8,6 +8,7 @@
 #include "designer/propertyselection.h"
 #include "prompts/scriptedprompts.h"
 #include "qthost/qthostform.h"
+#include "qthost/translations.h"
 #include "session/designstate.h"
 #include "support/memoryhost.h"
 
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtUiTools/QUiLoader>
@@ -143,6 +145,23 @@ BENCHMARK(BM_DesignerOpenQt)
     ->Arg(2000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
+
+// BM_DesignerOpenQt with the library's German translation loaded: what
+// translating the designer's texts costs an opening.
+void BM_DesignerOpenQtGerman(benchmark::State &bench)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    if (installTranslations().isEmpty()) {
+        bench.SkipWithError("the German translation was not found");
+    } else {
+        std::unique_ptr<QWidget> form = makeQtForm(int(bench.range(0)));
+        openDesigner(bench, QtHostForm::forWidget(form.get()), true);
+    }
+    QLocale::setDefault(before);
+    installTranslations();
+}
+BENCHMARK(BM_DesignerOpenQtGerman)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The form of BM_DesignerOpenQt as a .ui file, built by Qt's loader.
 QByteArray uiFormOf(int n)
