@@ -91,7 +91,21 @@ Status saveHelpListFor(
         return oldTag.error();
     if (Status saved = saveHelpList(std::filesystem::path(fileName), text, files); !saved)
         return saved;
-    return control.setProperty("Tag", PropertyValue::text(helpListTag(oldTag->toText(), fileName)));
+    if (Status tagged
+        = control.setProperty("Tag", PropertyValue::text(helpListTag(oldTag->toText(), fileName)));
+        !tagged)
+        return tagged;
+    // The control shows the list as saved, read back as a load reads it, in
+    // place of the lines an earlier list added; what the box shows stays.
+    const Result<PropertyValue> shown = control.getProperty("Text");
+    if (!control.removeAddedItems())
+        return {};
+    if (Result<HelpListBytes> saved = readHelpListFile(std::filesystem::path(fileName), files))
+        addHelpListLines(control, saved->bytes);
+    if (const Result<PropertyValue> now = control.getProperty("Text");
+        shown && now && !(*now == *shown))
+        (void)control.setProperty("Text", *shown);
+    return {};
 }
 
 } // namespace morvane

@@ -46,6 +46,9 @@ public:
         = 0;
     // Appends one line to a list or combo box.
     virtual Status addItem(std::string_view text) = 0;
+    // Takes out of a list or combo box the lines addItem added, leaving the
+    // host's own. A host that cannot tell them apart fails.
+    virtual Status removeAddedItems() { return errors::noSuchProperty(); }
 
     // The control's class as the host names it, and the name of the control
     // that holds it (empty when the form itself does). A host that does not

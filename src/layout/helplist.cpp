@@ -1,6 +1,7 @@
 #include "layout/helplist.h"
 
 #include "files/filelayer.h"
+#include "hostmodel/hostcontrol.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -52,6 +53,21 @@ Result<HelpListBytes> readHelpListFile(const std::filesystem::path &path, FileLa
     HelpListBytes list {std::move(bytes).value(), false};
     boundHelpList(list, more);
     return list;
+}
+
+void addHelpListLines(HostControl &control, std::string_view bytes)
+{
+    size_t pos = 0;
+    for (int lines = 0; pos < bytes.size() && lines < settings().helpListMaxLines; ++lines) {
+        size_t end = pos;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        (void)control.addItem(bytes.substr(pos, end - pos));
+        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size()
+            && bytes[end + 1] == '\n')
+            ++end;
+        pos = end + 1;
+    }
 }
 
 } // namespace morvane

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace morvane {
 
 class FileLayer;
+class HostControl;
 
 // A help list file as the library takes it in: whole lines only, at most
 // settings().helpListMaxLines lines and settings().helpListMaxBytes bytes, so
@@ -26,5 +28,10 @@ Result<HelpListBytes> readHelpListFile(const std::filesystem::path &path, FileLa
 // list.cut when anything was cut. `moreFollows` tells that the bytes are
 // only the start of the file.
 void boundHelpList(HelpListBytes &list, bool moreFollows);
+
+// Appends each line of a help list to the control; a last line without its
+// line end counts, a final line end adds no empty line. No more lines than
+// the settings' bound are added, whatever the source gave.
+void addHelpListLines(HostControl &control, std::string_view bytes);
 
 } // namespace morvane

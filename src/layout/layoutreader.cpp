@@ -512,24 +512,6 @@ private:
     std::vector<int> m_slots; // indexes into m_keys; -1 for free
 };
 
-// Appends each line of a help list to the control; a last line without its
-// line end counts, a final line end adds no empty line. No more lines than
-// the settings' bound are added, whatever the source gave.
-void fillFromHelpList(HostControl &control, std::string_view bytes)
-{
-    size_t pos = 0;
-    for (int lines = 0; pos < bytes.size() && lines < settings().helpListMaxLines; ++lines) {
-        size_t end = pos;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
-            ++end;
-        (void)control.addItem(bytes.substr(pos, end - pos));
-        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size()
-            && bytes[end + 1] == '\n')
-            ++end;
-        pos = end + 1;
-    }
-}
-
 // The help list named by a Tag beginning with "*": up to the first comma.
 std::string_view helpListName(std::string_view tag)
 {
@@ -551,7 +533,7 @@ void fillHelpListOf(HostControl &control, const HelpListSource &helpLists)
     if (name.empty() || !helpLists)
         return;
     if (const auto bytes = helpLists(name))
-        fillFromHelpList(control, *bytes);
+        addHelpListLines(control, *bytes);
 }
 
 class LayoutApplier

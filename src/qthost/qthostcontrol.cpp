@@ -318,6 +318,27 @@ Status QtHostControl::addItem(std::string_view text)
     return errors::noSuchProperty();
 }
 
+Status QtHostControl::removeAddedItems()
+{
+    auto *combo = qobject_cast<QComboBox *>(d->widget);
+    auto *list = qobject_cast<QListWidget *>(d->widget);
+    if (!combo && !list)
+        return errors::noSuchProperty();
+    // The items as the host built them are kept before the first line is added.
+    detail::DesignSnapshot *design = d->design.get();
+    if (!design || !design->itemsAdded || !design->items)
+        return {};
+    if (combo) {
+        combo->clear();
+        combo->addItems(*design->items);
+    } else {
+        list->clear();
+        list->addItems(*design->items);
+    }
+    design->itemsAdded = false;
+    return {};
+}
+
 QRect QtHostControl::reportedGeometry() const
 {
     return detail::reportedGeometry(*d);

@@ -59,6 +59,7 @@ public:
     Status moveControl(double left, std::optional<double> top = {},
         std::optional<double> width = {}, std::optional<double> height = {}) override;
     Status addItem(std::string_view text) override;
+    Status removeAddedItems() override;
     std::string controlClass() const override;
     std::string containerName() const override;
     // A laid-out control's size limits and which of its sizes the user set.

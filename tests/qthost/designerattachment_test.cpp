@@ -2,6 +2,7 @@
 #include "designer/designer.h"
 #include "designer/formhistory.h"
 #include "designer/undocommands.h"
+#include "helpeditor/helpeditorwindow.h"
 #include "layout/dumpwriter.h"
 #include "layout/layoutreader.h"
 #include "layout/merge.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -639,6 +641,45 @@ TEST(HelpListAtLoad, TheListIsFilledWhenTheFormLoads)
         for (int i = 0; i < product->count(); ++i)
             items << product->itemText(i);
         EXPECT_EQ(items, QStringList({"Bolt", "Nut"}));
+    }
+}
+
+// After "Edit Help" saves the list, the control shows it as saved: the new
+// lines in place of those the earlier list added, what the user typed kept.
+TEST(HelpListAtLoad, TheListIsLoadedAgainAfterEditHelpSavesIt)
+{
+    morvane::testing::TempCurrentDir dir;
+    std::ofstream("products.txt", std::ios::binary) << "Bolt\r\nNut\r\n";
+    QString error;
+    std::unique_ptr<QWidget> form(
+        loadUiForm(QString(MORVANE_TEST_DATA "/layouts/helplist.ui"), nullptr, &error));
+    ASSERT_TRUE(form) << error.toStdString();
+    attachDesigner(form.get(), "ProductForm");
+    auto *product = form->findChild<QComboBox *>("product");
+    product->setEditText("Bo");
+    QtHostForm &host = QtHostForm::forWidget(form.get());
+    DesignState state;
+    state.targetForm = &host;
+    for (int i = 0; i < host.controlCount(); ++i) {
+        if (host.controlAt(i).value()->controlName() == "product")
+            state.selectedControlIndex = i;
+    }
+    ScriptedPrompts prompts;
+    auto items = [&] {
+        QStringList out;
+        for (int i = 0; i < product->count(); ++i)
+            out << product->itemText(i);
+        return out;
+    };
+    for (const QString &lines : {QString("Bolt\nNut\nWasher"), QString("Washer")}) {
+        SCOPED_TRACE(lines.toStdString());
+        HelpEditorWindow editor(state, prompts);
+        editor.load();
+        editor.findChild<QPlainTextEdit *>("Text1")->setPlainText(lines);
+        QTest::mouseClick(editor.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        EXPECT_EQ(editor.result(), QDialog::Accepted);
+        EXPECT_EQ(items(), lines.split('\n'));
+        EXPECT_EQ(product->currentText(), "Bo");
     }
 }
 
