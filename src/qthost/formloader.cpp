@@ -268,39 +268,107 @@ private:
 
 namespace {
 
-// The file without the elements directly under <ui> that Qt's loader of
-// this version does not know (a newer Designer's <legal>, say), which it
-// refuses the whole form for, while they hold nothing it would build; each
-// is left out with a warning. The bytes unchanged where there is none.
+// What the elements of a form may hold, as this version's loader reads them:
+// an element of the form (a newer Designer's <legal>, say) under one of these
+// that is not in its list makes the loader refuse the whole form, while it
+// holds nothing the loader would build. Elements not listed here are read
+// whole.
+const std::map<QString, QStringList> &knownChildren()
+{
+    static const QStringList values
+        = {QStringLiteral("bool"), QStringLiteral("color"), QStringLiteral("cstring"),
+            QStringLiteral("cursor"), QStringLiteral("cursorShape"), QStringLiteral("enum"),
+            QStringLiteral("font"), QStringLiteral("iconset"), QStringLiteral("pixmap"),
+            QStringLiteral("palette"), QStringLiteral("point"), QStringLiteral("rect"),
+            QStringLiteral("set"), QStringLiteral("locale"), QStringLiteral("sizepolicy"),
+            QStringLiteral("size"), QStringLiteral("string"), QStringLiteral("stringlist"),
+            QStringLiteral("number"), QStringLiteral("float"), QStringLiteral("double"),
+            QStringLiteral("date"), QStringLiteral("time"), QStringLiteral("datetime"),
+            QStringLiteral("pointf"), QStringLiteral("rectf"), QStringLiteral("sizef"),
+            QStringLiteral("longlong"), QStringLiteral("char"), QStringLiteral("url"),
+            QStringLiteral("UInt"), QStringLiteral("uLongLong"), QStringLiteral("brush")};
+    static const std::map<QString, QStringList> known = {
+        {QStringLiteral("ui"),
+            {QStringLiteral("author"), QStringLiteral("comment"), QStringLiteral("exportmacro"),
+                QStringLiteral("class"), QStringLiteral("widget"), QStringLiteral("layoutdefault"),
+                QStringLiteral("layoutfunction"), QStringLiteral("pixmapfunction"),
+                QStringLiteral("customwidgets"), QStringLiteral("tabstops"),
+                QStringLiteral("images"), QStringLiteral("includes"), QStringLiteral("resources"),
+                QStringLiteral("connections"), QStringLiteral("designerdata"),
+                QStringLiteral("slots"), QStringLiteral("buttongroups")}},
+        {QStringLiteral("widget"),
+            {QStringLiteral("class"), QStringLiteral("property"), QStringLiteral("script"),
+                QStringLiteral("widgetdata"), QStringLiteral("attribute"), QStringLiteral("row"),
+                QStringLiteral("column"), QStringLiteral("item"), QStringLiteral("layout"),
+                QStringLiteral("widget"), QStringLiteral("action"), QStringLiteral("actiongroup"),
+                QStringLiteral("addaction"), QStringLiteral("zorder")}},
+        {QStringLiteral("layout"),
+            {QStringLiteral("property"), QStringLiteral("attribute"), QStringLiteral("item")}},
+        // A layout's item, and an item of a list, tree or table widget.
+        {QStringLiteral("item"),
+            {QStringLiteral("widget"), QStringLiteral("layout"), QStringLiteral("spacer"),
+                QStringLiteral("property"), QStringLiteral("item")}},
+        {QStringLiteral("spacer"), {QStringLiteral("property")}},
+        {QStringLiteral("row"), {QStringLiteral("property")}},
+        {QStringLiteral("column"), {QStringLiteral("property")}},
+        {QStringLiteral("action"), {QStringLiteral("property"), QStringLiteral("attribute")}},
+        {QStringLiteral("actiongroup"),
+            {QStringLiteral("action"), QStringLiteral("actiongroup"), QStringLiteral("property"),
+                QStringLiteral("attribute")}},
+        {QStringLiteral("property"), values},
+        {QStringLiteral("attribute"), values},
+        {QStringLiteral("customwidgets"), {QStringLiteral("customwidget")}},
+        {QStringLiteral("connections"), {QStringLiteral("connection")}},
+        {QStringLiteral("connection"),
+            {QStringLiteral("sender"), QStringLiteral("signal"), QStringLiteral("receiver"),
+                QStringLiteral("slot"), QStringLiteral("hints")}},
+        {QStringLiteral("tabstops"), {QStringLiteral("tabstop")}},
+        {QStringLiteral("resources"), {QStringLiteral("include")}},
+        {QStringLiteral("includes"), {QStringLiteral("include")}},
+        {QStringLiteral("buttongroups"), {QStringLiteral("buttongroup")}},
+        {QStringLiteral("buttongroup"), {QStringLiteral("property"), QStringLiteral("attribute")}},
+        {QStringLiteral("rect"),
+            {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
+                QStringLiteral("height")}},
+        {QStringLiteral("size"), {QStringLiteral("width"), QStringLiteral("height")}},
+        {QStringLiteral("point"), {QStringLiteral("x"), QStringLiteral("y")}},
+        {QStringLiteral("sizepolicy"),
+            {QStringLiteral("hsizetype"), QStringLiteral("vsizetype"), QStringLiteral("horstretch"),
+                QStringLiteral("verstretch")}},
+        {QStringLiteral("stringlist"), {QStringLiteral("string")}},
+    };
+    return known;
+}
+
+// The file without the elements the loader of this version does not know
+// where it reads what they stand in (see knownChildren), each left out with
+// a warning. The bytes unchanged where there is none.
 QByteArray withoutUnknownElements(const QByteArray &bytes, const QString &source)
 {
-    static const QStringList known = {QStringLiteral("author"), QStringLiteral("comment"),
-        QStringLiteral("exportmacro"), QStringLiteral("class"), QStringLiteral("widget"),
-        QStringLiteral("layoutdefault"), QStringLiteral("layoutfunction"),
-        QStringLiteral("pixmapfunction"), QStringLiteral("customwidgets"),
-        QStringLiteral("tabstops"), QStringLiteral("images"), QStringLiteral("includes"),
-        QStringLiteral("resources"), QStringLiteral("connections"), QStringLiteral("designerdata"),
-        QStringLiteral("slots"), QStringLiteral("buttongroups")};
+    const auto &known = knownChildren();
     QByteArray out;
     QXmlStreamReader xml(bytes);
     QXmlStreamWriter writer(&out);
     bool changed = false;
-    int depth = 0;
+    std::vector<QString> open; // the elements around the reader, outermost first
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.hasError())
             return bytes; // Qt's loader reports it
         if (xml.isStartElement()) {
-            if (depth == 1 && !known.contains(xml.name().toString())) {
+            const QString name = xml.name().toString();
+            // The loader takes element names in any letter case.
+            const auto allowed = open.empty() ? known.end() : known.find(open.back());
+            if (allowed != known.end() && !allowed->second.contains(name, Qt::CaseInsensitive)) {
                 qCWarning(uiFileLog, "morvane: %s: the element <%s> is left out",
-                    qPrintable(source), qPrintable(xml.name().toString()));
+                    qPrintable(source), qPrintable(name));
                 xml.skipCurrentElement();
                 changed = true;
                 continue;
             }
-            ++depth;
-        } else if (xml.isEndElement()) {
-            --depth;
+            open.push_back(name.toLower());
+        } else if (xml.isEndElement() && !open.empty()) {
+            open.pop_back();
         }
         writer.writeCurrentToken(xml);
     }

@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -103,6 +104,34 @@ TEST(UicForms, ANameThePropertyLacksIsLeftOutWithAWarning)
     EXPECT_EQ(buttons->buttons().size(), 3);
     EXPECT_EQ(
         read->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->echoMode(), QLineEdit::Normal);
+}
+
+// Elements this version's loader does not know, wherever a newer Designer
+// put them (under <ui>, in a widget, a layout and its items, a list's item,
+// as a property's value), are left out one by one with a line on stderr;
+// the rest of the form loads as the form compiler reads it.
+TEST(UicForms, ElementsTheLoaderDoesNotKnowAreLeftOutAtAnyDepth)
+{
+    const QString path = QStringLiteral(MORVANE_TEST_DATA "/layouts/newerelements.ui");
+    const ToolRun tool = dumpWithTheTool(path);
+    EXPECT_EQ(tool.exitCode, 0) << tool.err;
+    for (const char *element :
+        {"<legal>", "<hologram>", "<provenance>", "<margins>", "<note>", "<badge>", "<anchor>"})
+        EXPECT_NE(tool.err.find(std::string("the element ") + element + " is left out"),
+            std::string::npos)
+            << element << "\n"
+            << tool.err;
+
+    QString error;
+    std::unique_ptr<QWidget> read(loadUiForm(path, nullptr, &error));
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(read->findChild<QLineEdit *>(QStringLiteral("first"))->text(), "kept");
+    auto *choices = read->findChild<QListWidget *>(QStringLiteral("choices"));
+    ASSERT_TRUE(choices);
+    ASSERT_EQ(choices->count(), 1);
+    EXPECT_EQ(choices->item(0)->text(), "One");
+    EXPECT_TRUE(read->toolTip().isEmpty());
+    EXPECT_EQ(read->layout()->objectName(), "column");
 }
 
 } // namespace
