@@ -13,6 +13,7 @@
 #include "qthost/qthostform_p.h"
 
 #include <QLayout>
+#include <QSplitter>
 
 #include <algorithm>
 #include <charconv>
@@ -270,6 +271,26 @@ Status place(QtHostControl::Private &c, std::optional<int> x, std::optional<int>
         } else if (auto s = moveInLayout(form, c, target); !s) {
             return s;
         }
+    }
+    if (placingSplitter(w)) {
+        // A pane is as deep as its splitter; along it, a size is its share.
+        const bool across = placingSplitter(w)->orientation() == Qt::Horizontal;
+        const std::optional<int> along = across ? width : height;
+        const std::optional<int> deep = across ? height : width;
+        if (deep
+            && differs(*deep, across ? asSet.height() : asSet.width(),
+                across ? stands.height() : stands.width()))
+            return errors::withDetail(errors::invalidValue(),
+                across ? "a splitter's pane is as high as the splitter"
+                       : "a splitter's pane is as wide as the splitter");
+        if (along
+            && differs(*along, across ? asSet.width() : asSet.height(),
+                across ? stands.width() : stands.height())) {
+            if (auto s = setPaneShare(w, *along); !s)
+                return s;
+            (across ? c.place.widthSet : c.place.heightSet) = true;
+        }
+        return {};
     }
     // Sizes become fixed in that dimension only, so the layout honours them
     // and still stretches the other.

@@ -435,7 +435,7 @@ bool DesignerAttachment::Private::drag(QObject *watched, QDropEvent *e)
     const unsigned edges = dropMode == detail::DropMode::Resize
         ? detail::grabbedEdges(control->size(), grabbed)
         : detail::NoEdge;
-    if (dropMode == detail::DropMode::Move && detail::placingLayout(control))
+    if (dropMode == detail::DropMode::Move && detail::placedInSlots(control))
         return dragInLayout(control, point, e);
     const detail::DropLanding landing = detail::whereDropLands(
         form, control, dropMode, grabbed, point, edges, settings().gridSize);
@@ -497,8 +497,7 @@ void DesignerAttachment::Private::place(QWidget *control, const detail::DropLand
         detail::placeControl(control, landing);
         return;
     }
-    QLayout *l = detail::placingLayout(control);
-    if (!l) {
+    if (!detail::placedInSlots(control)) {
         // Through the host model, so that the move is the user's change.
         const QRect r = landing.geometry;
         (void)c->place(r.x(), r.y(), r.width(), r.height());
@@ -506,8 +505,7 @@ void DesignerAttachment::Private::place(QWidget *control, const detail::DropLand
     }
     // The drag showed the control at its new size outside its layout: the
     // layout places it again, so the new size is compared with its own.
-    l->invalidate();
-    l->activate();
+    detail::placeAgain(control);
     const QRect was = c->reportedGeometry();
     const QSize size = landing.geometry.size();
     (void)c->place(std::nullopt, std::nullopt,

@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QSpacerItem>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
@@ -671,6 +672,11 @@ std::unordered_set<const QWidget *> laidOutWidgets(QWidget *form)
     for (QWidget *w : form->findChildren<QWidget *>()) {
         if (QLayout *l = w->layout())
             addItems(addItems, l);
+        // A splitter places its panes as a box places its items.
+        if (auto *s = qobject_cast<QSplitter *>(w)) {
+            for (int i = 0; i < s->count(); ++i)
+                out.insert(s->widget(i));
+        }
     }
     return out;
 }
@@ -681,7 +687,90 @@ QLayout *placingLayout(const QWidget *w)
     return l && movableKind(l) ? l : nullptr;
 }
 
+QSplitter *placingSplitter(const QWidget *w)
+{
+    return w->isWindow() ? nullptr : qobject_cast<QSplitter *>(w->parentWidget());
+}
+
+bool placedInSlots(const QWidget *w)
+{
+    return placingLayout(w) || placingSplitter(w);
+}
+
+void placeAgain(QWidget *w)
+{
+    if (QLayout *l = placingLayout(w)) {
+        l->invalidate();
+        l->activate();
+    } else if (QSplitter *s = placingSplitter(w)) {
+        s->refresh();
+    }
+}
+
+Status setPaneShare(QWidget *w, int size)
+{
+    QSplitter *s = placingSplitter(w);
+    if (!s)
+        return errors::noLayoutSlot();
+    QList<int> sizes = s->sizes();
+    const int at = s->indexOf(w);
+    if (at < 0 || at >= sizes.size())
+        return errors::noLayoutSlot();
+    qint64 total = 0, others = 0;
+    for (int i = 0; i < sizes.size(); ++i) {
+        total += sizes[i];
+        if (i != at)
+            others += sizes[i];
+    }
+    // The other panes share what is left as they shared it before.
+    const qint64 left = std::max<qint64>(0, total - size);
+    const qsizetype count = sizes.size() - 1;
+    for (int i = 0; i < sizes.size(); ++i) {
+        if (i == at)
+            continue;
+        sizes[i] = int(others > 0 ? sizes[i] * left / others : count > 0 ? left / count : 0);
+    }
+    sizes[at] = size;
+    s->setSizes(sizes);
+    return {};
+}
+
 namespace {
+
+// The pane of w's splitter nearest the point along the splitter, -1 when
+// the point is off the splitter.
+int paneAt(QSplitter *s, QPoint p, const QWidget *form)
+{
+    if (!inForm(s->rect(), s, form).contains(p))
+        return -1;
+    const bool across = s->orientation() == Qt::Horizontal;
+    int best = -1, bestGap = INT_MAX;
+    for (int i = 0; i < s->count(); ++i) {
+        QWidget *pane = s->widget(i);
+        if (pane->isHidden())
+            continue;
+        const QRect r = inForm(pane->geometry(), s, form);
+        const int d = across ? gap(p.x(), r.left(), r.right()) : gap(p.y(), r.top(), r.bottom());
+        if (d < bestGap) {
+            bestGap = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// The line across the splitter at the side of pane `to` where w would go.
+QLine paneLine(QSplitter *s, int from, int to, const QWidget *form)
+{
+    const QRect r = inForm(s->widget(to)->geometry(), s, form);
+    const QRect area = inForm(s->rect(), s, form);
+    if (s->orientation() == Qt::Horizontal) {
+        const int x = to > from ? r.right() : r.left();
+        return {x, area.top(), x, area.bottom()};
+    }
+    const int y = to > from ? r.bottom() : r.top();
+    return {area.left(), y, area.right(), y};
+}
 
 // The slot under the point for w, which a layout of a movable kind places;
 // a target without a layout when there is none.
@@ -769,8 +858,13 @@ QLine formLine(QFormLayout *fl, const QWidget *w, int row, const QWidget *form)
 
 SlotPreview previewSlot(QWidget *form, QWidget *w, QPoint point)
 {
-    const Target t = targetFor(form, w, point);
     SlotPreview preview;
+    if (QSplitter *s = placingSplitter(w)) {
+        if (const int to = paneAt(s, point, form); to >= 0)
+            preview.line = paneLine(s, s->indexOf(w), to, form);
+        return preview;
+    }
+    const Target t = targetFor(form, w, point);
     if (!t.layout)
         return preview;
     const QWidget *owner = t.layout->parentWidget();
@@ -960,6 +1054,20 @@ Status moveToTarget(QWidget *form, QWidget *w, const Target &t, bool &moved)
 
 Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
 {
+    // A splitter's panes take each other's places, as a box's items do.
+    if (QSplitter *s = placingSplitter(w)) {
+        moved = false;
+        const int to = paneAt(s, point, form);
+        if (to < 0)
+            return errors::noLayoutSlot();
+        if (to != s->indexOf(w)) {
+            s->insertWidget(to, w);
+            // A splitter not shown places its panes only once it is.
+            s->refresh();
+            moved = true;
+        }
+        return {};
+    }
     return moveToTarget(form, w, targetFor(form, w, point), moved);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QLayout;
+class QSplitter;
 class QWidget;
 
 namespace morvane::detail {
@@ -90,6 +91,17 @@ private:
 // The box, grid or form layout that places w, or null: w is placed
 // absolutely, or by a layout of another kind (a main window's, a tab widget's).
 QLayout *placingLayout(const QWidget *w);
+// The splitter whose pane w is, or null. Its panes are slots as a box
+// layout's items are: a move reorders them, a size sets the pane's share.
+QSplitter *placingSplitter(const QWidget *w);
+// w is placed by a layout of a movable kind or a splitter.
+bool placedInSlots(const QWidget *w);
+// Places w again where its layout or splitter puts it, after w was shown
+// elsewhere (a drag's preview).
+void placeAgain(QWidget *w);
+// Gives w, a splitter's pane, `size` pixels along the splitter; the other
+// panes keep their shares of the rest.
+Status setPaneShare(QWidget *w, int size);
 // Every widget of the form that some layout manages (and so undoes a plain
 // setGeometry), found in one pass over the form's layouts.
 std::unordered_set<const QWidget *> laidOutWidgets(QWidget *form);

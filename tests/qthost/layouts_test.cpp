@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
 
@@ -408,6 +409,62 @@ TEST(QtLayouts, AMoveLandsWhereItWasDropped)
             applyText(*fresh.host, difference);
             EXPECT_EQ(arrangement(fresh.widget.get()), c.expected) << difference;
         }
+    }
+}
+
+std::string paneOrder(const QWidget *form)
+{
+    auto *splitter = form->findChild<QSplitter *>("panes");
+    std::string out;
+    for (int i = 0; i < splitter->count(); ++i)
+        out += (i ? " " : "") + splitter->widget(i)->objectName().toStdString();
+    return out;
+}
+
+// A splitter's panes are slots: a drop or a Top reorders them, a width sets
+// the pane's share, and what the dump reports is what the shown form keeps,
+// also after the saved file is read on a fresh form, shown or not.
+TEST(QtLayouts, ASplittersPanesAreSlots)
+{
+    Form user = load("splitter.ui");
+    const std::string defaults = fullDumpOf(*user.host);
+    user.widget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(user.widget.get()));
+    ASSERT_TRUE(user.host->dropIntoSlot(
+        user.child("status"), aimAt(user.widget.get(), user.child("folders"), Aim::TopLeft)));
+    EXPECT_EQ(paneOrder(user.widget.get()), "status folders preview");
+    const int width = 3000;
+    ASSERT_TRUE(user.control("preview").setProperty("Width", P::integer(width)));
+    const int pixels = twipsToPixels(width, logicalDpi(user.child("preview")));
+    EXPECT_EQ(user.child("preview")->width(), pixels);
+    // A pane given a new Top stays in the splitter, reported where it is.
+    (void)user.control("folders").setProperty(
+        "Top", P::integer(user.twips("folders", "Top") + 600));
+    EXPECT_EQ(paneOrder(user.widget.get()), "status folders preview");
+    const auto deep = user.control("preview").setProperty("Height", P::integer(300));
+    ASSERT_FALSE(deep);
+    EXPECT_EQ(deep.error().description(),
+        "Invalid property value: a splitter's pane is as high as the splitter");
+    QApplication::processEvents();
+    expectReportedAsShown(user);
+
+    std::string difference;
+    mergeLayouts(savedDump(*user.host), defaults, difference);
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        Form fresh = load("splitter.ui");
+        if (shown) {
+            fresh.widget->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.widget.get()));
+        }
+        applyText(*fresh.host, difference);
+        EXPECT_EQ(paneOrder(fresh.widget.get()), "status folders preview") << difference;
+        EXPECT_EQ(fresh.twips("preview", "Width"), user.twips("preview", "Width"));
+        fresh.widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.widget.get()));
+        QApplication::processEvents();
+        EXPECT_EQ(fresh.child("preview")->width(), pixels);
+        expectReportedAsShown(fresh);
     }
 }
 
