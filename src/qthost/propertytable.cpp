@@ -17,6 +17,7 @@
 #include "qthost/pictureproperties_p.h"
 #include "qthost/tabstripproperties_p.h"
 #include "qthost/textproperties_p.h"
+#include "qthost/treeproperties_p.h"
 #include "qthost/valueproperties_p.h"
 #include "qthost/windowproperties_p.h"
 
@@ -38,6 +39,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <unordered_map>
@@ -98,6 +100,7 @@ WidgetKind computeKind(const QMetaObject *meta)
         {&QProgressBar::staticMetaObject, K::ProgressBar},
         {&QTabWidget::staticMetaObject, K::TabStrip},
         {&QTableWidget::staticMetaObject, K::Grid},
+        {&QTreeWidget::staticMetaObject, K::Tree},
         {&QFrame::staticMetaObject, K::Frame},
     };
     for (const auto &rule : rules) {
@@ -195,7 +198,9 @@ const IndexedEntry indexedTable[] = {
 
 const IndexedEntry columnTable[] = {
     {"Caption", bit(K::Grid), getColumnCaption, setColumnCaption, columnCount},
+    {"Caption", bit(K::Tree), getTreeColumnCaption, setTreeColumnCaption, treeColumnCount},
     {"Width", bit(K::Grid), getColumnWidth, setColumnWidth, columnCount},
+    {"Width", bit(K::Tree), getTreeColumnWidth, setTreeColumnWidth, treeColumnCount},
     {"Visible", bit(K::Grid), getColumnVisible, setColumnVisible, columnCount},
     {"Alignment", bit(K::Grid), getColumnAlignment, setColumnAlignment, columnCount},
     {"DataField", bit(K::Grid), getColumnDataField, setColumnDataField, columnCount},
@@ -276,10 +281,10 @@ const IndexedEntry *findIndexed(WidgetKind kind, std::string_view name)
     return lookUp(indexedMaps(), kind, name);
 }
 
-const IndexedEntry *findColumnProperty(std::string_view name)
+const IndexedEntry *findColumnProperty(WidgetKind kind, std::string_view name)
 {
     static const auto maps = indexTable(columnTable);
-    return lookUp(maps, K::Grid, name);
+    return lookUp(maps, kind, name);
 }
 
 QObject *Access::object() const

@@ -42,6 +42,7 @@ enum class WidgetKind : std::uint8_t {
     ProgressBar,
     TabStrip,
     Grid,
+    Tree,
     Data,
     Frame,
     Menu,
@@ -113,7 +114,7 @@ struct IndexedEntry
 // the table has none for that kind.
 const PropertyEntry *findProperty(WidgetKind kind, std::string_view name);
 const IndexedEntry *findIndexed(WidgetKind kind, std::string_view name);
-const IndexedEntry *findColumnProperty(std::string_view name);
+const IndexedEntry *findColumnProperty(WidgetKind kind, std::string_view name);
 
 // Every entry in table order (for snapshots), and whether it serves a kind.
 std::span<const PropertyEntry> propertyEntries();

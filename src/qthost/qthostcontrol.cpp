@@ -51,9 +51,10 @@ detail::Access QtHostControl::Private::access(const detail::PropertyEntry *entry
 const detail::IndexedEntry *QtHostControl::Private::columnEntry(
     std::string_view collection, std::string_view name) const
 {
-    if (kind != WidgetKind::Grid || collection != "Columns")
+    // A tree's column headings are its columns, as a grid's are.
+    if ((kind != WidgetKind::Grid && kind != WidgetKind::Tree) || collection != "Columns")
         return nullptr;
-    return detail::findColumnProperty(name);
+    return detail::findColumnProperty(kind, name);
 }
 
 // ---- QtHostControl ----------------------------------------------------------

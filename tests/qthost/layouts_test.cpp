@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -410,6 +411,31 @@ TEST(QtLayouts, AMoveLandsWhereItWasDropped)
             EXPECT_EQ(arrangement(fresh.widget.get()), c.expected) << difference;
         }
     }
+}
+
+// A tree's column headings are reported and set as a grid's columns are:
+// a file renames them, and a renamed heading comes back from the saved file.
+TEST(QtLayouts, ATreesHeadingsAreColumns)
+{
+    Form user = load("tree.ui");
+    const std::string defaults = fullDumpOf(*user.host);
+    for (const char *line :
+        {"\"Name\",ColumnS( 0 ).Caption\r\n", "\"Size\",ColumnS( 1 ).Caption\r\n"})
+        EXPECT_NE(defaults.find(line), std::string::npos) << defaults;
+    ASSERT_TRUE(user.control("files").setItemProperty("Columns", 1, "Caption", P::text("Größe")));
+    ASSERT_TRUE(user.control("files").setItemProperty("Columns", 0, "Width", P::integer(2400)));
+    auto *tree = static_cast<QTreeWidget *>(user.child("files"));
+    EXPECT_EQ(tree->headerItem()->text(1), "Größe");
+    EXPECT_EQ(tree->columnWidth(0), twipsToPixels(2400, logicalDpi(tree)));
+
+    std::string difference;
+    mergeLayouts(savedDump(*user.host), defaults, difference);
+    Form fresh = load("tree.ui");
+    applyText(*fresh.host, difference);
+    auto *freshTree = static_cast<QTreeWidget *>(fresh.child("files"));
+    EXPECT_EQ(freshTree->headerItem()->text(0), "Name") << difference;
+    EXPECT_EQ(freshTree->headerItem()->text(1), "Größe") << difference;
+    EXPECT_EQ(freshTree->columnWidth(0), tree->columnWidth(0));
 }
 
 std::string paneOrder(const QWidget *form)
