@@ -148,8 +148,11 @@ struct Fixture
             std::unique_ptr<QWidget> changed = make(n, shown);
             QtHostForm adapter(changed.get());
             moveTextBoxes(adapter, changed.get(), v);
+            // As a save keeps it: the places the user gave.
             std::string layout;
+            adapter.beginSaveDump();
             mergeLayouts(fullDumpOf(adapter), defaults, layout);
+            adapter.finishSaveDump();
             layoutFile[v] = dir.filePath(QStringLiteral("layout%1.ini").arg(v)).toStdString();
             (void)defaultFileLayer().writeFile(layoutFile[v], layout);
 
