@@ -209,7 +209,7 @@
     </message>
     <message>
         <source>Available Controls</source>
-        <translation>Steuerelemente</translation>
+        <translation>Elementtypen</translation>
     </message>
     <message>
         <source>Tab Name(#)</source>

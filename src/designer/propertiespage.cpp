@@ -460,7 +460,12 @@ QPixmap PropertiesPage::swatchPixmap(const QColor &color) const
 
 QString PropertiesPage::shownValue(const QString &name, const QString &text, bool color) const
 {
-    return fromFileBytes(gridDisplayValue(toFileBytes(name), color, toFileBytes(text)));
+    const std::string typed = toFileBytes(text);
+    const std::string shown = gridDisplayValue(toFileBytes(name), color, typed);
+    // A number the grid shows as its list's item shows the item's label translated.
+    if (!color && shown != typed)
+        return valueListLabel(shown);
+    return fromFileBytes(shown);
 }
 
 QString PropertiesPage::descriptionOf(int row) const

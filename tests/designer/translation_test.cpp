@@ -260,7 +260,7 @@ TEST_F(GermanDesigner, EveryPageShowsTheGermanTranslation)
         {1, "movecom", "Alle Steuerelemente festsetzen"},
         {2, "SSPanel10", "Hilfe bearbeiten"},
         {3, "SSPanel6", "Neues Datenbankfeld anlegen"},
-        {3, "Combo2", "Steuerelemente"},
+        {3, "Combo2", "Elementtypen"},
         {4, "SSPanel14(0)", "Druckereinrichtung"},
         {4, "SSCommand1(1)", "Verknüpfung löschen"},
         {4, "SSPanel8", "Einstellungen speichern"},
@@ -280,6 +280,9 @@ TEST_F(GermanDesigner, EveryPageShowsTheGermanTranslation)
     ASSERT_GT(border, 0);
     EXPECT_EQ(grid()->item(border - 1, 2)->text().toStdString(),
         "Ob das Steuerelement mit Rahmen gezeichnet wird.");
+    // A number the grid shows as its list's item, in German too.
+    ASSERT_GT(rowOf(QStringLiteral("DragMode")), 0);
+    EXPECT_EQ(valueAt(rowOf(QStringLiteral("DragMode"))).toStdString(), "0 - Manuell");
     clickRow(border);
     auto *values = child<QComboBox>("Combo1");
     ASSERT_TRUE(values->isVisible());
