@@ -18,4 +18,12 @@ namespace morvane {
 // appended to `out`.
 void mergeLayouts(std::string_view dump, std::string_view defaults, std::string &out);
 
+// Keeps of a difference file (mergeLayouts' output) the lines that differ
+// from the line of the same label in their control's defaults record, so
+// that a record whose lines stopped pairing with its defaults line for line
+// (a line the defaults do not have) keeps only what changed. The header, and
+// a record the defaults do not hold, stay whole; a record left with no change
+// goes. Appended to `out`.
+void keepChangedByLabel(std::string_view difference, std::string_view defaults, std::string &out);
+
 } // namespace morvane

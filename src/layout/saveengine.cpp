@@ -246,9 +246,9 @@ std::string SaveEngine::differenceFrom(const std::string &dump, const StoredDocu
         // (an edited Text the defaults do not write, a place in the focus
         // chain the control left) would keep every line after that point;
         // compared by label, only the lines that differ stay.
-        const FormShape shape = formShapeOf(built);
-        return rebaseLayout({difference, defaults.bytes, defaults.bytes, &shape, &shape, true})
-            .layout;
+        std::string changed;
+        keepChangedByLabel(difference, defaults.bytes, changed);
+        return changed;
     }
     std::optional<FormShape> oldShape;
     if (Result<StoredDocument> shape = m_store.read(defaultsKey.as(StoreKind::Shape)))
@@ -372,6 +372,12 @@ SaveReport SaveEngine::saveForMe()
     m_indicator.showProgress(0, m_state.lastControlIndex);
     std::string difference;
     mergeLayouts(fullDump(), defaultsBytes->bytes, difference);
+    if (&m_state.targetForm->asBuilt() != m_state.targetForm) {
+        // As a save does: only the lines that differ, by label.
+        std::string changed;
+        keepChangedByLabel(difference, defaultsBytes->bytes, changed);
+        difference = std::move(changed);
+    }
     std::string own;
     personalDifference(difference, shared ? std::string_view(shared->bytes) : "", own);
     if (Result<std::string> kept = m_store.write(mine.as(StoreKind::Merged), own); !kept) {

@@ -85,6 +85,57 @@ TEST(Merge, DumpEndingInsideARecordStopsThere)
             + "BEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\n\" 999 \",Left\r\n");
 }
 
+// Compared by label, a record keeps only the lines that differ from its
+// defaults, whatever line they stand on; the header and a record the
+// defaults do not hold stay whole.
+TEST(Merge, KeepChangedByLabel)
+{
+    const std::string defaults = " 0 ,False\r\n"
+                                 "BEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\n\" 120 \",Left\r\n"
+                                 "\"\",DataSource\r\n,DataSource\r\n\" 300 \",Top\r\n"
+                                 "\"True\",Visible\r\nEND_CONTROL\r\n"
+                                 "BEGIN Label1\r\nLabel1,Name\r\n\"\",Tag\r\n 2 ,Index\r\n"
+                                 "\"a\",Caption\r\nEND_CONTROL\r\n";
+    const struct
+    {
+        const char *name;
+        const char *difference;
+        const char *kept; // the records after the header
+    } cases[] = {
+        {"lines after one the defaults lack",
+            "BEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\n\" 120 \",Left\r\n\"*typed\",Text\r\n"
+            "\" 300 \",Top\r\n\"True\",Visible\r\nEND_CONTROL\r\n",
+            "BEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\n\"*typed\",Text\r\nEND_CONTROL\r\n"},
+        {"nothing left but equal lines",
+            "BEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\n\"True\",Visible\r\n\" 300 \",Top\r\n"
+            "END_CONTROL\r\n",
+            ""},
+        {"a label written twice pairs in order",
+            "BEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\n\"\",DataSource\r\nData1,DataSource\r\n"
+            "END_CONTROL\r\n",
+            "BEGIN Text1\r\nText1,Name\r\n\"\",Tag\r\nData1,DataSource\r\nEND_CONTROL\r\n"},
+        {"a changed tag alone",
+            "BEGIN Text1\r\nText1,Name\r\n\"*list.txt\",Tag\r\n\" 120 \",Left\r\nEND_CONTROL\r\n",
+            "BEGIN Text1\r\nText1,Name\r\n\"*list.txt\",Tag\r\nEND_CONTROL\r\n"},
+        {"an element keeps its index line",
+            "BEGIN Label1\r\nLabel1,Name\r\n\"\",Tag\r\n 2 ,Index\r\n\"b\",Caption\r\n"
+            "END_CONTROL\r\n",
+            "BEGIN Label1\r\nLabel1,Name\r\n\"\",Tag\r\n 2 ,Index\r\n\"b\",Caption\r\n"
+            "END_CONTROL\r\n"},
+        {"a control the defaults lack",
+            "BEGIN Text1\r\nText1,Name\r\n\",create.Text1\",Tag\r\n 1 ,Index\r\n"
+            "\" 120 \",Left\r\nEND_CONTROL\r\n",
+            "BEGIN Text1\r\nText1,Name\r\n\",create.Text1\",Tag\r\n 1 ,Index\r\n"
+            "\" 120 \",Left\r\nEND_CONTROL\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        keepChangedByLabel(std::string(" 5 ,True\r\n") + c.difference, defaults, out);
+        EXPECT_EQ(out, std::string(" 5 ,True\r\n") + c.kept);
+    }
+}
+
 TEST(Merge, FuzzFindingsStayFixed)
 {
     for (const auto &[name, bytes] : fuzzRegressions("merge")) {
