@@ -275,15 +275,21 @@ void writeDifference(DumpRecord &record, LineCursor defaults, std::string &out)
 
 } // namespace
 
-void mergeLayouts(std::string_view dump, std::string_view defaults, std::string &out)
+namespace {
+
+// Walks a file of records beside the defaults: its header line is written,
+// anything else outside a record dropped, and each record handed over with
+// its control's defaults record (none where the defaults hold none).
+template <typename OnRecord>
+void eachRecord(
+    std::string_view bytes, std::string_view defaults, std::string &out, OnRecord onRecord)
 {
-    LineCursor d(dump);
+    LineCursor d(bytes);
     DefaultRecords records(defaults);
     bool first = true;
     while (!d.atEnd()) {
         const std::string_view line = d.next();
         if (!line.starts_with("BEGIN")) {
-            // The header line; anything else outside a record is dropped.
             if (first)
                 writeLine(out, line);
             first = false;
@@ -291,16 +297,26 @@ void mergeLayouts(std::string_view dump, std::string_view defaults, std::string 
         }
         first = false;
         DumpRecord record(line, d);
-        if (std::optional<LineCursor> own = records.take(record.key())) {
-            writeDifference(record, *own, out);
-        } else {
+        onRecord(line, record, records.take(record.key()));
+    }
+}
+
+} // namespace
+
+void mergeLayouts(std::string_view dump, std::string_view defaults, std::string &out)
+{
+    eachRecord(dump, defaults, out,
+        [&](std::string_view opening, DumpRecord &record, std::optional<LineCursor> own) {
+            if (own) {
+                writeDifference(record, *own, out);
+                return;
+            }
             // A control the defaults do not hold (created at run time, or new
             // in this version of the form) keeps its whole record.
-            writeLine(out, line);
+            writeLine(out, opening);
             for (std::string_view l; record.next(l);)
                 writeLine(out, l);
-        }
-    }
+        });
 }
 
 namespace {
@@ -316,59 +332,48 @@ std::string_view labelOf(std::string_view line)
 
 void keepChangedByLabel(std::string_view difference, std::string_view defaults, std::string &out)
 {
-    LineCursor d(difference);
-    DefaultRecords records(defaults);
-    bool first = true;
-    while (!d.atEnd()) {
-        const std::string_view line = d.next();
-        if (!line.starts_with("BEGIN")) {
-            if (first)
+    eachRecord(difference, defaults, out,
+        [&](std::string_view line, DumpRecord &record, std::optional<LineCursor> own) {
+            std::vector<std::string_view> lines;
+            for (std::string_view l; record.next(l) && l != ClosingLine;)
+                lines.push_back(l);
+            if (!own) {
                 writeLine(out, line);
-            first = false;
-            continue;
-        }
-        first = false;
-        DumpRecord record(line, d);
-        std::optional<LineCursor> own = records.take(record.key());
-        std::vector<std::string_view> lines;
-        for (std::string_view l; record.next(l) && l != ClosingLine;)
-            lines.push_back(l);
-        if (!own) {
+                for (std::string_view l : lines)
+                    writeLine(out, l);
+                writeLine(out, ClosingLine);
+                return;
+            }
+            // The defaults' lines by label, a label written twice (DataSource) in order.
+            std::vector<std::string_view> body;
+            for (std::string_view e = own->next(); !own->atEnd() && e != ClosingLine;
+                 e = own->next())
+                body.push_back(e);
+            std::unordered_map<std::string_view, std::vector<std::string_view>> byLabel;
+            for (size_t i = 1; i < body.size(); ++i)
+                byLabel[labelOf(body[i])].push_back(body[i]);
+            std::unordered_map<std::string_view, size_t> seen;
+            // The name, tag and index lines are context; the tag is a change too.
+            const size_t context = lines.size() > 2 && lines[2].ends_with(",Index") ? 3 : 2;
+            bool changed = lines.size() > 1 && (body.size() < 2 || !sameEntry(lines[1], body[1]));
+            std::vector<std::string_view> kept;
+            for (size_t i = context; i < lines.size(); ++i) {
+                const std::string_view label = labelOf(lines[i]);
+                const auto &defaultsOf = byLabel[label];
+                const size_t n = seen[label]++;
+                if (n < defaultsOf.size() && sameEntry(lines[i], defaultsOf[n]))
+                    continue;
+                kept.push_back(lines[i]);
+            }
+            if (!changed && kept.empty())
+                return;
             writeLine(out, line);
-            for (std::string_view l : lines)
+            for (size_t i = 0; i < context && i < lines.size(); ++i)
+                writeLine(out, lines[i]);
+            for (std::string_view l : kept)
                 writeLine(out, l);
             writeLine(out, ClosingLine);
-            continue;
-        }
-        // The defaults' lines by label, a label written twice (DataSource) in order.
-        std::vector<std::string_view> body;
-        for (std::string_view e = own->next(); !own->atEnd() && e != ClosingLine; e = own->next())
-            body.push_back(e);
-        std::unordered_map<std::string_view, std::vector<std::string_view>> byLabel;
-        for (size_t i = 1; i < body.size(); ++i)
-            byLabel[labelOf(body[i])].push_back(body[i]);
-        std::unordered_map<std::string_view, size_t> seen;
-        // The name, tag and index lines are context; the tag is a change too.
-        const size_t context = lines.size() > 2 && lines[2].ends_with(",Index") ? 3 : 2;
-        bool changed = lines.size() > 1 && (body.size() < 2 || !sameEntry(lines[1], body[1]));
-        std::vector<std::string_view> kept;
-        for (size_t i = context; i < lines.size(); ++i) {
-            const std::string_view label = labelOf(lines[i]);
-            const auto &defaultsOf = byLabel[label];
-            const size_t n = seen[label]++;
-            if (n < defaultsOf.size() && sameEntry(lines[i], defaultsOf[n]))
-                continue;
-            kept.push_back(lines[i]);
-        }
-        if (!changed && kept.empty())
-            continue;
-        writeLine(out, line);
-        for (size_t i = 0; i < context && i < lines.size(); ++i)
-            writeLine(out, lines[i]);
-        for (std::string_view l : kept)
-            writeLine(out, l);
-        writeLine(out, ClosingLine);
-    }
+        });
 }
 
 } // namespace morvane
