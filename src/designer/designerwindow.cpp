@@ -599,7 +599,7 @@ void DesignerWindow::followFormVersionOnce(const StoreKey &defaults)
     const FormVersionReport version = followFormVersion(
         *m_state.targetForm, defaults, layerKeysOf(m_state.baseName, m_state), layoutStore());
     if (version.error)
-        m_prompts.messageBox(std::string(version.error->description()) + ".");
+        m_prompts.messageBox(shownDescription(*version.error) + ".");
     else if (version.carried)
         m_prompts.messageBox(rebaseMessage(version.notes));
 }
@@ -750,7 +750,7 @@ void DesignerWindow::saveForMe()
         if (FormHistory *history = FormHistory::of(*m_state.targetForm))
             history->setClean();
     } else if (report.error && report.outcome != SaveReport::Outcome::Conflict) {
-        m_prompts.messageBox(std::string(report.error->description()));
+        m_prompts.messageBox(shownDescription(*report.error));
     }
     // The window closes next: what the store has to say is said now.
     if (const std::string notice = layoutStore().takeNotice(); !notice.empty())
@@ -767,7 +767,7 @@ void DesignerWindow::resetMyChanges()
     const SaveReport report = engine.resetMyChanges();
     if (report.outcome != SaveReport::Outcome::Restored) {
         if (report.error)
-            m_prompts.messageBox(std::string(report.error->description()));
+            m_prompts.messageBox(shownDescription(*report.error));
         return;
     }
     for (DesignerPage *page : m_pages)

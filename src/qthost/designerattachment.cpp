@@ -548,9 +548,7 @@ void DesignerAttachment::Private::sayWhy(QPoint inForm, const Status &refused)
 {
     // The reason can name what a layout or the host called a control.
     QToolTip::showText(form->mapToGlobal(inForm),
-        detail::plainToolTip(QString::fromUtf8(
-            refused.error().description().data(), qsizetype(refused.error().description().size()))),
-        form);
+        detail::plainToolTip(QString::fromStdString(shownDescription(refused.error()))), form);
 }
 
 // The arrow keys on the armed control that has the focus, in the move and
@@ -812,8 +810,7 @@ QString DesignerAttachment::openDesigner(QString *error)
     d->lendTabFocus(d->keysMove());
     d->updateFocusFrame();
     if (!result && error)
-        *error = QString::fromUtf8(
-            result.error().description().data(), qsizetype(result.error().description().size()));
+        *error = QString::fromStdString(shownDescription(result.error()));
     emit designerClosed(d->mode);
     return d->mode;
 }
