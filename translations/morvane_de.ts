@@ -1131,6 +1131,38 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <source>(and %1 more)</source>
         <translation>(und %1 weitere)</translation>
     </message>
+    <message>
+        <source>The form&apos;s value %1 was changed in the new version of the form too; yours is kept</source>
+        <translation>Der Wert %1 des Formulars wurde auch in der neuen Version des Formulars geändert; Ihrer bleibt</translation>
+    </message>
+    <message>
+        <source>%1 is taken as renamed to %2; its changes follow it</source>
+        <translation>%1 gilt als umbenannt in %2; seine Änderungen folgen ihm</translation>
+    </message>
+    <message>
+        <source>%1 is no longer on the form: %2 is not applied</source>
+        <translation>%1 ist nicht mehr auf dem Formular: %2 wird nicht angewendet</translation>
+    </message>
+    <message>
+        <source>%1 has no %2 any more: not applied</source>
+        <translation>%1 hat kein %2 mehr: nicht angewendet</translation>
+    </message>
+    <message>
+        <source>%1 of %2 now equals the form&apos;s own value</source>
+        <translation>%1 von %2 gleicht jetzt dem eigenen Wert des Formulars</translation>
+    </message>
+    <message>
+        <source>%1 now sits in another container, where its %2 lies outside: not applied</source>
+        <translation>%1 liegt jetzt in einem anderen Container, in dem sein %2 außerhalb liegt: nicht angewendet</translation>
+    </message>
+    <message>
+        <source>%1 now sits in another container: its %2 is counted from there</source>
+        <translation>%1 liegt jetzt in einem anderen Container: sein %2 wird von dort aus gezählt</translation>
+    </message>
+    <message>
+        <source>%1 of %2 was changed in the new version of the form too; yours is kept</source>
+        <translation>%1 von %2 wurde auch in der neuen Version des Formulars geändert; Ihrer bleibt</translation>
+    </message>
 </context>
 <context>
     <name>morvane::SaveController</name>

@@ -1,5 +1,7 @@
 #include "layout/rebase.h"
 
+#include "hostmodel/translation.h"
+
 #include "layout/merge.h"
 #include "layout/valuetext.h"
 
@@ -231,8 +233,10 @@ private:
             if (i < mine.size() && i < old.size() && mine[i] != old[i] && mine[i] != now[i]) {
                 if (old[i] != now[i])
                     note(m_layout.header->number,
-                        "The form's value " + std::to_string(i + 1)
-                            + " was changed in the new version of the form too; yours is kept");
+                        fillText(shownText("morvane::Rebase",
+                                     "The form's value %1 was changed in the new version of the "
+                                     "form too; yours is kept"),
+                            {std::to_string(i + 1)}));
                 field = mine[i];
             }
             if (i)
@@ -349,7 +353,9 @@ private:
             now = renamedTo(*old);
             if (now)
                 note(mine.lines[0].number,
-                    who + " is taken as renamed to " + describe(*now) + "; its changes follow it");
+                    fillText(shownText("morvane::Rebase",
+                                 "%1 is taken as renamed to %2; its changes follow it"),
+                        {who, describe(*now)}));
         }
         const std::optional<RecordProperties> before
             = old ? std::optional<RecordProperties>(*old) : std::nullopt;
@@ -368,12 +374,16 @@ private:
                 continue; // not the user's: the form's own value of the old version
             if (!now) {
                 note(line.number,
-                    who + " is no longer on the form: " + std::string(label) + " is not applied");
+                    fillText(shownText("morvane::Rebase",
+                                 "%1 is no longer on the form: %2 is not applied"),
+                        {who, label}));
                 continue;
             }
             const size_t n = after->find(label, occurrence);
             if (n == npos && (old == nullptr || o != npos)) {
-                note(line.number, who + " has no " + std::string(label) + " any more: not applied");
+                note(line.number,
+                    fillText(shownText("morvane::Rebase", "%1 has no %2 any more: not applied"),
+                        {who, label}));
                 continue;
             }
             if (n == npos) {
@@ -388,7 +398,9 @@ private:
                 // The new version took the user's value as its own.
                 if (m_in.noteNowDefault)
                     note(line.number,
-                        std::string(label) + " of " + who + " now equals the form's own value");
+                        fillText(shownText(
+                                     "morvane::Rebase", "%1 of %2 now equals the form's own value"),
+                            {label, who}));
                 continue;
             }
             std::string value(line.text);
@@ -397,15 +409,18 @@ private:
                 const auto place = translated(*old, *now, label, valueOf(line.text));
                 if (!place) {
                     note(line.number,
-                        who + " now sits in another container, where its " + std::string(label)
-                            + " lies outside: not applied");
+                        fillText(shownText("morvane::Rebase",
+                                     "%1 now sits in another container, where its %2 lies "
+                                     "outside: not applied"),
+                            {who, label}));
                     continue;
                 }
                 value = "\"" + valueText(PropertyValue::integer(static_cast<long long>(*place)))
                     + "\"," + std::string(label);
                 note(line.number,
-                    who + " now sits in another container: its " + std::string(label)
-                        + " is counted from there");
+                    fillText(shownText("morvane::Rebase",
+                                 "%1 now sits in another container: its %2 is counted from there"),
+                        {who, label}));
                 noted = true;
             }
             std::string_view &target = now->lines[n].text;
@@ -413,8 +428,10 @@ private:
                 continue; // the new version took the user's value as its own
             if (!noted && o != npos && old->lines[o].text != target)
                 note(line.number,
-                    std::string(label) + " of " + who
-                        + " was changed in the new version of the form too; yours is kept");
+                    fillText(shownText("morvane::Rebase",
+                                 "%1 of %2 was changed in the new version of the form too; yours "
+                                 "is kept"),
+                        {label, who}));
             target = own(std::move(value));
         }
     }
