@@ -603,6 +603,18 @@ TEST_F(Attached, AFormTheDesignerUnloadedLoadsAgain)
     EXPECT_EQ(form->windowTitle(), "Orders, 2026");
 }
 
+// The form whose combo box's Tag names products.txt, with that list beside
+// it in the current directory.
+std::unique_ptr<QWidget> loadHelpListForm()
+{
+    std::ofstream("products.txt", std::ios::binary) << "Bolt\r\nNut\r\n";
+    QString error;
+    std::unique_ptr<QWidget> form(
+        loadUiForm(QString(MORVANE_TEST_DATA "/layouts/helplist.ui"), nullptr, &error));
+    EXPECT_TRUE(form) << error.toStdString();
+    return form;
+}
+
 // A combo box's help list, named by the Tag the form was built with, is there
 // as soon as the form is attached (the saved layout read), whether the file
 // holds a record of the combo box or none, or there is no file at all.
@@ -624,11 +636,8 @@ TEST(HelpListAtLoad, TheListIsFilledWhenTheFormLoads)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         morvane::testing::TempCurrentDir dir;
-        std::ofstream("products.txt", std::ios::binary) << "Bolt\r\nNut\r\n";
-        QString error;
-        std::unique_ptr<QWidget> form(
-            loadUiForm(QString(MORVANE_TEST_DATA "/layouts/helplist.ui"), nullptr, &error));
-        ASSERT_TRUE(form) << error.toStdString();
+        std::unique_ptr<QWidget> form = loadHelpListForm();
+        ASSERT_TRUE(form);
         if (c.layout) {
             const std::string dump = fullDumpOf(QtHostForm::forWidget(form.get()));
             std::ofstream("ProductForm.ini", std::ios::binary)
@@ -649,11 +658,8 @@ TEST(HelpListAtLoad, TheListIsFilledWhenTheFormLoads)
 TEST(HelpListAtLoad, TheListIsLoadedAgainAfterEditHelpSavesIt)
 {
     morvane::testing::TempCurrentDir dir;
-    std::ofstream("products.txt", std::ios::binary) << "Bolt\r\nNut\r\n";
-    QString error;
-    std::unique_ptr<QWidget> form(
-        loadUiForm(QString(MORVANE_TEST_DATA "/layouts/helplist.ui"), nullptr, &error));
-    ASSERT_TRUE(form) << error.toStdString();
+    std::unique_ptr<QWidget> form = loadHelpListForm();
+    ASSERT_TRUE(form);
     attachDesigner(form.get(), "ProductForm");
     auto *product = form->findChild<QComboBox *>("product");
     product->setEditText("Bo");
