@@ -33,6 +33,7 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -430,7 +431,10 @@ bool DesignerAttachment::Private::drag(QObject *watched, QDropEvent *e)
     if (!control || control == form || !control->parentWidget())
         return false;
     const QPoint point = static_cast<QWidget *>(watched)->mapTo(form, e->position().toPoint());
-    const QPoint grabbed = QtHostForm::droppedHotSpot(e->mimeData());
+    // The control was grabbed somewhere on itself, whatever the drag data says.
+    const QPoint hotSpot = QtHostForm::droppedHotSpot(e->mimeData());
+    const QPoint grabbed(std::clamp(hotSpot.x(), 0, std::max(0, control->width() - 1)),
+        std::clamp(hotSpot.y(), 0, std::max(0, control->height() - 1)));
     const auto dropMode = mode == ResizeMode ? detail::DropMode::Resize : detail::DropMode::Move;
     const unsigned edges = dropMode == detail::DropMode::Resize
         ? detail::grabbedEdges(control->size(), grabbed)

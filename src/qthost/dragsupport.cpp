@@ -3,6 +3,8 @@
 #include "qthost/dragsupport_p.h"
 
 #include "qthost/propertyconversions_p.h"
+#include "qthost/qthostcontrol_p.h"
+#include "qthost/qthostform_p.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -10,6 +12,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace morvane::detail {
@@ -183,14 +186,27 @@ void setDragRunner(QtHostForm::DragRunner runner)
     dragRunner() = runner ? std::move(runner) : [](QDrag &drag) { drag.exec(Qt::MoveAction); };
 }
 
-QWidget *droppedWidget(QWidget *form, const QMimeData *mime)
+QWidget *droppedWidget(QtHostForm::Private &f, const QMimeData *mime)
 {
-    if (!mime || !form || !mime->hasFormat(QtHostForm::DragMimeType))
+    if (!mime || !f.widget || !mime->hasFormat(QtHostForm::DragMimeType))
         return nullptr;
     const QString name = QString::fromUtf8(mime->data(QtHostForm::DragMimeType));
     if (name.isEmpty())
         return nullptr;
-    return form->findChild<QWidget *>(name);
+    // Drag data can come from another program: it names one of the form's
+    // controls, never another widget (a scroll area's viewport, a part of a
+    // control), and a name two controls share names neither.
+    f.prune();
+    QWidget *named = nullptr;
+    for (const auto &c : f.controls) {
+        QWidget *w = c->widget();
+        if (!w || w->objectName() != name)
+            continue;
+        if (named)
+            return nullptr;
+        named = w;
+    }
+    return named;
 }
 
 QPoint droppedHotSpot(const QMimeData *mime)
@@ -200,7 +216,11 @@ QPoint droppedHotSpot(const QMimeData *mime)
     const QList<QByteArray> parts = mime->data(QtHostForm::HotSpotMimeType).split(',');
     if (parts.size() != 2)
         return {};
-    return {parts[0].toInt(), parts[1].toInt()};
+    // Bounded, so that no drop point computed from it overflows.
+    const auto bounded = [](const QByteArray &n) {
+        return std::clamp(n.toInt(), -bounds::FormSide, bounds::FormSide);
+    };
+    return {bounded(parts[0]), bounded(parts[1])};
 }
 
 } // namespace morvane::detail

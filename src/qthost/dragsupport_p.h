@@ -24,7 +24,7 @@ void armDrag(QWidget *w, bool on);
 
 // QtHostForm::setDragRunner, droppedWidget and droppedHotSpot.
 void setDragRunner(QtHostForm::DragRunner runner);
-QWidget *droppedWidget(QWidget *form, const QMimeData *mime);
+QWidget *droppedWidget(QtHostForm::Private &form, const QMimeData *mime);
 QPoint droppedHotSpot(const QMimeData *mime);
 
 } // namespace morvane::detail

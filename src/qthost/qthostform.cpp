@@ -259,7 +259,7 @@ void QtHostForm::registerWidgetClass(const QByteArray &className, WidgetFactory 
 
 QWidget *QtHostForm::droppedWidget(const QMimeData *mime) const
 {
-    return detail::droppedWidget(d->widget, mime);
+    return detail::droppedWidget(*d, mime);
 }
 
 QPoint QtHostForm::droppedHotSpot(const QMimeData *mime)

@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -406,6 +408,50 @@ TEST_F(Attached, DropsAreLeftToTheHostOutsideTheModesOrWhenItHandlesThem)
     EXPECT_FALSE(dropAt(form.get(), &stranger, {100, 270}));
     EXPECT_TRUE(dropAt(form.get(), &mime, {100, 270}));
     EXPECT_EQ(command1->pos(), QPoint(104, 272));
+}
+
+// Drag data can come from any program: a drop names one of the form's own
+// controls (not a widget inside one, such as a text edit's viewport, nor a
+// name two controls share), and its grabbed point lies on the control.
+TEST_F(Attached, ADropNamesOneControlOfTheFormAndLandsWithinIt)
+{
+    for (int i = 0; i < 2; ++i)
+        (new QLabel("twin", form.get()))->setObjectName("Twin");
+    auto *a = attach();
+    enter(a, "MOVEON");
+    const QPoint viewportAt = text2->viewport()->pos();
+    const QRect twins[] = {form->findChildren<QLabel *>("Twin")[0]->geometry(),
+        form->findChildren<QLabel *>("Twin")[1]->geometry()};
+    for (const char *name : {"qt_scrollarea_viewport", "Twin", "qt_morvane_dropguides"}) {
+        SCOPED_TRACE(name);
+        QMimeData mime;
+        mime.setData(QtHostForm::DragMimeType, name);
+        mime.setData(QtHostForm::HotSpotMimeType, "0,0");
+        EXPECT_FALSE(dropAt(form.get(), &mime, {100, 270}));
+    }
+    EXPECT_EQ(text2->viewport()->pos(), viewportAt);
+    EXPECT_EQ(form->findChildren<QLabel *>("Twin")[0]->geometry(), twins[0]);
+    EXPECT_EQ(form->findChildren<QLabel *>("Twin")[1]->geometry(), twins[1]);
+
+    const struct
+    {
+        const char *hotSpot;
+        std::optional<QPoint> landed; // the drop is at (100, 270), on an 8-pixel grid
+    } rows[] = {
+        {"-2147483648,-2147483648", QPoint(104, 272)}, // as if grabbed at its top left
+        {"2147483647,-5", std::nullopt},
+        {"0,99999999999", std::nullopt},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.hotSpot);
+        QMimeData mime;
+        mime.setData(QtHostForm::DragMimeType, "Command1");
+        mime.setData(QtHostForm::HotSpotMimeType, row.hotSpot);
+        EXPECT_TRUE(dropAt(form.get(), &mime, {100, 270}));
+        if (row.landed)
+            EXPECT_EQ(command1->pos(), *row.landed);
+        EXPECT_TRUE(QRect(QPoint(), form->size()).intersects(command1->geometry()));
+    }
 }
 
 // A control that a layout places lands in the slot under the pointer, and
