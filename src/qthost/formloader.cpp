@@ -3,7 +3,9 @@
 #include "qthost/datacontrol.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMetaEnum>
@@ -375,6 +377,56 @@ QByteArray withoutUnknownElements(const QByteArray &bytes, const QString &source
     return changed ? out : bytes;
 }
 
+// The largest image file a form's <pixmap> or <iconset> may name.
+constexpr qint64 MaxUiImageBytes = 32 * 1024 * 1024;
+
+// The file with every image path that Qt's loader would open from `base` and
+// that is no regular file of a sensible size (a pipe it would wait on
+// forever, a device it would read without end) left out, with a warning.
+// A form is outside input: it reaches no file but a picture. Qt's resources
+// (":/...") and theme icons pass. The bytes unchanged where nothing is left out.
+QByteArray withReadableImages(const QByteArray &bytes, const QDir &base, const QString &source)
+{
+    static const QStringList imageTags = {QStringLiteral("pixmap"), QStringLiteral("iconset"),
+        QStringLiteral("normaloff"), QStringLiteral("normalon"), QStringLiteral("disabledoff"),
+        QStringLiteral("disabledon"), QStringLiteral("activeoff"), QStringLiteral("activeon"),
+        QStringLiteral("selectedoff"), QStringLiteral("selectedon")};
+    if (!bytes.contains("<pixmap") && !bytes.contains("<iconset"))
+        return bytes;
+    QByteArray out;
+    QXmlStreamReader xml(bytes);
+    QXmlStreamWriter writer(&out);
+    bool changed = false;
+    QStringList open;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.hasError())
+            return bytes; // Qt's loader reports it
+        if (xml.isStartElement()) {
+            open << xml.name().toString();
+        } else if (xml.isEndElement()) {
+            if (!open.isEmpty())
+                open.removeLast();
+        } else if (xml.isCharacters() && !xml.isWhitespace() && !open.isEmpty()
+            && imageTags.contains(open.last())) {
+            const QString path = xml.text().toString().trimmed();
+            const QFileInfo file(base, path);
+            if (!file.isFile() || file.size() > MaxUiImageBytes) {
+                qCWarning(uiFileLog, "morvane: %s: the image \"%s\" is left out: %s",
+                    qPrintable(source), qPrintable(path),
+                    file.isFile() ? "it is too large" : "it is no regular file");
+                // A resource that is not there: Qt opens no file for it, and
+                // the picture or icon state stays empty.
+                writer.writeCharacters(QStringLiteral(":/morvane/left-out"));
+                changed = true;
+                continue;
+            }
+        }
+        writer.writeCurrentToken(xml);
+    }
+    return changed ? out : bytes;
+}
+
 } // namespace
 
 QWidget *loadUiForm(QIODevice *device, QWidget *parent, QString *error)
@@ -396,7 +448,9 @@ QWidget *loadUiForm(QIODevice *device, QWidget *parent, QString *error)
     auto *file = qobject_cast<QFile *>(device);
     const QString name = file ? file->fileName() : QStringLiteral("form");
     const QByteArray known = withoutUnknownElements(read, name);
-    const QByteArray bytes = EnumeratorNames(name).rewrite(known);
+    FormLoader loader;
+    const QByteArray bytes
+        = withReadableImages(EnumeratorNames(name).rewrite(known), loader.workingDirectory(), name);
     // The loader reads the device itself where it can go back to the start.
     QBuffer buffer;
     QIODevice *source = device;
@@ -405,7 +459,6 @@ QWidget *loadUiForm(QIODevice *device, QWidget *parent, QString *error)
         buffer.open(QIODevice::ReadOnly);
         source = &buffer;
     }
-    FormLoader loader;
     loader.extends = promotions(bytes);
     QWidget *form = loader.load(source, parent);
     if (!form && error)

@@ -3,14 +3,17 @@
 #include "layout/layoutcheck.h"
 #include "layout/layoutreader.h"
 #include "qthost/datacontrol.h"
+#include "qthost/formloader.h"
 #include "qthost/qthostform.h"
 #include "session/designstate.h"
 #include "settings/settings.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -234,6 +237,45 @@ TEST(HostileLayout, RichTextInEveryKindOfControlReadsNoFile)
             + "\",Caption\r\nEND_CONTROL\r\n");
     tip.setText(action->toolTip());
     EXPECT_FALSE(tip.grab().isNull());
+}
+
+// A .ui form is outside input too: the images it names are opened only
+// where they are regular files of a sensible size, never a pipe (which
+// would block the load for ever) or a device (read without end).
+TEST(HostileLayout, AFormOpensNoImageButARegularFile)
+{
+    PipeDirectory cwd;
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save("tiny.png"));
+    QFile huge("huge.png");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(40 * 1024 * 1024));
+    huge.close();
+    const struct
+    {
+        const char *image;
+        bool loaded;
+    } rows[] = {{"tiny.png", true}, {"fifo1", false}, {"/dev/zero", false}, {"huge.png", false},
+        {".", false}};
+    QByteArray ui
+        = "<ui version=\"4.0\"><class>Form</class><widget class=\"QWidget\" name=\"Form\">";
+    for (size_t i = 0; i < std::size(rows); ++i)
+        ui += "<widget class=\"QLabel\" name=\"Label" + QByteArray::number(i)
+            + "\"><property name=\"pixmap\"><pixmap>" + rows[i].image
+            + "</pixmap></property></widget><widget class=\"QPushButton\" name=\"Command"
+            + QByteArray::number(i) + "\"><property name=\"icon\"><iconset><normaloff>"
+            + rows[i].image + "</normaloff></iconset></property></widget>";
+    ui += "</widget></ui>";
+    QBuffer device(&ui);
+    QString error;
+    std::unique_ptr<QWidget> form(loadUiForm(&device, nullptr, &error));
+    ASSERT_TRUE(form) << error.toStdString();
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].image);
+        EXPECT_EQ(!form->findChild<QLabel *>("Label" + QString::number(i))->pixmap().isNull(),
+            rows[i].loaded);
+        const QIcon icon = form->findChild<QPushButton *>("Command" + QString::number(i))->icon();
+        EXPECT_EQ(!icon.pixmap(4, 4).isNull(), rows[i].loaded);
+    }
+    EXPECT_FALSE(form->grab().isNull());
 }
 
 // A data control's caption and error, and a value it shows on a label, are
