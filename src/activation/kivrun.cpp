@@ -41,18 +41,23 @@ Status storeTarget(DesignState &state, HostForm *form, const PassIni &passIni)
 }
 
 // Makes the layout directory current for one call, when one is set, and gives
-// the host its own current directory back when the call ends.
+// the host its own current directory back when the call ends. Without a
+// layout directory the files are the current directory's, which must exist.
 class InLayoutDirectory
 {
 public:
     InLayoutDirectory()
     {
         const std::filesystem::path &dir = settings().layoutDirectory;
-        if (dir.empty())
+        if (dir.empty()) {
+            (void)std::filesystem::current_path(m_error);
+            m_hostDirectoryGone = bool(m_error);
             return;
-        m_hostDirectory = std::filesystem::current_path(m_error);
-        if (!m_error)
-            std::filesystem::current_path(dir, m_error);
+        }
+        // A host directory that was removed cannot be given back.
+        std::error_code gone;
+        m_hostDirectory = std::filesystem::current_path(gone);
+        std::filesystem::current_path(dir, m_error);
         if (m_error)
             m_hostDirectory.clear();
     }
@@ -66,10 +71,23 @@ public:
     InLayoutDirectory &operator=(const InLayoutDirectory &) = delete;
 
     bool failed() const { return bool(m_error); }
+    bool hostDirectoryGone() const { return m_hostDirectoryGone; }
+    // Why no file can be reached. That the current directory is gone is also
+    // told to the user, since nothing else would show it.
+    HostError error() const
+    {
+        if (!m_hostDirectoryGone)
+            return errors::withDetail(errors::pathAccess(), settings().layoutDirectory.string());
+        const HostError gone = errors::currentDirectoryGone(m_error.message());
+        if (noticeRunner())
+            noticeRunner()(gone.description());
+        return gone;
+    }
 
 private:
     std::filesystem::path m_hostDirectory;
     std::error_code m_error;
+    bool m_hostDirectoryGone = false;
 };
 
 } // namespace
@@ -102,7 +120,7 @@ Result<std::string> KivRun::Show(HostForm *passForm, const PassIni &passIni)
         return errors::designerNotBuilt();
     InLayoutDirectory inLayoutDirectory;
     if (inLayoutDirectory.failed())
-        return errors::withDetail(errors::pathAccess(), settings().layoutDirectory.string());
+        return inLayoutDirectory.error();
     if (auto s = runner(state); !s)
         return s.error();
 
@@ -129,8 +147,11 @@ Result<std::string> KivRun::KivRead(HostForm *passForm, const PassIni &passIni)
     passForm->keepAsBuilt();
     // A layout directory that cannot be entered holds no file to apply.
     InLayoutDirectory inLayoutDirectory;
-    if (inLayoutDirectory.failed())
+    if (inLayoutDirectory.failed()) {
+        if (inLayoutDirectory.hostDirectoryGone())
+            return inLayoutDirectory.error();
         return std::string();
+    }
     // The form is as the host built it only now, before its layout and the
     // application change it; a store that cannot take the defaults leaves
     // them to the designer's first opening.

@@ -298,7 +298,10 @@ void DesignerWindow::load()
     HostForm &form = *m_state.targetForm;
     m_state.moveModeOn = DesignState::False;
     m_state.resizeModeOn = DesignState::False;
-    m_state.startDirectory = std::filesystem::current_path().string();
+    // Show has made sure the current directory exists; one removed since
+    // leaves the start directory empty rather than ending the host.
+    std::error_code gone;
+    m_state.startDirectory = std::filesystem::current_path(gone).string();
     arrivedSharedLayout();
     m_state.lastControlIndex = form.controlCount() - 1;
 

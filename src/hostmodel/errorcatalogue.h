@@ -177,6 +177,12 @@ inline HostError notARegularFile(std::string_view path)
     return HostError(
         PathAccess, fillText(shownText("morvane::errors", "Not a regular file: %1"), {path}));
 }
+inline HostError currentDirectoryGone(std::string_view reason)
+{
+    return HostError(PathAccess,
+        "The current directory cannot be read (" + std::string(reason)
+            + "), perhaps because it was removed: no layout can be read or saved there");
+}
 inline HostError lockedByAnotherSave(std::string_view path)
 {
     return HostError(PermissionDenied,

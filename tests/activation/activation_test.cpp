@@ -179,3 +179,43 @@ TEST_F(ShowTest, RunsTheDesignerInTheLayoutDirectory)
         "Path/File access error: " + (host.path() / "missing").string());
     EXPECT_EQ(std::filesystem::current_path(), host.path());
 }
+
+// A current directory removed under the host: opening the designer or
+// reading a layout says why (to the user and the host) instead of ending the
+// host; with a layout directory set, the designer still runs there.
+TEST_F(ShowTest, ARemovedCurrentDirectoryIsToldNotFatal)
+{
+    const auto removed = std::filesystem::temp_directory_path() / "morvane-removed-cwd";
+    std::filesystem::create_directories(removed);
+    std::filesystem::current_path(removed);
+    std::filesystem::remove(removed);
+    std::vector<std::string> told;
+    const NoticeRunner oldNotice
+        = setNoticeRunner([&](std::string_view text) { told.emplace_back(text); });
+    int runs = 0;
+    setDesignerWindowRunner([&](DesignState &state) {
+        ++runs;
+        state.startDirectory = std::filesystem::current_path().string();
+        return Status {};
+    });
+    MemoryForm form;
+    KivRun kiv;
+    const auto shown = kiv.Show(&form, "Orders");
+    const auto read = kiv.KivRead(&form, "Orders");
+    const auto layouts = std::filesystem::temp_directory_path();
+    settings().layoutDirectory = layouts;
+    const auto inLayouts = kiv.Show(&form, "Orders");
+    settings().layoutDirectory.clear();
+    setNoticeRunner(oldNotice);
+
+    const std::string why = "The current directory cannot be read (No such file or directory), "
+                            "perhaps because it was removed: no layout can be read or saved there";
+    ASSERT_FALSE(shown);
+    EXPECT_EQ(shown.error().number(), errors::PathAccess);
+    EXPECT_EQ(shown.error().description(), why);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().description(), why);
+    EXPECT_EQ(told, (std::vector<std::string> {why, why}));
+    EXPECT_TRUE(inLayouts) << inLayouts.error().description();
+    EXPECT_EQ(runs, 1);
+}
