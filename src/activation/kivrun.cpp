@@ -35,6 +35,10 @@ Status storeTarget(DesignState &state, HostForm *form, const PassIni &passIni)
 {
     if (!form)
         return errors::noObject();
+    // A base name that cannot name its files is refused before anything is
+    // read or written under it.
+    if (Status usable = SaveEngine::checkBaseName(passIni.text()); !usable)
+        return usable;
     state.targetForm = form;
     state.baseName = passIni.text();
     return {};
@@ -112,8 +116,12 @@ Result<std::string> KivRun::Show(HostForm *passForm, const PassIni &passIni)
 {
     std::string result;
     DesignState &state = designState();
-    if (auto s = storeTarget(state, passForm, passIni); !s)
+    if (auto s = storeTarget(state, passForm, passIni); !s) {
+        // Opening the designer was asked for: the user is told why not.
+        if (s.error().number() == errors::BadFileName && noticeRunner())
+            noticeRunner()(s.error().description());
         return s.error();
+    }
 
     const DesignerWindowRunner &runner = designerRunner();
     if (!runner)

@@ -188,6 +188,12 @@ inline HostError lockedByAnotherSave(std::string_view path)
     return HostError(PermissionDenied,
         fillText(shownText("morvane::errors", "Locked by another save: %1"), {path}));
 }
+inline HostError baseNameNotUsable(std::string_view name, std::string_view why)
+{
+    return HostError(BadFileName,
+        "The base name \"" + std::string(name)
+            + "\" cannot name a layout file: " + std::string(why));
+}
 inline HostError formNameNotAFileName(std::string_view name)
 {
     return HostError(BadFileName,

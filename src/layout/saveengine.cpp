@@ -131,7 +131,35 @@ Result<std::string> SaveEngine::defaultsFileOf(const HostForm &form, std::string
     std::string keyed = name + "@" + std::string(baseName);
     std::replace_if(
         keyed.begin(), keyed.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; }, '_');
+    // Its temporaries and lock add to the name as the layout's do.
+    if (keyed.size() > MaxBaseNameBytes)
+        return errors::baseNameNotUsable(baseName,
+            "with the form's name its defaults file's name would hold more than "
+                + std::to_string(MaxBaseNameBytes) + " bytes");
     return keyed + ".def";
+}
+
+Status SaveEngine::checkBaseName(std::string_view baseName)
+{
+    if (baseName.find('\0') != std::string_view::npos)
+        return errors::baseNameNotUsable(baseName, "it holds a NUL character");
+    const bool absolute = baseName.starts_with('/') || baseName.starts_with('\\')
+        || (baseName.size() >= 2 && baseName[1] == ':');
+    bool upward = false;
+    std::string_view last = baseName;
+    for (size_t start = 0; start <= baseName.size();) {
+        const size_t end = std::min(baseName.find_first_of("/\\", start), baseName.size());
+        last = baseName.substr(start, end - start);
+        upward = upward || last == "..";
+        start = end + 1;
+    }
+    if (absolute || upward)
+        return errors::baseNameNotUsable(
+            baseName, "it must be a name under the current directory, without \"..\"");
+    if (last.size() > MaxBaseNameBytes)
+        return errors::baseNameNotUsable(baseName,
+            "its last part may hold at most " + std::to_string(MaxBaseNameBytes) + " bytes");
+    return {};
 }
 
 Result<StoreKey> SaveEngine::defaultsKeyOf(const HostForm &form, std::string_view baseName)

@@ -94,6 +94,14 @@ public:
     // and may be anything, so only plain names (no folder part, not "." or
     // "..") may name a file: error 52 otherwise.
     static Result<std::string> defaultsFileOf(const HostForm &form, std::string_view baseName);
+    // Whether a base name can name the files a save writes: a relative name
+    // (a folder under the current directory allowed) without "..", whose
+    // last part holds at most MaxBaseNameBytes, so that with the longest
+    // ending a save adds (".ini" and a temporary's or a lock's mark) a name
+    // stays within the 255 bytes a file name may hold. Fails with
+    // errors::baseNameNotUsable.
+    static Status checkBaseName(std::string_view baseName);
+    static constexpr std::size_t MaxBaseNameBytes = 200;
     // The same as the store's key of those defaults.
     static Result<StoreKey> defaultsKeyOf(const HostForm &form, std::string_view baseName);
     // Makes the defaults that an earlier release wrote under the form's name

@@ -750,7 +750,11 @@ DesignerAttachment::DesignerAttachment(
     if (options.readLayout) {
         KivRun kiv;
         designState().personalLayouts = options.personalLayouts;
-        (void)kiv.KivRead(&d->host, baseName.toStdString());
+        // The application learns why nothing was read (a base name that
+        // cannot name a file, a removed current directory).
+        if (const auto read = kiv.KivRead(&d->host, baseName.toStdString()); !read)
+            qWarning("morvane: %.*s", int(read.error().description().size()),
+                read.error().description().data());
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 using namespace morvane;
 using morvane::testing::MemoryForm;
@@ -218,4 +219,73 @@ TEST_F(ShowTest, ARemovedCurrentDirectoryIsToldNotFatal)
     EXPECT_EQ(told, (std::vector<std::string> {why, why}));
     EXPECT_TRUE(inLayouts) << inLayouts.error().description();
     EXPECT_EQ(runs, 1);
+}
+
+// A base name that cannot name the files a save writes is refused before
+// anything is read or written under it: one that climbs out of the current
+// directory or names an absolute path, and one whose files' names (with a
+// save's temporary and lock marks) would pass 255 bytes. A folder under the
+// current directory is fine.
+TEST_F(ShowTest, ABaseNameThatCannotNameItsFilesIsRefused)
+{
+    morvane::testing::TempCurrentDir dir;
+    std::vector<std::string> told;
+    const NoticeRunner oldNotice
+        = setNoticeRunner([&](std::string_view text) { told.emplace_back(text); });
+    int runs = 0;
+    setDesignerWindowRunner([&](DesignState &state) {
+        ++runs;
+        state.startDirectory = std::filesystem::current_path().string();
+        return Status {};
+    });
+    const std::string climbs = "it must be a name under the current directory, without \"..\"";
+    const struct
+    {
+        std::string baseName;
+        std::string why; // empty: taken
+    } rows[] = {
+        {"Orders", ""},
+        {"layouts/Orders", ""},
+        {std::string(200, 'o'), ""},
+        {"../Orders", climbs},
+        {"layouts/../../Orders", climbs},
+        {"..\\Orders", climbs},
+        {"/tmp/Orders", climbs},
+        {"C:\\Orders", climbs},
+        {std::string(201, 'o'), "its last part may hold at most 200 bytes"},
+        {"layouts/" + std::string(250, 'o'), "its last part may hold at most 200 bytes"},
+    };
+    const auto listing = [&dir] {
+        std::set<std::filesystem::path> names;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(dir.path()))
+            names.insert(entry.path());
+        return names;
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.baseName);
+        told.clear();
+        runs = 0;
+        const auto before = listing();
+        MemoryForm form("Orders");
+        KivRun kiv;
+        const auto read = kiv.KivRead(&form, row.baseName);
+        const auto shown = kiv.Show(&form, row.baseName);
+        if (row.why.empty()) {
+            EXPECT_TRUE(read);
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(runs, 1);
+            continue;
+        }
+        const std::string error
+            = "The base name \"" + row.baseName + "\" cannot name a layout file: " + row.why;
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().number(), errors::BadFileName);
+        EXPECT_EQ(read.error().description(), error);
+        ASSERT_FALSE(shown);
+        EXPECT_EQ(shown.error().description(), error);
+        EXPECT_EQ(told, std::vector<std::string> {error}) << "Show tells the user";
+        EXPECT_EQ(runs, 0);
+        EXPECT_EQ(listing(), before) << "nothing written";
+    }
+    setNoticeRunner(oldNotice);
 }
