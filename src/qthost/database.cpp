@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <array>
@@ -77,6 +78,62 @@ std::chrono::milliseconds timeLimit()
 int connectTimeoutSeconds()
 {
     return std::max(2, (settings().queryTimeLimitMs + 999) / 1000);
+}
+
+// libpq waits at least two seconds for a server that does not answer, since
+// connect_timeout takes no less; under a shorter time limit the server is
+// first tried without blocking, and given up at the limit. A server that
+// answers, or refuses at once, is then connected to (or reported) by Qt's
+// driver as always. Whether the attempt was stopped at the limit.
+bool connectionStopsAtTheLimit(const DatabaseLocation &location, bool allowed)
+{
+    const auto limit = timeLimit();
+    if (limit >= std::chrono::seconds(2))
+        return false;
+    const QByteArray host = location.host.toUtf8(), port = QByteArray::number(location.port),
+                     name = location.name.toUtf8(), user = location.user.toUtf8();
+    std::vector<const char *> keys, values;
+    const auto add = [&](const char *key, const QByteArray &value, bool given) {
+        if (!given)
+            return;
+        keys.push_back(key);
+        values.push_back(value.constData());
+    };
+    static const QByteArray none, timeout = "2";
+    add("host", host, !location.host.isEmpty());
+    add("port", port, location.port > 0);
+    add("dbname", name, true);
+    add("user", user, !location.user.isEmpty());
+    add("password", none, !allowed);
+    add("connect_timeout", timeout, true);
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn *connection = PQconnectStartParams(keys.data(), values.data(), 0);
+    if (!connection)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool stopped = false;
+    for (PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+         PQstatus(connection) != CONNECTION_BAD && state != PGRES_POLLING_OK
+         && state != PGRES_POLLING_FAILED;
+         state = PQconnectPoll(connection)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            stopped = true;
+            break;
+        }
+        pollfd wait {
+            PQsocket(connection), short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (wait.fd < 0)
+            break;
+        if (::poll(&wait, 1, int(left.count())) == 0) {
+            stopped = true;
+            break;
+        }
+    }
+    PQfinish(connection);
+    return stopped;
 }
 
 // Servers that did not answer a moment ago: the other data controls of a
@@ -300,6 +357,13 @@ Status Database::open(const QString &databaseName, Access access)
         options += QStringLiteral(";password=''");
     db.setConnectOptions(options);
     const auto started = std::chrono::steady_clock::now();
+    if (connectionStopsAtTheLimit(m_location, databaseServerAllowed(server))) {
+        const HostError why = errors::cannotConnect(
+            databaseName.trimmed().toStdString(), timeLimitError().description());
+        unreachableServers().push_back(
+            {server, std::chrono::steady_clock::now() + timeLimit(), why});
+        return why;
+    }
     if (!db.open()) {
         const HostError why = errors::cannotConnect(
             databaseName.trimmed().toStdString(), db.lastError().databaseText().toStdString());

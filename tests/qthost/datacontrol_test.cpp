@@ -488,5 +488,22 @@ TEST(DataControlServer, ASilentHostIsWaitedForOncePerForm)
         EXPECT_NE(data->lastError().indexOf("Couldn't connect"), -1)
             << data->lastError().toStdString();
     }
+
+    // Under a second too, though libpq itself waits two at the least (another
+    // silent host: the first is known not to answer for a while).
+    const int other = ::socket(AF_INET, SOCK_STREAM, 0);
+    address.sin_port = 0;
+    ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ::getsockname(other, reinterpret_cast<sockaddr *>(&address), &length);
+    ASSERT_EQ(::listen(other, 16), 0);
+    QueryTimeLimit shortLimit(400);
+    auto *data = new DataControl(&form);
+    data->setDatabaseName(
+        QString("postgresql://probe@127.0.0.1:%1/db").arg(ntohs(address.sin_port)));
+    data->setRecordSource("Orders");
+    EXPECT_LT(millisecondsOf([&] { EXPECT_FALSE(data->refresh()); }), 800);
+    EXPECT_NE(data->lastError().indexOf("The server did not answer within 400 ms."), -1)
+        << data->lastError().toStdString();
+    ::close(other);
     ::close(silent);
 }
