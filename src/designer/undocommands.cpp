@@ -304,15 +304,26 @@ void GeometryCommand::write(const ControlGeometry &to, const ControlGeometry &fr
     HostControl *control = m_control.find(m_form);
     if (!control)
         return;
+    // A laid-out control goes back to its slot first, which its old place
+    // alone may no longer name; what then still differs is written.
+    const bool placed = to.placement != from.placement;
+    if (placed)
+        (void)control->restorePlacement(to.placement);
     const std::pair<const char *, double ControlGeometry::*> parts[]
         = {{"Left", &ControlGeometry::left}, {"Top", &ControlGeometry::top},
             {"Width", &ControlGeometry::width}, {"Height", &ControlGeometry::height}};
-    for (const auto &[name, member] : parts)
-        if (to.*member != from.*member)
-            (void)control->setProperty(name, PropertyValue::floating(to.*member));
+    for (const auto &[name, member] : parts) {
+        if (to.*member == from.*member)
+            continue;
+        if (placed)
+            if (Result<PropertyValue> now = control->getProperty(name);
+                now && now->asFloating() == to.*member)
+                continue;
+        (void)control->setProperty(name, PropertyValue::floating(to.*member));
+    }
     // After the sizes, which a laid-out control keeps as fixed ones: its
     // limits as they were, so that an undone resize leaves no fixed size.
-    if (to.placement != from.placement)
+    if (placed)
         (void)control->restorePlacement(to.placement);
 }
 

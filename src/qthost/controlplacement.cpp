@@ -311,9 +311,14 @@ std::string placementState(const QtHostControl::Private &c)
     if (!w || w->isWindow() || !c.place.laidOut || !c.place.designParent)
         return {};
     const QSize least = w->minimumSize(), most = w->maximumSize();
-    return std::to_string(least.width()) + " " + std::to_string(least.height()) + " "
+    std::string state = std::to_string(least.width()) + " " + std::to_string(least.height()) + " "
         + std::to_string(most.width()) + " " + std::to_string(most.height()) + " "
         + (c.place.widthSet ? "1" : "0") + " " + (c.place.heightSet ? "1" : "0");
+    // And its slot, which a point cannot always name again: the place it
+    // left may lie on another layout once it moved.
+    if (const std::string slot = recordedSlot(w); !slot.empty())
+        state += " " + slot;
+    return state;
 }
 
 Status restorePlacement(QtHostControl::Private &c, std::string_view state)
@@ -332,7 +337,17 @@ Status restorePlacement(QtHostControl::Private &c, std::string_view state)
             return errors::invalidValue();
         at = next;
     }
-    unsettle(QtHostForm::Private::of(c.form), w, true);
+    QtHostForm::Private &form = QtHostForm::Private::of(c.form);
+    while (at < end && *at == ' ')
+        ++at;
+    if (at < end) {
+        const std::string_view slot(at, size_t(end - at));
+        if (Status s = moveInLayoutBy(form, c,
+                [&](bool &moved) { return moveToRecordedSlot(form.widget, w, slot, moved); });
+            !s)
+            return s;
+    }
+    unsettle(form, w, true);
     // The limits first: a fixed size the step set gives way, and the layout
     // sizes the control again as it did before.
     w->setMinimumSize(n[0], n[1]);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -1076,6 +1077,83 @@ Status moveToNeighbourSlot(QWidget *form, QWidget *w, Qt::ArrowType direction, b
     moved = false;
     const Target t = neighbourTarget(w, direction);
     return t.layout ? moveToTarget(form, w, t, moved) : Status(errors::noNeighbourSlot());
+}
+
+namespace {
+
+// The items' indices from `from` down to the nested layout `to`.
+bool layoutPath(QLayout *from, const QLayout *to, std::vector<int> &path)
+{
+    if (from == to)
+        return true;
+    for (int i = 0; i < from->count(); ++i) {
+        if (QLayout *inner = from->itemAt(i)->layout()) {
+            path.push_back(i);
+            if (layoutPath(inner, to, path))
+                return true;
+            path.pop_back();
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string recordedSlot(const QWidget *w)
+{
+    QLayout *l = placingLayout(w);
+    QWidget *owner = l ? l->parentWidget() : nullptr;
+    if (!owner || !owner->layout() || owner->objectName().isEmpty())
+        return {};
+    std::vector<int> path;
+    if (!layoutPath(owner->layout(), l, path))
+        return {};
+    const Place p = placeOf(l, const_cast<QWidget *>(w));
+    if (p.index < 0)
+        return {};
+    const int index = qobject_cast<QFormLayout *>(l) ? p.row : p.index;
+    std::string text = std::to_string(index) + " " + std::to_string(p.row) + " "
+        + std::to_string(p.column) + " " + std::to_string(path.size());
+    for (int i : path)
+        text += " " + std::to_string(i);
+    return text + " " + owner->objectName().toStdString(); // last: a name may hold spaces
+}
+
+Status moveToRecordedSlot(QWidget *form, QWidget *w, std::string_view slot, bool &moved)
+{
+    moved = false;
+    std::istringstream in {std::string(slot)};
+    int index = 0, row = 0, column = 0;
+    size_t depth = 0;
+    if (!(in >> index >> row >> column >> depth) || depth > 64)
+        return errors::noLayoutSlot();
+    std::vector<int> path(depth);
+    for (int &i : path)
+        if (!(in >> i))
+            return errors::noLayoutSlot();
+    std::string name;
+    std::getline(in >> std::ws, name);
+    const QString ownerName = QString::fromStdString(name);
+    QWidget *owner = form->objectName() == ownerName ? form : nullptr;
+    if (!owner) {
+        const QList<QWidget *> named = form->findChildren<QWidget *>(ownerName);
+        if (named.size() != 1)
+            return errors::noLayoutSlot();
+        owner = named.front();
+    }
+    QLayout *l = owner->layout();
+    for (int i : path) {
+        QLayoutItem *item = l && i >= 0 && i < l->count() ? l->itemAt(i) : nullptr;
+        l = item ? item->layout() : nullptr;
+    }
+    if (!l || !movableKind(l))
+        return errors::noLayoutSlot();
+    Target t;
+    t.layout = l;
+    t.index = index;
+    t.row = row;
+    t.column = column;
+    return moveToTarget(form, w, t, moved);
 }
 
 } // namespace morvane::detail

@@ -11,6 +11,8 @@
 #include <QSize>
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -118,6 +120,13 @@ Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved);
 // to the next cell of a grid (the occupant takes w's place), to the next row
 // of a form layout. Fails, changing nothing, where there is no slot that way.
 Status moveToNeighbourSlot(QWidget *form, QWidget *w, Qt::ArrowType direction, bool &moved);
+
+// Where w stands in the box, grid or form layout that places it, as text
+// that moveToRecordedSlot reads back (its container by name, the layout by
+// its path from the container's own layout, the place in it); empty when no
+// such layout of a named container places it.
+std::string recordedSlot(const QWidget *w);
+Status moveToRecordedSlot(QWidget *form, QWidget *w, std::string_view slot, bool &moved);
 
 // Where moveToSlot would put w, to be shown before it does: the line between
 // a box's or form layout's items where w would be inserted, or the grid cell

@@ -993,6 +993,12 @@ TEST_F(Attached, KeysMoveALaidOutControlToTheNextSlot)
     QTest::keyClick(third, Qt::Key_Down);
     auto *column = static_cast<QBoxLayout *>(laid.layout());
     EXPECT_EQ(column->indexOf(third), column->count() - 1);
+    // Undone, it is back in its slot: the place it left now lies on the grid.
+    QTest::keyClick(third, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(arrangementOf(laid), designed);
+    EXPECT_EQ(column->indexOf(third), 2);
+    QTest::keyClick(third, Qt::Key_Down);
+    EXPECT_EQ(column->indexOf(third), column->count() - 1);
     QTest::keyClick(third, Qt::Key_Up);
     EXPECT_EQ(column->indexOf(third), 2);
 
