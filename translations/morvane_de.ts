@@ -1918,5 +1918,29 @@ Ja speichert Ihre Änderungen darüber; Nein behält jenes Layout, und Ihre Änd
         <source>Invalid property value: no layout slot that way</source>
         <translation>Ungültiger Eigenschaftswert: In dieser Richtung ist kein Platz im Layout</translation>
     </message>
+    <message>
+        <source>with the form&apos;s name its defaults file&apos;s name would hold more than %1 bytes</source>
+        <translation>mit dem Namen des Formulars hätte der Name seiner Standardwertedatei mehr als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>it holds a NUL character</source>
+        <translation>er enthält ein NUL-Zeichen</translation>
+    </message>
+    <message>
+        <source>it must be a name under the current directory, without &quot;..&quot;</source>
+        <translation>er muss ein Name unterhalb des aktuellen Verzeichnisses sein, ohne &quot;..&quot;</translation>
+    </message>
+    <message>
+        <source>its last part may hold at most %1 bytes</source>
+        <translation>sein letzter Teil darf höchstens %1 Bytes haben</translation>
+    </message>
+    <message>
+        <source>The current directory cannot be read (%1), perhaps because it was removed: no layout can be read or saved there</source>
+        <translation>Das aktuelle Verzeichnis kann nicht gelesen werden (%1), vielleicht wurde es entfernt: Dort lässt sich kein Layout lesen oder speichern</translation>
+    </message>
+    <message>
+        <source>The base name &quot;%1&quot; cannot name a layout file: %2</source>
+        <translation>Der Basisname &quot;%1&quot; kann keine Layoutdatei benennen: %2</translation>
+    </message>
 </context>
 </TS>

@@ -180,8 +180,10 @@ inline HostError notARegularFile(std::string_view path)
 inline HostError currentDirectoryGone(std::string_view reason)
 {
     return HostError(PathAccess,
-        "The current directory cannot be read (" + std::string(reason)
-            + "), perhaps because it was removed: no layout can be read or saved there");
+        fillText(shownText("morvane::errors",
+                     "The current directory cannot be read (%1), perhaps because it was removed: "
+                     "no layout can be read or saved there"),
+            {reason}));
 }
 inline HostError lockedByAnotherSave(std::string_view path)
 {
@@ -191,8 +193,8 @@ inline HostError lockedByAnotherSave(std::string_view path)
 inline HostError baseNameNotUsable(std::string_view name, std::string_view why)
 {
     return HostError(BadFileName,
-        "The base name \"" + std::string(name)
-            + "\" cannot name a layout file: " + std::string(why));
+        fillText(shownText("morvane::errors", "The base name \"%1\" cannot name a layout file: %2"),
+            {name, why}));
 }
 inline HostError formNameNotAFileName(std::string_view name)
 {

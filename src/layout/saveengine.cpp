@@ -134,15 +134,18 @@ Result<std::string> SaveEngine::defaultsFileOf(const HostForm &form, std::string
     // Its temporaries and lock add to the name as the layout's do.
     if (keyed.size() > MaxBaseNameBytes)
         return errors::baseNameNotUsable(baseName,
-            "with the form's name its defaults file's name would hold more than "
-                + std::to_string(MaxBaseNameBytes) + " bytes");
+            fillText(shownText("morvane::errors",
+                         "with the form's name its defaults file's name would hold more than %1 "
+                         "bytes"),
+                {std::to_string(MaxBaseNameBytes)}));
     return keyed + ".def";
 }
 
 Status SaveEngine::checkBaseName(std::string_view baseName)
 {
     if (baseName.find('\0') != std::string_view::npos)
-        return errors::baseNameNotUsable(baseName, "it holds a NUL character");
+        return errors::baseNameNotUsable(
+            baseName, shownText("morvane::errors", "it holds a NUL character"));
     const bool absolute = baseName.starts_with('/') || baseName.starts_with('\\')
         || (baseName.size() >= 2 && baseName[1] == ':');
     bool upward = false;
@@ -154,11 +157,13 @@ Status SaveEngine::checkBaseName(std::string_view baseName)
         start = end + 1;
     }
     if (absolute || upward)
-        return errors::baseNameNotUsable(
-            baseName, "it must be a name under the current directory, without \"..\"");
+        return errors::baseNameNotUsable(baseName,
+            shownText("morvane::errors",
+                "it must be a name under the current directory, without \"..\""));
     if (last.size() > MaxBaseNameBytes)
         return errors::baseNameNotUsable(baseName,
-            "its last part may hold at most " + std::to_string(MaxBaseNameBytes) + " bytes");
+            fillText(shownText("morvane::errors", "its last part may hold at most %1 bytes"),
+                {std::to_string(MaxBaseNameBytes)}));
     return {};
 }
 
