@@ -538,6 +538,41 @@ Editor schließen und die Änderungen verwerfen?</translation>
     </message>
 </context>
 <context>
+    <name>morvane::LayoutStore</name>
+    <message>
+        <source>Your own layout of &quot;%1&quot;</source>
+        <translation>Ihr eigenes Layout von &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>The layout &quot;%1&quot;</source>
+        <translation>Das Layout &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source> at %1 UTC</source>
+        <translation> um %1 UTC</translation>
+    </message>
+    <message>
+        <source>%1 was deleted%2 after this save began</source>
+        <translation>%1 wurde%2 nach Beginn dieser Speicherung gelöscht</translation>
+    </message>
+    <message>
+        <source> by %1</source>
+        <translation> von %1</translation>
+    </message>
+    <message>
+        <source>%1 was saved%2%3 after this save began</source>
+        <translation>%1 wurde%2%3 nach Beginn dieser Speicherung gespeichert</translation>
+    </message>
+    <message>
+        <source>The layout server %1 cannot be reached (%2); the forms use the layouts last read from it, and saves wait until it answers again.</source>
+        <translation>Der Layoutserver %1 ist nicht erreichbar (%2); die Formulare verwenden die zuletzt von ihm gelesenen Layouts, und Speicherungen warten, bis er wieder antwortet.</translation>
+    </message>
+    <message>
+        <source>A save made while the layout server could not be reached meets a newer version: %1. It stays in %2 until you save it again or remove it.</source>
+        <translation>Eine Speicherung, die gemacht wurde, während der Layoutserver nicht erreichbar war, trifft auf eine neuere Version: %1. Sie bleibt in %2, bis Sie sie erneut speichern oder entfernen.</translation>
+    </message>
+</context>
+<context>
     <name>morvane::PropertiesPage</name>
     <message>
         <source>Filter</source>

@@ -417,10 +417,11 @@ Result<QSqlDatabase> PostgresStore::connection()
         db.close();
         if (!m_toldOffline) {
             m_toldOffline = true;
-            notice("The layout server " + m_host.toStdString() + " cannot be reached ("
-                + why.trimmed().toStdString()
-                + "); the forms use the layouts last read from it, and saves wait until it "
-                  "answers again.");
+            notice(fillText(shownText("morvane::LayoutStore",
+                                "The layout server %1 cannot be reached (%2); the forms use the "
+                                "layouts last read from it, and saves wait until it answers "
+                                "again."),
+                {m_host.toStdString(), why.trimmed().toStdString()}));
         }
         return errors::withDetail(errors::storeUnreachable(), why.trimmed().toStdString());
     }
@@ -931,10 +932,11 @@ Result<int> PostgresStore::retryPending()
         }
         ++left;
         if (sent.error().number() == errors::StoreConflict && told.insert(file.string()).second)
-            notice("A save made while the layout server could not be reached meets a newer "
-                   "version: "
-                + std::string(sent.error().description()) + ". It stays in " + file.string()
-                + " until you save it again or remove it.");
+            notice(fillText(shownText("morvane::LayoutStore",
+                                "A save made while the layout server could not be reached meets "
+                                "a newer version: %1. It stays in %2 until you save it again or "
+                                "remove it."),
+                {shownDescription(sent.error()), file.string()}));
         if (sent.error().number() == errors::StoreUnreachable)
             break;
     }

@@ -1,6 +1,7 @@
 #include "store/layoutstore.h"
 
 #include "files/filelayer.h"
+#include "hostmodel/translation.h"
 #include "settings/settings.h"
 #include "store/filesstore.h"
 
@@ -130,19 +131,25 @@ std::string contentVersion(std::string_view bytes)
 
 HostError conflictError(const StoreKey &key, const StoredDocument &current)
 {
-    std::string what = key.layer == StoreLayer::Personal ? "Your own layout of " : "The layout ";
-    what += "\"" + key.name + "\"";
-    if (current.version.empty()) {
-        what += " was deleted";
-    } else {
-        what += " was saved";
-        if (!current.savedBy.empty())
-            what += " by " + current.savedBy;
-    }
-    if (!current.savedAt.empty())
-        what += " at " + current.savedAt + " UTC";
-    what += " after this save began";
-    return errors::storeConflict(std::move(what));
+    // Told in the user's language, a sentence whose parts are left out where
+    // the store does not know them.
+    const std::string layout = fillText(key.layer == StoreLayer::Personal
+            ? shownText("morvane::LayoutStore", "Your own layout of \"%1\"")
+            : shownText("morvane::LayoutStore", "The layout \"%1\""),
+        {key.name});
+    const std::string at = current.savedAt.empty()
+        ? std::string()
+        : fillText(shownText("morvane::LayoutStore", " at %1 UTC"), {current.savedAt});
+    if (current.version.empty())
+        return errors::storeConflict(
+            fillText(shownText("morvane::LayoutStore", "%1 was deleted%2 after this save began"),
+                {layout, at}));
+    const std::string by = current.savedBy.empty()
+        ? std::string()
+        : fillText(shownText("morvane::LayoutStore", " by %1"), {current.savedBy});
+    return errors::storeConflict(
+        fillText(shownText("morvane::LayoutStore", "%1 was saved%2%3 after this save began"),
+            {layout, by, at}));
 }
 
 std::string currentUserName()
