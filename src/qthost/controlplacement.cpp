@@ -340,12 +340,12 @@ Status restorePlacement(QtHostControl::Private &c, std::string_view state)
     QtHostForm::Private &form = QtHostForm::Private::of(c.form);
     while (at < end && *at == ' ')
         ++at;
+    // A slot that cannot be found again (its container renamed or gone)
+    // leaves the place to the caller's Left and Top; the limits still apply.
     if (at < end) {
         const std::string_view slot(at, size_t(end - at));
-        if (Status s = moveInLayoutBy(form, c,
-                [&](bool &moved) { return moveToRecordedSlot(form.widget, w, slot, moved); });
-            !s)
-            return s;
+        (void)moveInLayoutBy(
+            form, c, [&](bool &moved) { return moveToRecordedSlot(form.widget, w, slot, moved); });
     }
     unsettle(form, w, true);
     // The limits first: a fixed size the step set gives way, and the layout
