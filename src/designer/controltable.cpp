@@ -230,39 +230,50 @@ double captionScale(QWidget *container)
 namespace {
 
 constexpr const char *kWholeCaptionProperty = "morvaneWholeCaption";
+constexpr const char *kCutCaptionProperty = "morvaneCutCaption";
 constexpr const char *kNamedWholeProperty = "morvaneNamedWhole";
+constexpr const char *kTippedWholeProperty = "morvaneTippedWhole";
 
-// With large fonts a caption keeps its size; one that does not fit (a step
-// the Undo button names) ends in an ellipsis and is said whole in its tip
-// and to a screen reader.
+// Tells the whole caption in the tip or to a screen reader while it is cut
+// short, and takes back only what it set itself.
+void tellWhole(QPushButton *button, const QString &whole, bool cut)
+{
+    if (cut
+        && (button->accessibleName().isEmpty() || button->property(kNamedWholeProperty).toBool())) {
+        button->setAccessibleName(whole);
+        button->setProperty(kNamedWholeProperty, true);
+    } else if (!cut && button->property(kNamedWholeProperty).toBool()) {
+        button->setAccessibleName(QString());
+        button->setProperty(kNamedWholeProperty, false);
+    }
+    if (cut && (button->toolTip().isEmpty() || button->property(kTippedWholeProperty).toBool())) {
+        button->setToolTip(whole);
+        button->setProperty(kTippedWholeProperty, true);
+    } else if (!cut && button->property(kTippedWholeProperty).toBool()) {
+        button->setToolTip(QString());
+        button->setProperty(kTippedWholeProperty, false);
+    }
+}
+
+// A caption that does not fit its button (a step the Undo button names)
+// ends in an ellipsis and is told whole in its tip and to a screen reader.
 void elideCaption(QPushButton *button, int padding)
 {
+    const int room = button->width() - padding;
+    if (room <= 0)
+        return; // not placed yet: cut at its real width
+    // The caption shown is the one this cut short, or a new one.
     const QString shown = button->text();
     const QString kept = button->property(kWholeCaptionProperty).toString();
-    const QFontMetrics metrics(button->font());
-    const int room = std::max(1, button->width() - padding);
-    // The caption shown is the kept one cut short, or a new one.
-    const QString whole = !kept.isEmpty() && metrics.elidedText(kept, Qt::ElideRight, room) == shown
-        ? kept
-        : !kept.isEmpty() && shown.endsWith(QChar(0x2026)) && kept.startsWith(shown.chopped(1))
-        ? kept
-        : shown;
-    const QString fitted = metrics.elidedText(whole, Qt::ElideRight, room);
+    const bool ours = !kept.isEmpty() && shown == button->property(kCutCaptionProperty).toString();
+    const QString whole = ours ? kept : shown;
+    const QString fitted = QFontMetrics(button->font()).elidedText(whole, Qt::ElideRight, room);
     if (fitted != shown)
         button->setText(fitted);
     const bool cut = fitted != whole;
     button->setProperty(kWholeCaptionProperty, cut ? whole : QString());
-    if (cut) {
-        if (button->accessibleName().isEmpty() || button->property(kNamedWholeProperty).toBool()) {
-            button->setAccessibleName(whole);
-            button->setProperty(kNamedWholeProperty, true);
-        }
-        if (button->toolTip().isEmpty())
-            button->setToolTip(whole);
-    } else if (button->property(kNamedWholeProperty).toBool()) {
-        button->setAccessibleName(QString());
-        button->setProperty(kNamedWholeProperty, false);
-    }
+    button->setProperty(kCutCaptionProperty, cut ? fitted : QString());
+    tellWhole(button, whole, cut);
 }
 
 } // namespace
@@ -278,7 +289,10 @@ void fitCaption(QWidget *widget)
             setFontOnce(widget, font);
             elideCaption(button, 12);
         } else {
+            // Smaller down to the least size, then cut short: a step the
+            // Undo button names may not fit even then.
             setFontOnce(widget, fittedFont(font, button->text(), widget->width() - 8));
+            elideCaption(button, 8);
         }
     } else if (auto *label = qobject_cast<QLabel *>(widget); label && label->pixmap().isNull()) {
         setFontOnce(widget, fittedFont(font, label->text(), widget->width() - 6 - label->indent()));
@@ -347,7 +361,7 @@ QFont fittedFont(QFont font, const QString &text, int room)
     if (wide <= room)
         return font;
     const int last = int(std::ceil((largest - 7) / 0.5)); // the step that reaches 7
-    const auto sizeAt = [&](int step) { return largest - 0.5 * step; };
+    const auto sizeAt = [&](int step) { return std::max(7.0, largest - 0.5 * step); };
     const auto fits = [&](int step) {
         font.setPointSizeF(sizeAt(step));
         return QFontMetrics(font).horizontalAdvance(text) <= room;

@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "support/tempcwd.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,6 +55,12 @@ struct DesignerDriver
     }
     QTableWidget *grid() { return child<QTableWidget>("kivprop"); }
     void click(const char *name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+    // What a button tells a screen reader: its caption, whole where it is cut short.
+    QString spoken(const char *name)
+    {
+        return QAccessible::queryAccessibleInterface(child<QPushButton>(name))
+            ->text(QAccessible::Name);
+    }
     void showProperties() { child<QTabWidget>("SSTab1")->setCurrentIndex(2); }
     // Clicks a command that asks for the password, types it and presses Enter.
     void clickWithPassword(const char *button, const char *password)

@@ -154,6 +154,37 @@ struct LayoutTest : testing::OrderFormTest
         expectTidy(size + QStringLiteral("-advanced-source"));
         tabs()->setCurrentIndex(0);
     }
+
+    // Names a step on the Undo button too long for it at the least size:
+    // the caption fits, ends in an ellipsis, and the tip and the screen
+    // reader have it whole; with room it is whole again.
+    void expectALongStepCutShortAndToldWhole(double leastPoints)
+    {
+        showProperties();
+        choose(QStringLiteral("TDBGrid1"));
+        clickRow(rowOf(QStringLiteral("Tag")));
+        auto *editor = child<QLineEdit>("Text1");
+        ASSERT_TRUE(editor->isVisible());
+        editor->setText(QStringLiteral("orders"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        auto *undo = child<QPushButton>("cmdUndo");
+        const QString whole = QStringLiteral("Undo Tag of TDBGrid1");
+        const auto accessibleName
+            = [&] { return QAccessible::queryAccessibleInterface(undo)->text(QAccessible::Name); };
+        window->resize(window->minimumSize());
+        QCoreApplication::processEvents();
+        EXPECT_GE(undo->font().pointSizeF(), leastPoints);
+        EXPECT_LE(textWidth(undo, undo->text()), undo->width() - 4);
+        ASSERT_NE(undo->text(), whole) << "the step fits the button: make it longer";
+        EXPECT_TRUE(undo->text().endsWith(QChar(0x2026)));
+        EXPECT_EQ(undo->toolTip(), whole);
+        EXPECT_EQ(accessibleName(), whole);
+        window->resize(window->minimumSize() * 2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(undo->text(), whole);
+        EXPECT_EQ(accessibleName(), whole);
+        EXPECT_GE(undo->font().pointSizeF(), leastPoints);
+    }
 };
 
 TEST_F(LayoutTest, NoControlOverAnotherOrCutOffAtAnySize)
@@ -280,6 +311,12 @@ namespace {
 // The same pages with an 18-point application font (ctest runs them at 200%
 // too): the window opens large enough for them, the captions keep the
 // application's size, each control's size hint fits it, the tabs show whole.
+TEST_F(LayoutTest, AStepTooLongForTheUndoButtonEndsInAnEllipsisAndIsToldWhole)
+{
+    // Made smaller, then cut short, never cut at both ends by centred text.
+    expectALongStepCutShortAndToldWhole(7);
+}
+
 struct LargeFontTest : LayoutTest
 {
     QFont previous = QApplication::font();
@@ -353,31 +390,7 @@ TEST_F(LargeFontTest, EveryPageShowsItsTextWholeAtTheApplicationsSize)
 
 TEST_F(LargeFontTest, AStepTooLongForTheUndoButtonKeepsTheFontAndIsToldWhole)
 {
-    showProperties();
-    choose(QStringLiteral("TDBGrid1"));
-    clickRow(rowOf(QStringLiteral("Tag")));
-    auto *editor = child<QLineEdit>("Text1");
-    ASSERT_TRUE(editor->isVisible());
-    editor->setText(QStringLiteral("orders"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    auto *undo = child<QPushButton>("cmdUndo");
-    const QString whole = QStringLiteral("Undo Tag of TDBGrid1");
-    const auto accessibleName
-        = [&] { return QAccessible::queryAccessibleInterface(undo)->text(QAccessible::Name); };
-    window->resize(window->minimumSize());
-    QCoreApplication::processEvents();
-    EXPECT_GE(undo->font().pointSizeF(), 18);
-    EXPECT_LE(textWidth(undo, undo->text()), undo->width() - 4);
-    ASSERT_NE(undo->text(), whole) << "the step fits the button: make it longer";
-    EXPECT_TRUE(undo->text().endsWith(QChar(0x2026)));
-    EXPECT_EQ(undo->toolTip(), whole);
-    EXPECT_EQ(accessibleName(), whole);
-    // With room, the whole step again.
-    window->resize(window->minimumSize() * 2);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(undo->text(), whole);
-    EXPECT_EQ(accessibleName(), whole);
-    EXPECT_GE(undo->font().pointSizeF(), 18);
+    expectALongStepCutShortAndToldWhole(18);
 }
 
 TEST_F(LargeFontTest, TheHelpListEditorShowsItsTextWholeAtTheApplicationsSize)

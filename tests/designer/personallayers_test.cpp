@@ -60,7 +60,7 @@ struct PersonalDesignerTest : testing::OrderFormTest
         return std::uint32_t(colorToNumber(onForm(name)->palette().color(QPalette::Base)));
     }
     void showSettings() { child<QTabWidget>("SSTab1")->setCurrentIndex(1); }
-    QString undoText() { return child<QPushButton>("cmdUndo")->text(); }
+    QString undoText() { return spoken("cmdUndo"); }
     FormHistory *history() { return FormHistory::of(form); }
 
     // Another desk saves the shared layout: Text3 yellow, Label2 "Kunde:".

@@ -40,8 +40,8 @@ struct UndoTest : testing::OrderFormTest
     {
         typeInRow(QString::fromLatin1(control), QString::fromLatin1(row), text);
     }
-    QString undoText() { return child<QPushButton>("cmdUndo")->text(); }
-    QString redoText() { return child<QPushButton>("cmdRedo")->text(); }
+    QString undoText() { return spoken("cmdUndo"); }
+    QString redoText() { return spoken("cmdRedo"); }
     void keys(QKeyCombination combination)
     {
         QTest::keyClick(window.get(), combination.key(), combination.keyboardModifiers());
