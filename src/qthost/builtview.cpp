@@ -20,8 +20,10 @@ HostError viewIsReadOnly()
 // frame as much as by the library.
 bool windowGeometry(const QtHostControl::Private &c, std::string_view name)
 {
-    return c.widget && c.widget->isWindow()
-        && (name == "Left" || name == "Top" || name == "Width" || name == "Height");
+    if (!c.widget || !c.widget->isWindow())
+        return false;
+    const PropertyEntry *e = findProperty(c.kind, name);
+    return e && e->is(Geometry);
 }
 
 // The live value where the library changed it and it is not back where it
@@ -86,7 +88,7 @@ Result<PropertyValue> ControlView::getProperty(std::string_view name) const
     // A value the library changed that the control no longer has (a place
     // in the focus chain it left) reads as built, so that its record keeps
     // the lines of its defaults.
-    if (name == "TabIndex" && QtHostForm::Private::of(live.form).focusOrderChanged) {
+    if ((nameFlags(name) & FocusPlace) && QtHostForm::Private::of(live.form).focusOrderChanged) {
         if (auto v = m_live.getProperty(name))
             return v;
         return builtProperty(name);

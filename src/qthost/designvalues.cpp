@@ -32,9 +32,9 @@ void keepOwnValues(QtHostControl::Private &c)
     Access access = c.access();
     // Read-only values too: the form as built answers them.
     for (const PropertyEntry &e : propertyEntries()) {
-        // The focus order is the form's, not the control's own; Font is FontName.
-        if (!appliesTo(e.kinds, c.kind) || std::string_view(e.name) == "TabIndex"
-            || std::string_view(e.name) == "Font")
+        // The focus order is the form's, not the control's own; Font is kept
+        // as FontName.
+        if (!appliesTo(e.kinds, c.kind) || e.is(FocusPlace) || e.is(FamilyObject))
             continue;
         access.entry = &e;
         if (auto v = e.get(access))
@@ -82,15 +82,6 @@ void keepEveryControl(QtHostForm::Private &form)
         keepOwnValues(QtHostControl::Private::of(*other));
 }
 
-// Names that read one value, or parts of one (a grid's current cell): what
-// changes one changes the other.
-bool readsOneValue(std::string_view a, std::string_view b)
-{
-    const auto font = [](std::string_view n) { return n == "Font" || n == "FontName"; };
-    const auto cell = [](std::string_view n) { return n == "Row" || n == "Col"; };
-    return a == b || (font(a) && font(b)) || (cell(a) && cell(b));
-}
-
 } // namespace
 
 void keepFormAsBuilt(QtHostForm::Private &form)
@@ -117,8 +108,14 @@ void keepDesignValues(QtHostControl::Private &c, bool unsettles)
 
 bool LibraryChanges::has(std::string_view name, const PropertyValue **before) const
 {
+    // Names that read one value, or parts of one (a grid's current cell):
+    // what changes one changes the other.
+    const std::uint8_t family = nameFlags(name) & ValueFamilies;
+    const auto readsOneValue = [&](std::string_view changed) {
+        return changed == name || (family && (nameFlags(changed) & family));
+    };
     for (const auto &[changed, was] : names) {
-        if (!readsOneValue(changed, name))
+        if (!readsOneValue(changed))
             continue;
         if (before)
             *before = changed == name && was ? &*was : nullptr;
@@ -151,9 +148,10 @@ void noteChanged(
     if (!c.design || c.design->changed.has(name))
         return;
     // A count changes which elements there are.
-    if (name == "Cols")
+    const std::uint8_t flags = nameFlags(name);
+    if (flags & ColumnCount)
         c.design->changed.allColumns = true;
-    if (name == "Tabs")
+    if (flags & PageCount)
         c.design->changed.allIndexed = true;
     c.design->changed.names.emplace_back(std::string(name), std::move(before));
 }
@@ -242,7 +240,7 @@ void restoreDesignValues(QtHostControl::Private &c)
 std::optional<Result<PropertyValue>> builtValue(
     const QtHostControl::Private &c, std::string_view name)
 {
-    if (name == "TabIndex") {
+    if (nameFlags(name) & FocusPlace) {
         // The focus order is the form's: kept whole before its first change.
         const auto &built = QtHostForm::Private::of(c.form).focus.built;
         if (!built || !c.widget)
@@ -256,11 +254,10 @@ std::optional<Result<PropertyValue>> builtValue(
         return std::nullopt;
     if (const PropertyEntry *e = findProperty(c.kind, name)) {
         // Font reads as its family, which FontName keeps.
-        const bool font = name == "Font";
-        const PropertyEntry *kept = font ? findProperty(c.kind, "FontName") : e;
+        const bool asObject = e->is(FamilyObject);
         for (const auto &item : c.design->simple) {
-            if (item.entry == kept)
-                return Result<P>(font ? P::object(item.value) : item.value);
+            if (item.entry == e || (asObject && e->sharesValue(*item.entry)))
+                return Result<P>(asObject ? P::object(item.value) : item.value);
         }
         return std::nullopt;
     }

@@ -124,14 +124,14 @@ const PropertyEntry propertyTable[] = {
     {"Tag", Everything, getDynamicText, setTag, "Tag"},
     {"DataField", Bindable, getDynamicText, setDynamicText, "DataField"},
     {"DataSource", Bindable | bit(K::Grid), getDynamicText, setDataSource, "DataSource"},
-    {"TabIndex", Focusable, getTabIndex, setTabIndex},
+    {"TabIndex", Focusable, getTabIndex, setTabIndex, nullptr, 0, FocusPlace},
     {"TabStop", Focusable, getTabStop, setTabStop},
     {"MousePointer", Everything, getMousePointer, setMousePointer},
     {"DragMode", AllControls, getDragMode, setDragMode},
     {"BackColor", Everything & ~kinds(K::ScrollBar, K::Slider), getBackColor, setBackColor},
     {"ForeColor", Everything & ~kinds(K::ScrollBar, K::Slider), getForeColor, setForeColor},
-    {"Font", TextKinds, getFont, setFontFamily},
-    {"FontName", TextKinds, getFontName, setFontFamily},
+    {"Font", TextKinds, getFont, setFontFamily, nullptr, 0, FontFamily | FamilyObject},
+    {"FontName", TextKinds, getFontName, setFontFamily, nullptr, 0, FontFamily},
     {"FontSize", TextKinds, getFontSize, setFontSize},
     {"FontBold", TextKinds, getFontBold, setFontBold},
     {"FontItalic", TextKinds, getFontItalic, setFontItalic},
@@ -178,14 +178,14 @@ const PropertyEntry propertyTable[] = {
     {"Checked", bit(K::Action), getActionChecked, setActionChecked},
     // The tab strip.
     {"Tab", bit(K::TabStrip), getTab, setTab},
-    {"Tabs", bit(K::TabStrip), getTabs, setTabs},
+    {"Tabs", bit(K::TabStrip), getTabs, setTabs, nullptr, 0, PageCount},
     {"TabOrientation", bit(K::TabStrip), getTabOrientation, setTabOrientation},
     {"TabHeight", bit(K::TabStrip), getTabHeight, setTabHeight},
     // The grid.
-    {"Cols", bit(K::Grid), getCols, setCols},
+    {"Cols", bit(K::Grid), getCols, setCols, nullptr, 0, ColumnCount},
     {"Rows", bit(K::Grid), getRows, setRows},
-    {"Col", bit(K::Grid), getCol, setCol},
-    {"Row", bit(K::Grid), getRow, setRow},
+    {"Col", bit(K::Grid), getCol, setCol, nullptr, 0, CurrentCell},
+    {"Row", bit(K::Grid), getRow, setRow, nullptr, 0, CurrentCell},
 };
 
 const IndexedEntry indexedTable[] = {
@@ -274,6 +274,20 @@ WidgetKind kindOf(const QMetaObject *meta)
 const PropertyEntry *findProperty(WidgetKind kind, std::string_view name)
 {
     return lookUp(propertyMaps(), kind, name);
+}
+
+std::uint8_t nameFlags(std::string_view name)
+{
+    static const auto flags = [] {
+        std::unordered_map<std::string_view, std::uint8_t, NameHash, std::equal_to<>> map;
+        for (const PropertyEntry &e : propertyTable) {
+            if (e.flags)
+                map[e.name] |= e.flags;
+        }
+        return map;
+    }();
+    auto it = flags.find(name);
+    return it == flags.end() ? 0 : it->second;
 }
 
 const IndexedEntry *findIndexed(WidgetKind kind, std::string_view name)

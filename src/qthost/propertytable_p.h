@@ -79,7 +79,22 @@ enum PropertyFlag : std::uint8_t {
     // Left, Top, Width, Height: a change is a placement, which unsettles
     // only what it moves.
     Geometry = 1,
+    // TabIndex: a place in the form's focus order, which the form keeps
+    // whole and whose changes it notes itself.
+    FocusPlace = 2,
+    // Font and FontName: two names of one value, the font's family.
+    FontFamily = 4,
+    // Row and Col: the parts of one value, a grid's current cell.
+    CurrentCell = 8,
+    // Font: its family's value as an object, kept only under the other name.
+    FamilyObject = 16,
+    // Cols and Tabs: a change changes which columns or tab pages there are.
+    ColumnCount = 32,
+    PageCount = 64,
 };
+// The flags of entries that name one value: two entries sharing one of
+// these read and change the same value.
+inline constexpr std::uint8_t ValueFamilies = FontFamily | CurrentCell;
 
 // A property by name for some kinds of widget. A null setter: read-only.
 // `key` and `fallback` serve entries kept as dynamic properties.
@@ -94,6 +109,11 @@ struct PropertyEntry
     std::uint8_t flags = 0;
 
     bool is(PropertyFlag flag) const { return (flags & flag) != 0; }
+    // Whether this entry and `other` are names of one value.
+    bool sharesValue(const PropertyEntry &other) const
+    {
+        return this == &other || (flags & other.flags & ValueFamilies) != 0;
+    }
 };
 
 // Elements 0 to count - 1 of an indexed property (tab pages, grid columns).
@@ -115,6 +135,10 @@ struct IndexedEntry
 const PropertyEntry *findProperty(WidgetKind kind, std::string_view name);
 const IndexedEntry *findIndexed(WidgetKind kind, std::string_view name);
 const IndexedEntry *findColumnProperty(WidgetKind kind, std::string_view name);
+
+// The flags a name has on any kind of widget, for what is told by name
+// alone (a change noted under its name).
+std::uint8_t nameFlags(std::string_view name);
 
 // Every entry in table order (for snapshots), and whether it serves a kind.
 std::span<const PropertyEntry> propertyEntries();

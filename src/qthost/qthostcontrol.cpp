@@ -193,7 +193,7 @@ Status QtHostControl::setProperty(std::string_view name, const PropertyValue &va
         // A placement and the focus order note what they changed themselves
         // (QtHostControl::place, QtHostForm::setTabIndex); reading a place in
         // the focus chain before and after would cost walks of the chain.
-        if (e->is(detail::Geometry) || name == "TabIndex")
+        if (e->is(detail::Geometry) || e->is(detail::FocusPlace))
             return e->set(d->access(e), value);
         std::optional<PropertyValue> before = valueAsItStands(*d, *e);
         Status s = e->set(d->access(e), value);
