@@ -600,7 +600,12 @@ bool DesignerAttachment::Private::keyStep(QObject *watched, QKeyEvent *e)
     const bool pixel = (keys & Qt::ControlModifier) || settings().gridSize <= 0;
     const std::optional<ControlGeometry> before = geometryOf(control);
     if (!sizing && detail::placingLayout(control)) {
+        const bool focused = control->hasFocus();
         const Status landed = host.stepIntoSlot(control, direction);
+        // A move into another container takes the focus from it: the next
+        // key is still its.
+        if (focused && !control->hasFocus())
+            control->setFocus(Qt::OtherFocusReason);
         if (landed)
             recordGeometry(control, GeometryCommand::Kind::Move, before, true);
         else

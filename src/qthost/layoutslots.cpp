@@ -151,6 +151,13 @@ QRect inForm(const QRect &r, const QWidget *owner, const QWidget *form)
     return owner == form ? r : QRect(owner->mapTo(form, r.topLeft()), r.size());
 }
 
+// A box that runs left to right or right to left.
+bool runsAcross(const QBoxLayout *box)
+{
+    return box->direction() == QBoxLayout::LeftToRight
+        || box->direction() == QBoxLayout::RightToLeft;
+}
+
 // Distance of a point from a range, 0 inside.
 int gap(int v, int from, int to)
 {
@@ -254,8 +261,7 @@ QRect itemArea(QLayoutItem *item, const QWidget *owner, const QWidget *form)
 int itemIndexAt(QBoxLayout *box, int from, QPoint p, const QWidget *form)
 {
     const QWidget *owner = box->parentWidget();
-    const bool across = box->direction() == QBoxLayout::LeftToRight
-        || box->direction() == QBoxLayout::RightToLeft;
+    const bool across = runsAcross(box);
     for (int i = 0; i < box->count(); ++i) {
         QLayoutItem *item = box->itemAt(i);
         if (i == from || item->isEmpty())
@@ -276,8 +282,7 @@ int boxIndexFor(QBoxLayout *box, QWidget *w, QPoint p, const QWidget *form)
 {
     const QRect area = box->geometry();
     const QWidget *owner = box->parentWidget();
-    const bool across = box->direction() == QBoxLayout::LeftToRight
-        || box->direction() == QBoxLayout::RightToLeft;
+    const bool across = runsAcross(box);
     const int from = box->indexOf(w);
     int stretch = 0;
     QLayoutItem *own = nullptr;
@@ -805,8 +810,7 @@ QLine boxLine(QBoxLayout *box, const QWidget *w, int index, const QWidget *form)
             items.push_back(inForm(item->geometry(), box->parentWidget(), form));
     }
     const QRect area = inForm(box->contentsRect(), box->parentWidget(), form);
-    const bool across = box->direction() == QBoxLayout::LeftToRight
-        || box->direction() == QBoxLayout::RightToLeft;
+    const bool across = runsAcross(box);
     const bool reversed = box->direction() == QBoxLayout::RightToLeft
         || box->direction() == QBoxLayout::BottomToTop;
     // Positions along the box: an item's leading and trailing edge.
@@ -906,7 +910,7 @@ bool runsBackward(const QBoxLayout *box, const QWidget *w)
 // the next place along a box (hidden controls, which take no room, passed
 // over), the next cell of a grid, the next row of a form layout. A target
 // without a layout when there is none that way.
-Target neighbourTarget(QWidget *w, Qt::ArrowType direction)
+Target slotBeside(QWidget *w, Qt::ArrowType direction)
 {
     QLayout *l = placingLayout(w);
     if (!l || direction == Qt::NoArrow)
@@ -918,9 +922,7 @@ Target neighbourTarget(QWidget *w, Qt::ArrowType direction)
     const bool forward = direction == Qt::RightArrow || direction == Qt::DownArrow;
     Target t;
     if (auto *box = qobject_cast<QBoxLayout *>(l)) {
-        const bool across = box->direction() == QBoxLayout::LeftToRight
-            || box->direction() == QBoxLayout::RightToLeft;
-        if (across != horizontal)
+        if (runsAcross(box) != horizontal)
             return {};
         const int step = forward != runsBackward(box, w) ? 1 : -1;
         int i = p.index + step;
@@ -955,6 +957,72 @@ Target neighbourTarget(QWidget *w, Qt::ArrowType direction)
     }
     t.layout = l;
     return t;
+}
+
+// Where an arrow takes w when its own layout has no slot that way (across a
+// box's direction, or past its end): beside the item that holds w's layout,
+// in the first layout around it that has a place that way, as a drop on
+// that side of the item would. A container's layout is held by the
+// container, so the walk may leave it. Stops at the form.
+Target slotOutside(QWidget *form, QWidget *w, Qt::ArrowType direction)
+{
+    const bool horizontal = direction == Qt::LeftArrow || direction == Qt::RightArrow;
+    const bool forward = direction == Qt::RightArrow || direction == Qt::DownArrow;
+    for (QLayout *inner = placingLayout(w); inner;) {
+        QLayout *outer = qobject_cast<QLayout *>(inner->parent());
+        int at = -1;
+        if (outer) {
+            at = outer->indexOf(inner);
+        } else {
+            QWidget *holder = inner->parentWidget();
+            if (!holder || holder == form || holder->isWindow())
+                return {};
+            outer = placingLayout(holder);
+            if (!outer || !holdsHostWidgets(outer->parentWidget(), form))
+                return {};
+            at = outer->indexOf(holder);
+        }
+        if (at < 0 || !movableKind(outer))
+            return {};
+        Target t;
+        t.layout = outer;
+        if (auto *box = qobject_cast<QBoxLayout *>(outer)) {
+            if (runsAcross(box) == horizontal) {
+                // w is not among the box's items: before the holder is its
+                // position, after it the next.
+                t.index = at + (forward != runsBackward(box, w) ? 1 : 0);
+                return t;
+            }
+        } else if (auto *grid = qobject_cast<QGridLayout *>(outer)) {
+            int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+            grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+            t.row = row;
+            t.column = column;
+            if (horizontal)
+                t.column = forward != w->isRightToLeft() ? column + columnSpan : column - 1;
+            else
+                t.row = forward ? row + rowSpan : row - 1;
+            const bool inside = t.row >= 0 && t.column >= 0 && t.row < grid->rowCount()
+                && t.column < grid->columnCount();
+            // Only a free cell: an occupant would go into w's old layout,
+            // which is not a cell it could come back from.
+            if (inside && !grid->itemAtPosition(t.row, t.column)) {
+                t.index = 0;
+                return t;
+            }
+            if (inside)
+                return {};
+        } else if (auto *fl = qobject_cast<QFormLayout *>(outer); fl && !horizontal) {
+            int row = -1;
+            QFormLayout::ItemRole role {};
+            fl->getItemPosition(at, &row, &role);
+            // A row of its own, above or below the holder's.
+            t.index = row + (forward ? 1 : 0);
+            return t;
+        }
+        inner = outer;
+    }
+    return {};
 }
 
 Status moveToTarget(QWidget *form, QWidget *w, const Target &t, bool &moved)
@@ -1075,7 +1143,9 @@ Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
 Status moveToNeighbourSlot(QWidget *form, QWidget *w, Qt::ArrowType direction, bool &moved)
 {
     moved = false;
-    const Target t = neighbourTarget(w, direction);
+    Target t = slotBeside(w, direction);
+    if (!t.layout && direction != Qt::NoArrow)
+        t = slotOutside(form, w, direction);
     return t.layout ? moveToTarget(form, w, t, moved) : Status(errors::noNeighbourSlot());
 }
 
@@ -1141,9 +1211,18 @@ Status moveToRecordedSlot(QWidget *form, QWidget *w, std::string_view slot, bool
             return errors::noLayoutSlot();
         owner = named.front();
     }
+    // The path was taken with w inside its last layout: counted without w,
+    // which may since stand before a layout of the path (moved out of it).
     QLayout *l = owner->layout();
     for (int i : path) {
-        QLayoutItem *item = l && i >= 0 && i < l->count() ? l->itemAt(i) : nullptr;
+        QLayoutItem *item = nullptr;
+        for (int at = 0, seen = 0; l && i >= 0 && at < l->count() && !item; ++at) {
+            QLayoutItem *candidate = l->itemAt(at);
+            if (candidate->widget() == w)
+                continue;
+            if (seen++ == i)
+                item = candidate;
+        }
         l = item ? item->layout() : nullptr;
     }
     if (!l || !movableKind(l))

@@ -118,7 +118,10 @@ Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved);
 // Moves w one slot in `direction` (an arrow key) within the layout that
 // places it, as a drop on that slot would: along a box in its own direction,
 // to the next cell of a grid (the occupant takes w's place), to the next row
-// of a form layout. Fails, changing nothing, where there is no slot that way.
+// of a form layout. Where its own layout has none that way (across a box's
+// direction, past its end), beside the item holding that layout in the first
+// layout around it that has a place that way, as a drop there would (a free
+// grid cell only). Fails, changing nothing, where there is no slot that way.
 Status moveToNeighbourSlot(QWidget *form, QWidget *w, Qt::ArrowType direction, bool &moved);
 
 // Where w stands in the box, grid or form layout that places it, as text

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include <cmath>
@@ -1075,6 +1076,125 @@ TEST_F(Attached, KeysMoveAFormLayoutRowWithItsLabel)
     EXPECT_EQ(order(), "lblMail/txtMail lblName/txtName lblPhone/txtPhone ");
     QTest::keyClick(nameLabel, Qt::Key_Right);
     EXPECT_EQ(order(), "lblMail/txtMail lblName/txtName lblPhone/txtPhone ") << "no slot that way";
+}
+
+// What a layout holds, nested layouts in brackets, a container's after its
+// name, a grid's items by cell: "[name mail] box[keep drop] [0,0 a 1,1 b] ok".
+std::string holdingOf(const QLayout *l)
+{
+    const auto *grid = qobject_cast<const QGridLayout *>(l);
+    std::vector<std::pair<std::pair<int, int>, int>> order;
+    for (int i = 0; i < l->count(); ++i) {
+        int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+        if (grid)
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        order.push_back({{grid ? row : i, column}, i});
+    }
+    std::sort(order.begin(), order.end());
+    std::string out;
+    for (const auto &[cell, i] : order) {
+        QLayoutItem *item = l->itemAt(i);
+        if (!out.empty())
+            out += ' ';
+        if (grid)
+            out += std::to_string(cell.first) + "," + std::to_string(cell.second) + " ";
+        if (const QLayout *inner = item->layout()) {
+            out += "[" + holdingOf(inner) + "]";
+        } else if (const QWidget *w = item->widget()) {
+            out += w->objectName().toStdString();
+            if (w->layout())
+                out += "[" + holdingOf(w->layout()) + "]";
+        }
+    }
+    return out;
+}
+
+// An arrow across a box's direction, or past its end, takes the control out
+// into the layout around it, beside the item that held it, as a drop there
+// would; out of a group box, too. Each is one step, undone by Ctrl+Z.
+TEST_F(Attached, KeysAcrossABoxMoveIntoTheLayoutAroundIt)
+{
+    QWidget laid;
+    laid.setObjectName("Form3");
+    auto *row = new QHBoxLayout(&laid);
+    auto *fields = new QVBoxLayout;
+    auto *box = new QGroupBox("Box");
+    box->setObjectName("box");
+    auto *inBox = new QVBoxLayout(box);
+    auto *grid = new QGridLayout;
+    const auto button = [](const char *name) {
+        auto *b = new QPushButton(name);
+        b->setObjectName(name);
+        return b;
+    };
+    fields->addWidget(button("name"));
+    fields->addWidget(button("mail"));
+    inBox->addWidget(button("keep"));
+    inBox->addWidget(button("drop"));
+    grid->addWidget(button("a"), 0, 0);
+    grid->addWidget(button("b"), 1, 0);
+    auto *column = new QVBoxLayout;
+    column->addWidget(button("up"));
+    column->addWidget(button("down"));
+    grid->addLayout(column, 0, 1);
+    row->addLayout(fields);
+    row->addWidget(box);
+    row->addLayout(grid);
+    row->addWidget(button("ok"));
+    laid.resize(520, 200);
+    laid.show();
+    laid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&laid));
+    auto *a = attachDesigner(&laid, "Form3");
+    FormHistory *history = FormHistory::of(QtHostForm::forWidget(&laid));
+    ASSERT_NE(history, nullptr);
+    enter(a, "MOVEON");
+    const std::string designed = "[name mail] box[keep drop] [0,0 a 0,1 [up down] 1,0 b] ok";
+    ASSERT_EQ(holdingOf(row), designed);
+
+    const struct
+    {
+        const char *name;
+        const char *control;
+        Qt::Key key;
+        const char *holding; // designed when the move is refused
+    } rows[] = {
+        {"right of its column", "name", Qt::Key_Right,
+            "[mail] name box[keep drop] [0,0 a 0,1 [up down] 1,0 b] ok"},
+        {"left of its column", "mail", Qt::Key_Left,
+            "mail [name] box[keep drop] [0,0 a 0,1 [up down] 1,0 b] ok"},
+        {"out of a group box", "keep", Qt::Key_Left,
+            "[name mail] keep box[drop] [0,0 a 0,1 [up down] 1,0 b] ok"},
+        {"out of a group box after it", "drop", Qt::Key_Right,
+            "[name mail] box[keep] drop [0,0 a 0,1 [up down] 1,0 b] ok"},
+        {"past a grid cell's column into the free cell below", "down", Qt::Key_Down,
+            "[name mail] box[keep drop] [0,0 a 0,1 [up] 1,0 b 1,1 down] ok"},
+        {"out of the grid past its last column", "down", Qt::Key_Right,
+            "[name mail] box[keep drop] [0,0 a 0,1 [up] 1,0 b] down ok"},
+        {"the cell beside is taken", "down", Qt::Key_Left, nullptr},
+        {"up from the column's top: no box runs that way", "name", Qt::Key_Up, nullptr},
+        {"down past the group box's end: none either", "drop", Qt::Key_Down, nullptr},
+        {"the form's own box", "ok", Qt::Key_Up, nullptr},
+    };
+    for (const auto &c : rows) {
+        SCOPED_TRACE(c.name);
+        auto *w = laid.findChild<QWidget *>(c.control);
+        w->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        const int steps = history->index();
+        QTest::keyClick(w, c.key);
+        EXPECT_EQ(holdingOf(row), c.holding ? c.holding : designed);
+        if (!c.holding) {
+            EXPECT_EQ(history->index(), steps);
+            EXPECT_EQ(QToolTip::text(), "Invalid property value: no layout slot that way");
+            continue;
+        }
+        EXPECT_EQ(history->index(), steps + 1);
+        EXPECT_EQ(history->undoText(), QString("Move of ") + c.control);
+        EXPECT_EQ(QApplication::focusWidget(), w);
+        QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(holdingOf(row), designed);
+    }
 }
 
 TEST_F(Attached, ARightClickOnAControlOpensTheDesignerOnIt)
