@@ -181,6 +181,9 @@ protected:
     }
 };
 
+// How long the guides of a key move stay.
+constexpr int KeyGuideMilliseconds = 1200;
+
 Qt::CursorShape edgeCursor(unsigned edges)
 {
     using namespace detail;
@@ -293,6 +296,8 @@ public:
     bool designerOpen = false;
     QPointer<QShortcut> shortcut;
     QPointer<GuideOverlay> overlay;
+    // Hides the guides a key move showed.
+    QPointer<QTimer> guideTimer;
     QPointer<FocusFrame> focusFrame;
     QPointer<QWidget> framed;
     // Controls that take no focus (labels, frames) are reached by Tab while
@@ -623,6 +628,7 @@ bool DesignerAttachment::Private::keyStep(QObject *watched, QKeyEvent *e)
     // A pixel step is exact; a grid step snaps, and is pulled onto a
     // neighbour's edge only where that still goes the way of the key (a grid
     // finer than the pull could hold it in place).
+    const QList<QRect> neighbours = r.neighbours;
     if (pixel)
         r.neighbours.clear();
     const auto along = [&](const QRect &g) {
@@ -637,6 +643,22 @@ bool DesignerAttachment::Private::keyStep(QObject *watched, QKeyEvent *e)
     place(control, landing);
     recordGeometry(control, sizing ? GeometryCommand::Kind::Resize : GeometryCommand::Kind::Move,
         before, true);
+    // The lines the new place shares with its neighbours, as a drag shows
+    // them, for a moment: however the step came there, snapped or by a pixel.
+    r.neighbours = neighbours;
+    landing.geometry = control->geometry();
+    landing.guides = detail::guidesAt(landing.geometry, r);
+    if (landing.guides.isEmpty()) {
+        hideOverlay();
+    } else {
+        showLanding(control, landing, false);
+        if (!guideTimer) {
+            guideTimer = new QTimer(form);
+            guideTimer->setSingleShot(true);
+            QObject::connect(guideTimer, &QTimer::timeout, form, [this] { hideOverlay(); });
+        }
+        guideTimer->start(KeyGuideMilliseconds);
+    }
     updateFocusFrame();
     return true;
 }

@@ -138,7 +138,7 @@ DropLanding move(const DropRequest &r)
     const QRect placed(placeAlong(topLeft.x(), r.start.width(), r, Qt::Vertical),
         placeAlong(topLeft.y(), r.start.height(), r, Qt::Horizontal), r.start.width(),
         r.start.height());
-    return {placed, guidesFor(placed, r, LeftEdge | TopEdge | RightEdge | BottomEdge, true)};
+    return {placed, guidesAt(placed, r)};
 }
 
 // The near and far ends of one axis after a resize, kept within the sizes.
@@ -171,7 +171,7 @@ DropLanding resize(const DropRequest &r)
         = resizedAxis(r.start.y(), r.start.height(), travel.y(), edges & TopEdge,
             edges & BottomEdge, r.minimumSize.height(), r.maximumSize.height(), r, Qt::Horizontal);
     const QRect placed(left, top, right - left, bottom - top);
-    return {placed, guidesFor(placed, r, edges, false)};
+    return {placed, guidesAt(placed, r)};
 }
 
 } // namespace
@@ -194,6 +194,14 @@ unsigned grabbedEdges(QSize size, QPoint grabbed)
     else if (grabbed.y() >= size.height() - my)
         edges |= BottomEdge;
     return edges;
+}
+
+QList<Guide> guidesAt(const QRect &placed, const DropRequest &request)
+{
+    if (request.mode == DropMode::Move)
+        return guidesFor(placed, request, LeftEdge | TopEdge | RightEdge | BottomEdge, true);
+    const unsigned edges = request.edges == NoEdge ? (RightEdge | BottomEdge) : request.edges;
+    return guidesFor(placed, request, edges, false);
 }
 
 DropLanding landing(const DropRequest &request)

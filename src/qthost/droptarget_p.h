@@ -61,6 +61,9 @@ struct DropLanding
 // within GuideReach of a neighbour's edge (or, moving, centre) takes it and
 // shows a guide; any other edge snaps to the grid.
 DropLanding landing(const DropRequest &request);
+// The guides a control placed at `placed` shows against the request's
+// neighbours: every line of a move, the moving edges of a resize.
+QList<Guide> guidesAt(const QRect &placed, const DropRequest &request);
 
 // The request for `control` of `form`, its neighbours being the visible
 // controls that share its parent; `point` is in the form's coordinates.

@@ -875,6 +875,40 @@ TEST_F(Attached, KeysMoveAndResizeTheFocusedControl)
     }
 }
 
+// A key move shows the lines its new place shares with the neighbours, as a
+// drag does, for a moment; a place that shares none shows none.
+TEST_F(Attached, AKeyMoveShowsTheGuidesOfItsNewPlaceForAMoment)
+{
+    auto *a = attach();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    enter(a, "MOVEON");
+    const QColor guide(0xd0, 0x20, 0x90);
+    // Between Text1 and Command1, on the line of their tops and of their bottoms.
+    const auto guidesShown = [&] {
+        const QImage shown = form->grab().toImage();
+        return std::pair(shown.pixelColor(200, 16) == guide, shown.pixelColor(200, 40) == guide);
+    };
+    ASSERT_EQ(guidesShown(), std::pair(false, false));
+    command1->setFocus();
+    // Command1 (240, 16, 80 x 24) steps right, its top and bottom still Text1's.
+    QTest::keyClick(command1, Qt::Key_Right);
+    ASSERT_EQ(command1->pos(), QPoint(248, 16));
+    EXPECT_EQ(guidesShown(), std::pair(true, true));
+    if (const char *folder = std::getenv("MORVANE_DESIGNER_PICTURES"))
+        form->grab().save(QString::fromLocal8Bit(folder) + "/keyguides.png");
+    auto *overlay = form->findChild<QWidget *>("qt_morvane_dropguides");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isVisible(); }, 5000))
+        << "the guides stay only for a moment";
+    // A pixel step keeps them where they hold; one down shares no line.
+    QTest::keyClick(command1, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(guidesShown(), std::pair(true, true));
+    QTest::keyClick(command1, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(guidesShown(), std::pair(false, false));
+    EXPECT_FALSE(overlay->isVisible());
+}
+
 // In the modes Tab reaches every control, labels and frames too, and the one
 // with the focus is framed over the form (the control's own look untouched).
 TEST_F(Attached, TheFocusedControlIsFramedAndTabReachesEveryControl)
