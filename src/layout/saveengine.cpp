@@ -63,9 +63,15 @@ bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b)
     std::error_code ec;
     if (std::filesystem::equivalent(a, b, ec))
         return true;
+    // A relative name is made whole first: of a file not made yet, with no
+    // part on disk, weakly_canonical would give the relative name back.
+    const auto full = [](const std::filesystem::path &p, std::error_code &error) {
+        const std::filesystem::path whole = std::filesystem::absolute(p, error);
+        return error ? whole : std::filesystem::weakly_canonical(whole, error);
+    };
     std::error_code ecA, ecB;
-    const std::filesystem::path fullA = std::filesystem::weakly_canonical(a, ecA);
-    const std::filesystem::path fullB = std::filesystem::weakly_canonical(b, ecB);
+    const std::filesystem::path fullA = full(a, ecA);
+    const std::filesystem::path fullB = full(b, ecB);
     return !ecA && !ecB && fullA == fullB;
 }
 

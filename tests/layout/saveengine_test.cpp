@@ -842,3 +842,22 @@ TEST_F(SaveEngineTest, EarlierDefaultsAreFoundForTheirOwnFormOnly)
 }
 
 } // namespace
+
+// The save dialog answers with the whole path of the file it proposed: that
+// is still the properties file, on the first save as on later ones, and the
+// save neither leaves the full dump there nor takes it for another desk's.
+TEST_F(SaveEngineTest, TheProposedFileAnsweredWithItsWholePathIsThePropertiesFile)
+{
+    buildDefaults();
+    (void)form.control(0).setProperty("Left", P::integer(500));
+    const std::string finished = readTestData("save/left.ini");
+    const std::string whole = (std::filesystem::current_path() / "orders.ini").string();
+    for (const char *which : {"first save", "next save"}) {
+        SCOPED_TRACE(which);
+        AnswerEverySaveDialog user(whole);
+        const SaveReport report = SaveEngine(state, user, indicator, files).save();
+        EXPECT_EQ(report.outcome, Outcome::Saved)
+            << (report.error ? report.error->description() : "");
+        EXPECT_EQ(readBytes("orders.ini"), finished);
+    }
+}
