@@ -66,6 +66,8 @@ void ColorsPage::load()
 
 void ColorsPage::formChanged()
 {
+    if (!isBuilt())
+        return;
     const FormHistory *history = m_window.history();
     if (const ColorSamples *shown = history ? samplesAtStep(*history) : nullptr) {
         m_samples = *shown;

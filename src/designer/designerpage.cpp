@@ -13,6 +13,15 @@ DesignerPage::DesignerPage(DesignerWindow &window)
 
 void DesignerPage::focusChanged(QWidget *, QWidget *) { }
 
+bool DesignerPage::buildOnce(QWidget *page)
+{
+    if (m_built)
+        return false;
+    m_built = true;
+    build(page);
+    return true;
+}
+
 DesignState &DesignerPage::state() const
 {
     return m_window.state();

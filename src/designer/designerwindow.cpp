@@ -138,18 +138,18 @@ void DesignerWindow::buildWindow()
         {QT_TR_NOOP("Advanced"), new AdvancedPage(*this)},
         {QT_TR_NOOP("Tools"), new ToolsPage(*this)},
     };
-    QWidget *tabPages[std::size(pages)];
-    for (size_t i = 0; i < std::size(pages); ++i) {
-        tabPages[i] = new QWidget;
-        tabPages[i]->installEventFilter(this); // its controls follow its size
-        m_tab->addTab(tabPages[i], tr(pages[i].first));
-        m_pages.push_back(pages[i].second);
+    for (const auto &[title, page] : pages) {
+        auto *tabPage = new QWidget;
+        tabPage->installEventFilter(this); // its controls follow its size
+        m_tab->addTab(tabPage, tr(title));
+        m_tabPages.push_back(tabPage);
+        m_pages.push_back(page);
     }
 
     // The bottom strip first, then the pages (later widgets lie above).
     buildControls(this, kWindowControls);
     for (size_t i = 0; i < m_pages.size(); ++i)
-        m_pages[i]->build(tabPages[i]);
+        m_pages[i]->buildAtOpening(m_tabPages[i]);
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
@@ -159,7 +159,6 @@ void DesignerWindow::buildWindow()
     m_progress->setTextVisible(false);
     m_progress->hide();
 
-    m_grid = findChild<QWidget *>(QStringLiteral("kivprop"));
     m_notice = findChild<QLabel *>(QStringLiteral("Label1"));
     m_notice->setWordWrap(true);
     m_ownNotice = m_notice->text();
@@ -193,12 +192,55 @@ void DesignerWindow::buildWindow()
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->installEventFilter(this);
 
-    setFocusChain(tabPages);
     describeDesignerControls(this);
     new FocusRing(this);
     m_tab->setCurrentIndex(0);
+    // The page the window opens on is built now, the others when they are
+    // first shown. With large fonts the window's size follows every page's
+    // captions, so then every page is built at once.
+    if (fontScale() > 1)
+        buildAllPages();
+    else
+        buildPage(0);
+    connect(m_tab, &QTabWidget::currentChanged, this, &DesignerWindow::buildPage);
     fitToFonts();
     resize(minimumSize().width() * 5 / 4, minimumSize().height() * 4 / 3);
+}
+
+void DesignerWindow::buildPage(int index)
+{
+    if (index < 0 || index >= int(m_pages.size()))
+        return;
+    QWidget *page = m_tabPages[size_t(index)];
+    if (!m_pages[size_t(index)]->buildOnce(page))
+        return;
+    // Controls made on a page already shown are shown by hand, as the page
+    // showed them had they been there; the hidden ones were hidden by name.
+    for (QWidget *w : page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            w->show();
+    for (QLineEdit *edit : page->findChildren<QLineEdit *>())
+        edit->installEventFilter(this);
+    describeDesignerControls(page);
+    if (!m_grid)
+        m_grid = page->findChild<QWidget *>(QStringLiteral("kivprop"));
+    setFocusChain(m_tabPages);
+    if (page->width() > 0)
+        placeControls(page, pageDesignSize(), kTabTwips);
+    if (m_loaded)
+        m_pages[size_t(index)]->load();
+}
+
+void DesignerWindow::buildPageOf(const DesignerPage *page)
+{
+    const auto at = std::find(m_pages.begin(), m_pages.end(), page);
+    buildPage(int(at - m_pages.begin()));
+}
+
+void DesignerWindow::buildAllPages()
+{
+    for (int i = 0; i < int(m_pages.size()); ++i)
+        buildPage(i);
 }
 
 void DesignerWindow::setFocusChain(std::span<QWidget *const> tabPages)
@@ -325,8 +367,12 @@ void DesignerWindow::load()
                     .arg(fromFileBytes(m_state.designerKeys)));
         }
 
-    for (DesignerPage *page : m_pages)
-        page->load();
+    for (DesignerPage *page : m_pages) {
+        page->loadAtOpening();
+        if (page->isBuilt())
+            page->load();
+    }
+    m_loaded = true;
     connectHistory();
     noticeFromStore();
     // The captions that name the form or a step are known now.
@@ -462,7 +508,7 @@ void DesignerWindow::focusToGrid()
 {
     // The grid lies on the Properties page; from another page the focus goes
     // to the tab strip, which leaves the edit box all the same.
-    if (m_grid->isVisible())
+    if (m_grid && m_grid->isVisible())
         m_grid->setFocus(Qt::OtherFocusReason);
     else
         m_tab->tabBar()->setFocus(Qt::OtherFocusReason);
@@ -516,7 +562,8 @@ void DesignerWindow::takeStep(bool (QUndoStack::*can)() const, void (QUndoStack:
         return;
     // An open editor closes unwritten: the step would change what it shows.
     for (DesignerPage *page : m_pages)
-        page->cancelEdit();
+        if (page->isBuilt())
+            page->cancelEdit();
     (m_history->*take)();
     for (DesignerPage *page : m_pages)
         page->formChanged();
@@ -564,7 +611,8 @@ void DesignerWindow::onFocusChanged(QWidget *old, QWidget *now)
     if (!now || now->window() != this || m_closing)
         return;
     for (DesignerPage *page : m_pages)
-        page->focusChanged(old, now);
+        if (page->isBuilt())
+            page->focusChanged(old, now);
     if (within(old, m_password) && !within(now, m_password) && m_password->isVisible())
         passwordCheck();
     if (!m_closing && within(now, m_tab->tabBar()) && !within(old, m_tab->tabBar()))
@@ -774,7 +822,8 @@ void DesignerWindow::resetMyChanges()
         return;
     }
     for (DesignerPage *page : m_pages)
-        page->cancelEdit();
+        if (page->isBuilt())
+            page->cancelEdit();
     showSharedLayoutAlone(*m_state.targetForm, m_state, layoutStore());
     m_state.lastControlIndex = m_state.targetForm->controlCount() - 1;
     for (DesignerPage *page : m_pages)

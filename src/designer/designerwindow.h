@@ -62,6 +62,11 @@ public:
 
     void reject() override;
 
+    // Builds every page not yet shown (a page is otherwise built when it is
+    // first shown): for walks over every control of the window.
+    void buildAllPages();
+    void buildPageOf(const DesignerPage *page);
+
     // For the pages.
     DesignState &state() const { return m_state; }
     Prompts &prompts() const { return m_prompts; }
@@ -96,6 +101,7 @@ protected:
 
 private:
     void buildWindow();
+    void buildPage(int index);
     void setFocusChain(std::span<QWidget *const> tabPages);
     void fitToFonts();
     int tabOverhead() const;
@@ -127,6 +133,8 @@ private:
     bool m_versionFollowed = false; // the defaults were compared with the form as built
 
     std::vector<DesignerPage *> m_pages; // in tab order; children of the window
+    std::vector<QWidget *> m_tabPages; // the tab pages they are built on
+    bool m_loaded = false; // the load sequence has run
     PropertiesPage *m_properties = nullptr;
 
     QTabWidget *m_tab = nullptr;

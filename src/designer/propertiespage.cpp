@@ -138,15 +138,23 @@ QString shownEntry(const std::string &entry)
 
 } // namespace
 
-void PropertiesPage::build(QWidget *page)
+void PropertiesPage::buildAtOpening(QWidget *page)
 {
-    buildControls(page, kControls);
-    buildGrid(page);
-
+    // The control list is filled at the opening, the rest of the page waits
+    // until it is shown.
+    buildControls(page, std::span(kControls).first(1));
     m_selector = control<QComboBox>("CboAll");
     // A form of many controls: the list scrolls instead of covering the screen.
     m_selector->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_selector->setMaxVisibleItems(20);
+    connect(m_selector, &QComboBox::activated, this, &PropertiesPage::selectObject);
+}
+
+void PropertiesPage::build(QWidget *page)
+{
+    buildControls(page, std::span(kControls).subspan(1));
+    buildGrid(page);
+
     m_combo1 = control<QComboBox>("Combo1");
     m_text1 = control<QLineEdit>("Text1");
     m_indexBox = control<QLineEdit>("Text2(0)");
@@ -179,7 +187,6 @@ void PropertiesPage::build(QWidget *page)
              static_cast<QWidget *>(m_description)})
         w->installEventFilter(this);
 
-    connect(m_selector, &QComboBox::activated, this, &PropertiesPage::selectObject);
     // Choosing an item moves on to the grid. Opening the list also reports
     // an activation when the typed text names an item (the box finishes its
     // editing as the list takes the focus); that one must leave it open.
@@ -272,7 +279,7 @@ void PropertiesPage::buildGrid(QWidget *page)
     });
 }
 
-void PropertiesPage::load()
+void PropertiesPage::loadAtOpening()
 {
     // The element number starts at 0; the selector lists every control of the
     // target form, then the form itself, with none chosen.
@@ -312,6 +319,8 @@ void PropertiesPage::chooseControl(int position)
 
 void PropertiesPage::cancelEdit()
 {
+    if (!isBuilt())
+        return;
     m_text1->hide();
     m_combo1->hide();
 }
@@ -531,6 +540,8 @@ bool PropertiesPage::gridKey(QKeyEvent *key)
 
 void PropertiesPage::selectObject()
 {
+    if (!isBuilt())
+        m_window.buildPageOf(this); // chosen from the list before the page was shown
     // Hiding the index box while it has the focus leaves it, which would
     // select again from inside this fill.
     if (m_selecting || m_selector->currentIndex() < 0 || m_selector->currentText().isEmpty())

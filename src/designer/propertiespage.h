@@ -31,7 +31,8 @@ public:
     using DesignerPage::DesignerPage;
 
     void build(QWidget *page) override;
-    void load() override;
+    void buildAtOpening(QWidget *page) override;
+    void loadAtOpening() override;
     void focusChanged(QWidget *old, QWidget *now) override;
     void formChanged() override;
     void cancelEdit() override;

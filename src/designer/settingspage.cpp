@@ -63,11 +63,15 @@ void SettingsPage::build(QWidget *page)
 
 void SettingsPage::load()
 {
+    for (const char *name : {"cmdSaveForMe", "cmdResetMine"})
+        control<QPushButton>(name)->setVisible(state().personalLayouts);
+}
+
+void SettingsPage::loadAtOpening()
+{
     // While the designer is open every control is locked (manual dragging);
     // a control that refuses it is skipped.
     HostForm &form = *state().targetForm;
-    for (const char *name : {"cmdSaveForMe", "cmdResetMine"})
-        control<QPushButton>(name)->setVisible(state().personalLayouts);
     for (int i = 0; i <= state().lastControlIndex; ++i)
         if (Result<HostControl *> c = form.controlAt(i))
             (void)(*c)->setProperty("DragMode", PropertyValue::integer(0));

@@ -15,6 +15,7 @@ public:
 
     void build(QWidget *page) override;
     void load() override;
+    void loadAtOpening() override;
 };
 
 } // namespace morvane

@@ -47,9 +47,14 @@ struct DesignerDriver
         return *window;
     }
 
+    // A control of the window by name; a page not shown yet is built first.
     template <typename T> T *child(const char *name)
     {
         T *w = window->findChild<T *>(QString::fromLatin1(name));
+        if (!w) {
+            window->buildAllPages();
+            w = window->findChild<T *>(QString::fromLatin1(name));
+        }
         EXPECT_NE(w, nullptr) << name;
         return w;
     }

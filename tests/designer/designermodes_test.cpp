@@ -186,6 +186,8 @@ TEST_F(ModesOnQtForm, ShowAnswersTheModeEndToEnd)
     setDesignerPrompts(&prompts);
     auto press = [](const char *name) {
         return [name](QWidget &designer) {
+            if (auto *window = qobject_cast<DesignerWindow *>(&designer))
+                window->buildAllPages(); // the button may stand on a page not shown yet
             QTest::mouseClick(
                 designer.findChild<QPushButton *>(QString::fromLatin1(name)), Qt::LeftButton);
         };

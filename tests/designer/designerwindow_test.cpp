@@ -131,6 +131,46 @@ TEST_F(WindowTest, ControlsCarryTheirNamesTextsStartStatesAndTwipsGeometry)
     EXPECT_NEAR(restore->width(), px(6525) * scale, 1);
 }
 
+// A page is built when it is first shown: it comes up as it would have, had
+// it been built with the window, its controls where they belong and Tab
+// going from the tab strip into it; the control list is filled from the
+// opening on, whatever page the window shows.
+TEST_F(WindowTest, APageBuiltWhenFirstShownLooksAndTabsAsOneBuiltWithTheWindow)
+{
+    addTextBox(form, "Text1");
+    addTextBox(form, "Text2");
+    DesignerWindow built(state, prompts);
+    built.buildAllPages();
+    built.load();
+    built.show();
+    open();
+    built.resize(window->size());
+    QApplication::setActiveWindow(window.get());
+    EXPECT_EQ(window->findChild<QComboBox *>(QStringLiteral("CboAll"))->count(), 3);
+
+    auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    auto *builtTabs = built.findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    for (int i = 1; i < tabs->count(); ++i) {
+        SCOPED_TRACE(tabs->tabText(i).toStdString());
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+        ASSERT_EQ(tabs->currentIndex(), i);
+        builtTabs->setCurrentIndex(i);
+        const QList<QWidget *> controls
+            = builtTabs->widget(i)->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        EXPECT_FALSE(controls.empty());
+        for (const QWidget *expected : controls) {
+            const auto *w = tabs->widget(i)->findChild<QWidget *>(expected->objectName());
+            ASSERT_NE(w, nullptr) << expected->objectName().toStdString();
+            EXPECT_EQ(w->isVisible(), expected->isVisible()) << w->objectName().toStdString();
+            EXPECT_EQ(w->geometry(), expected->geometry()) << w->objectName().toStdString();
+            EXPECT_EQ(w->font(), expected->font()) << w->objectName().toStdString();
+        }
+        tabs->tabBar()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tabs->tabBar(), Qt::Key_Tab);
+        EXPECT_TRUE(tabs->widget(i)->isAncestorOf(QApplication::focusWidget()));
+    }
+}
+
 TEST_F(WindowTest, LoadClearsModesTakesOffTheReminderAndListsTheControls)
 {
     addTextBox(form, "Text1");

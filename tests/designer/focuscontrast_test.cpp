@@ -73,6 +73,7 @@ TEST_F(FocusContrastTest, TextOnTheDesignersOwnColoursCanBeRead)
         if (dark)
             QApplication::setPalette(darkPalette());
         open();
+        window->buildAllPages();
         window->showPasswordPrompt(); // the yellow label and the red box
         int checked = 0;
         for (QWidget *w : window->findChildren<QWidget *>()) {
