@@ -293,6 +293,7 @@ void PropertiesPage::listControls()
 {
     HostForm &form = *state().targetForm;
     m_selector->clear();
+    const std::vector<bool> shared = sharedNames(form);
     for (int i = 0; i <= state().lastControlIndex; ++i) {
         Result<HostControl *> c = form.controlAt(i);
         if (!c)
@@ -303,7 +304,12 @@ void PropertiesPage::listControls()
             if (Result<PropertyValue> source = (*c)->getProperty("RecordSource"))
                 state().currentRecordSource = source->toText();
         }
-        m_selector->addItem(shownEntry(selectorEntry(**c, i)));
+        const bool nameShared = size_t(i) < shared.size() && shared[size_t(i)];
+        m_selector->addItem(shownEntry(selectorEntry(**c, i, nameShared)));
+        if (nameShared)
+            m_selector->setItemData(m_selector->count() - 1,
+                tr("Another control has this name: a saved layout changes neither of them."),
+                Qt::ToolTipRole);
     }
     m_selector->addItem(shownEntry(formSelectorEntry(form)));
 }
@@ -860,7 +866,9 @@ void PropertiesPage::refreshValues(int keptRow)
     if (position == form.controlCount()) {
         m_selector->setItemText(entry, shownEntry(formSelectorEntry(form)));
     } else if (Result<HostControl *> c = form.controlAt(position)) {
-        m_selector->setItemText(entry, shownEntry(selectorEntry(**c, position)));
+        const std::vector<bool> shared = sharedNames(form);
+        const bool nameShared = size_t(position) < shared.size() && shared[size_t(position)];
+        m_selector->setItemText(entry, shownEntry(selectorEntry(**c, position, nameShared)));
     }
 }
 

@@ -52,10 +52,15 @@ HostControl *ControlRef::find(HostForm &form) const
     };
     if (Result<HostControl *> hinted = form.controlAt(position); hinted && matches(**hinted))
         return *hinted;
+    // Elsewhere only a name no other control shares still names it.
+    HostControl *found = nullptr;
     for (int i = 0; i < form.controlCount(); ++i)
-        if (Result<HostControl *> c = form.controlAt(i); c && matches(**c))
-            return *c;
-    return nullptr;
+        if (Result<HostControl *> c = form.controlAt(i); c && matches(**c)) {
+            if (found)
+                return nullptr;
+            found = *c;
+        }
+    return found;
 }
 
 std::string ControlRef::text() const

@@ -109,6 +109,14 @@ public:
         say(offset, std::string(name) + " is not on the form");
     }
 
+    void controlShared(size_t offset, std::string_view name, int element) override
+    {
+        const std::string what = element < 0
+            ? std::string(name)
+            : std::string(name) + "(" + std::to_string(element) + ")";
+        say(offset, what + " names more than one control of the form: the record applies to none");
+    }
+
     void labelIgnored(size_t offset, std::string_view label) override
     {
         const LabelCheck known = checkLabel(label);

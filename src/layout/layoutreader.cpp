@@ -396,21 +396,38 @@ public:
     {
     }
 
-    // The first control in form order with that name and, unless element is
-    // -1, that element number.
-    HostControl *find(std::string_view name, int element)
+    // What a record's name and element number name: one control, or none,
+    // or several that share them (`shared`, and no control).
+    struct Found
+    {
+        HostControl *control = nullptr;
+        bool shared = false;
+    };
+
+    // With element -1, a name names the control of that name that is no
+    // element, else element 0 of the array of that name, else the array's
+    // only element; never one of several that share the name.
+    Found find(std::string_view name, int element)
     {
         catchUp();
-        const int position = positionOf(name, element, keyHash(name, element));
-        if (position < 0)
-            return nullptr;
-        auto control = m_form.controlAt(position);
-        return control ? *control : nullptr;
+        if (element != NoElement)
+            return at(positionOf(name, element, keyHash(name, element)));
+        for (const int key : {NoElement, 0, AnyElement})
+            if (const int position = positionOf(name, key, keyHash(name, key)); position != Absent)
+                return at(position);
+        return {};
     }
 
 private:
-    // One key: a name with an element number, or with -1 for the first
-    // control of that name whatever its element.
+    // Element numbers of keys that are no element number.
+    static constexpr int NoElement = -1;
+    static constexpr int AnyElement = -2;
+    // Positions of keys that name no single control.
+    static constexpr int Absent = -1;
+    static constexpr int Shared = -2;
+
+    // One key: a name with an element number, with NoElement for a control
+    // that is no element, or with AnyElement for an element of any number.
     struct Key
     {
         std::uint32_t hash;
@@ -419,6 +436,16 @@ private:
         std::uint32_t nameStart; // in m_names
         std::uint32_t nameLength;
     };
+
+    Found at(int position)
+    {
+        if (position == Shared)
+            return {nullptr, true};
+        if (position < 0)
+            return {};
+        auto control = m_form.controlAt(position);
+        return {control ? *control : nullptr, false};
+    }
 
     static std::uint32_t keyHash(std::string_view name, int element) noexcept
     {
@@ -443,7 +470,8 @@ private:
         return std::string_view(m_names).substr(key.nameStart, key.nameLength);
     }
 
-    int positionOf(std::string_view name, int element, std::uint32_t hash) const noexcept
+    // The key's index in m_keys; -1 when there is none.
+    int keyOf(std::string_view name, int element, std::uint32_t hash) const noexcept
     {
         if (m_slots.empty())
             return -1;
@@ -454,16 +482,24 @@ private:
                 return -1;
             const Key &key = m_keys[size_t(k)];
             if (key.hash == hash && key.element == element && nameOf(key) == name)
-                return key.position;
+                return k;
         }
     }
 
-    // Keeps the first position given for a key.
+    int positionOf(std::string_view name, int element, std::uint32_t hash) const noexcept
+    {
+        const int k = keyOf(name, element, hash);
+        return k < 0 ? Absent : m_keys[size_t(k)].position;
+    }
+
+    // A key given a second time names no single control any more.
     void add(std::string_view name, std::uint32_t nameStart, int element, int position)
     {
         const std::uint32_t hash = keyHash(name, element);
-        if (positionOf(name, element, hash) >= 0)
+        if (const int k = keyOf(name, element, hash); k >= 0) {
+            m_keys[size_t(k)].position = Shared;
             return;
+        }
         if (2 * (m_keys.size() + 1) > m_slots.size())
             grow();
         m_keys.push_back({hash, element, position, nameStart, std::uint32_t(name.size())});
@@ -499,9 +535,12 @@ private:
             const std::string name = (*control)->controlName();
             const auto nameStart = std::uint32_t(m_names.size());
             m_names += name;
-            add(name, nameStart, -1, m_known);
-            if (auto index = (*control)->controlIndex())
+            if (auto index = (*control)->controlIndex()) {
                 add(name, nameStart, *index, m_known);
+                add(name, nameStart, AnyElement, m_known);
+            } else {
+                add(name, nameStart, NoElement, m_known);
+            }
         }
     }
 
@@ -621,7 +660,7 @@ private:
     void applyTabMarker(std::string_view tag, size_t offset)
     {
         for (const TabMarker &marker : tabMarkersOf(tag)) {
-            HostControl *tabs = m_controls.find(marker.container, -1);
+            HostControl *tabs = m_controls.find(marker.container, -1).control;
             if (!tabs)
                 continue;
             const PropertyValue page = numberValue(marker.page);
@@ -752,7 +791,8 @@ private:
         } else {
             // An element of an array the form was built with: the Index line
             // the writer puts after the Tag line names it. Without one, the
-            // record goes to the first control of its name.
+            // record goes to the control of its name that is no element, or
+            // else to element 0.
             std::string_view indexValue;
             std::string_view label;
             first = readPair(indexValue, label);
@@ -767,9 +807,16 @@ private:
             }
         }
 
-        HostControl *control = elementValid ? m_controls.find(recordName, element) : nullptr;
-        if (!control && m_observer)
-            m_observer->controlMissing(beginOffset, recordName);
+        // A name two controls share names neither: the record applies to none.
+        const ControlIndex::Found found
+            = elementValid ? m_controls.find(recordName, element) : ControlIndex::Found {};
+        HostControl *control = found.control;
+        if (!control && m_observer) {
+            if (found.shared)
+                m_observer->controlShared(beginOffset, recordName, element);
+            else
+                m_observer->controlMissing(beginOffset, recordName);
+        }
         if (control) {
             m_recorded.insert(control);
             // Once the Tag holds the tag text, only a starred one names a list.

@@ -43,6 +43,9 @@ public:
     // A header value the form refused that the reading stops at.
     virtual void readingStopped(size_t offset) = 0;
     virtual void controlMissing(size_t offset, std::string_view name) = 0;
+    // A record whose name (and element, unless -1) more than one control of
+    // the form carries: it applies to none of them.
+    virtual void controlShared(size_t offset, std::string_view name, int element) = 0;
     virtual void labelIgnored(size_t offset, std::string_view label) = 0;
     virtual void elementRefused(
         size_t offset, std::string_view array, int element, const HostError &error)

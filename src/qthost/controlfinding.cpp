@@ -75,10 +75,12 @@ void collect(QtHostForm &form, QWidget *parent, detail::Naming &naming,
             continue;
         if (isFormControl(w)) {
             out.push_back(std::make_unique<QtHostControl>(form, w));
-            if (holdsControls(w) || qobject_cast<QTabWidget *>(w))
-                collect(form, w, naming, out);
+            // A button box's buttons are taken once, as its buttons, also
+            // when a scan before this one named them.
             if (auto *box = qobject_cast<QDialogButtonBox *>(w))
                 collectButtons(form, box, naming, out);
+            else if (holdsControls(w) || qobject_cast<QTabWidget *>(w))
+                collect(form, w, naming, out);
         } else if (detail::isPlainWidget(w) || qobject_cast<QScrollArea *>(parent)) {
             collect(form, w, naming, out);
         }
@@ -202,21 +204,52 @@ std::string elementKey(std::string_view name, int index)
     return key;
 }
 
+void noteName(std::unordered_map<std::string, QtHostForm::Private::Named> &map, std::string key,
+    size_t position)
+{
+    const auto [at, added] = map.try_emplace(std::move(key), position, false);
+    if (!added)
+        at->second.shared = true;
+}
+
 } // namespace
 
-QtHostControl *findControl(QtHostForm::Private &f, std::string_view name, std::optional<int> index)
+NameLookup lookUpControl(QtHostForm::Private &f, std::string_view name, std::optional<int> index)
 {
     f.prune();
     // The index takes in the controls added since it was last brought up to date.
     for (; f.namedControls < f.controls.size(); ++f.namedControls) {
         const QtHostControl::Private &d = QtHostControl::Private::of(*f.controls[f.namedControls]);
-        f.firstOfName.emplace(d.name, f.namedControls);
-        if (d.index)
-            f.firstOfElement.emplace(elementKey(d.name, *d.index), f.namedControls);
+        if (d.index) {
+            noteName(f.byElement, elementKey(d.name, *d.index), f.namedControls);
+            noteName(f.byAnyElement, d.name, f.namedControls);
+        } else {
+            noteName(f.byName, d.name, f.namedControls);
+        }
     }
-    const auto &map = index ? f.firstOfElement : f.firstOfName;
-    const auto found = map.find(index ? elementKey(name, *index) : std::string(name));
-    return found == map.end() ? nullptr : f.controls[found->second].get();
+    const auto in = [&](const auto &map, const std::string &key) -> std::optional<NameLookup> {
+        const auto found = map.find(key);
+        if (found == map.end())
+            return std::nullopt;
+        if (found->second.shared)
+            return NameLookup {nullptr, true};
+        return NameLookup {f.controls[found->second.position].get(), false};
+    };
+    if (index)
+        return in(f.byElement, elementKey(name, *index)).value_or(NameLookup {});
+    // A name alone names the control of that name that is no element; else
+    // its array's element 0; else the one element the array has.
+    const std::string key(name);
+    if (auto found = in(f.byName, key))
+        return *found;
+    if (auto found = in(f.byElement, elementKey(name, 0)))
+        return *found;
+    return in(f.byAnyElement, key).value_or(NameLookup {});
+}
+
+QtHostControl *findControl(QtHostForm::Private &f, std::string_view name, std::optional<int> index)
+{
+    return lookUpControl(f, name, index).control;
 }
 
 QtHostControl *controlOfWidget(QtHostForm::Private &f, const QWidget *w)

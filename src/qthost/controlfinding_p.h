@@ -19,7 +19,19 @@ bool isPlainWidget(const QWidget *w);
 // Looks for the form's controls again, keeping the adapters (and design
 // values) of those it knew and the elements it loaded, last.
 void rescan(QtHostForm::Private &form);
-// The control of that name and, if given, element number; null if none.
+// What a look-up by name finds: the one control of that name (and element),
+// or none, or that several share it (`shared`, with no control).
+struct NameLookup
+{
+    QtHostControl *control = nullptr;
+    bool shared = false;
+};
+// Without an element number, a name names the control of that name that is
+// no element, else element 0 of the array of that name, else its only
+// element. Never one of several controls that share the name.
+NameLookup lookUpControl(
+    QtHostForm::Private &form, std::string_view name, std::optional<int> index);
+// The control lookUpControl finds; null if none or shared.
 QtHostControl *findControl(
     QtHostForm::Private &form, std::string_view name, std::optional<int> index = std::nullopt);
 // The control of that widget; null if it is none.

@@ -261,18 +261,22 @@ Status loadElement(QtHostForm::Private &f, std::string_view arrayName, int n)
 {
     if (!f.widget)
         return errors::noObject();
-    QtHostControl *first = findControl(f, arrayName, 0);
-    const StandardKind *standard = first ? nullptr : standardKindOf(arrayName);
+    // Two elements 0 leave no model to copy.
+    const NameLookup elementZero = lookUpControl(f, arrayName, 0);
+    QtHostControl *first = elementZero.control;
+    const StandardKind *standard
+        = first || elementZero.shared ? nullptr : standardKindOf(arrayName);
     if (!first && !standard)
         return errors::notAnArray();
     if (n < 0 || n > 32767)
         return errors::invalidValue();
-    if (findControl(f, arrayName, n))
+    if (const NameLookup there = lookUpControl(f, arrayName, n); there.control || there.shared)
         return errors::alreadyLoaded();
     // Its widget's name must be its own: a control the host named so (Text1_3
     // beside a new Text1(3)) would make a look-up by name find two.
     const std::string widgetName = std::string(arrayName) + arraySuffix(n).toStdString();
-    if (findControl(f, widgetName, std::nullopt))
+    if (const NameLookup taken = lookUpControl(f, widgetName, std::nullopt);
+        taken.control || taken.shared)
         return errors::elementNameTaken(widgetName);
     // A host's own element 0 is the model; without one, the kind is.
     if (standard)

@@ -68,8 +68,9 @@ void QtHostForm::Private::prune()
 
 void QtHostForm::Private::forgetNames()
 {
-    firstOfName.clear();
-    firstOfElement.clear();
+    byName.clear();
+    byElement.clear();
+    byAnyElement.clear();
     namedControls = 0;
 }
 

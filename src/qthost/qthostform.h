@@ -119,7 +119,9 @@ public:
     // Looks for controls again (after the host added widgets itself);
     // elements loaded through loadElement stay last.
     void rescan();
-    // The control of that name and, if given, element number; null if none.
+    // The control of that name and, if given, element number; without one,
+    // the control of that name that is no element, else element 0. Null if
+    // none, or if two controls share the name (and element number).
     QtHostControl *find(std::string_view name, std::optional<int> index = {});
     // The control of that widget; null if it is none.
     QtHostControl *controlOf(const QWidget *w);

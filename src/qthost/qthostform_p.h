@@ -44,11 +44,19 @@ public:
     std::unique_ptr<QObject> watch;
     bool someDied = false;
     bool scanned = false; // the form as the host built it has been named
-    // findControl's index of `controls`: the first position of each name and
-    // of each name with its element number, for the first `namedControls`
-    // entries, so that creating N elements looks each up at once.
-    std::unordered_map<std::string, size_t> firstOfName;
-    std::unordered_map<std::string, size_t> firstOfElement;
+    // findControl's index of `controls`, for the first `namedControls`
+    // entries, so that creating N elements looks each up at once: by name
+    // (controls that are no element), by name and element number, and by
+    // name alone whatever the element. A key two controls hold is kept as
+    // shared, so that a look-up never settles on one of them.
+    struct Named
+    {
+        size_t position;
+        bool shared;
+    };
+    std::unordered_map<std::string, Named> byName;
+    std::unordered_map<std::string, Named> byElement;
+    std::unordered_map<std::string, Named> byAnyElement;
     size_t namedControls = 0;
     std::unique_ptr<QtHostControl> self; // the form's own properties
     detail::FocusOrder focus;

@@ -144,6 +144,22 @@ TEST(Selector, EntriesNameTheControlAndItsPosition)
     // A caption that ends in digits does not confuse the position.
     EXPECT_EQ(selectorPosition("Label1[Order 12]  105"), 105);
     EXPECT_EQ(selectorPosition("no position"), -1);
+    EXPECT_EQ(selectorEntry(label, 4, true), "Label1[Name:] (Name Shared)  4");
+    EXPECT_EQ(selectorPosition("Label1[Name:] (Name Shared)  4"), 4);
+}
+
+// A name (and element number) two controls carry is marked on both: a saved
+// layout's record of it applies to neither. Elements of an array are apart.
+TEST(PropertySelector, MarksTheNamesTwoControlsShare)
+{
+    MemoryForm form("Orders");
+    form.add("Label1");
+    form.add("Text1", 0);
+    form.add("Label1");
+    form.add("Text1", 1);
+    form.add("Text1", 1);
+    form.add("Text2");
+    EXPECT_EQ(sharedNames(form), (std::vector<bool> {true, false, true, true, true, false}));
 }
 
 MemoryControl &addGridTextBox(MemoryForm &form, const std::string &name)

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -109,6 +111,70 @@ TEST(LayoutCheckForm, IsLeftAsTheLayoutMadeIt)
                   {}),
         "");
     EXPECT_EQ(form.find("Text1")->value("Left"), P::integer(5));
+}
+
+// A record names one control or none: a name (and element number) that two
+// controls of the form carry names neither, whatever their order; array
+// elements share a name and are told apart by the Index line.
+TEST(LayoutCheckForm, ARecordNamesExactlyOneControl)
+{
+    struct Control
+    {
+        const char *name;
+        std::optional<int> index;
+    };
+    const struct
+    {
+        const char *name;
+        std::vector<Control> controls;
+        const char *indexLine; // after the Tag line, or empty
+        int applied; // the position whose Left the record sets; -1 for none
+        const char *report;
+    } cases[] = {
+        {"one control", {{"Label1", {}}, {"Label2", {}}}, "", 0, ""},
+        {"two of one name", {{"Label1", {}}, {"Label2", {}}, {"Label1", {}}}, "", -1,
+            "line 2: Label1 names more than one control of the form: the record applies to "
+            "none\r\n"},
+        {"two of one name with an Index line that names neither", {{"Label1", {}}, {"Label1", {}}},
+            " 0 ,Index\r\n", -1, "line 2: Label1 is not on the form\r\n"},
+        {"elements, told apart by Index", {{"Label1", 0}, {"Label1", 1}, {"Label1", 2}},
+            " 1 ,Index\r\n", 1, ""},
+        {"elements, no Index line: element 0 wherever it stands",
+            {{"Label1", 2}, {"Label1", 0}, {"Label1", 1}}, "", 1, ""},
+        {"an array's only element, no Index line", {{"Label1", 3}}, "", 0, ""},
+        {"elements, no Index line and no element 0", {{"Label1", 1}, {"Label1", 2}}, "", -1,
+            "line 2: Label1 names more than one control of the form: the record applies to "
+            "none\r\n"},
+        {"two elements of one number", {{"Label1", 0}, {"Label1", 1}, {"Label1", 1}},
+            " 1 ,Index\r\n", -1,
+            "line 2: Label1(1) names more than one control of the form: the record applies to "
+            "none\r\n"},
+        {"two elements of one number, another element named",
+            {{"Label1", 1}, {"Label1", 1}, {"Label1", 2}}, " 2 ,Index\r\n", 2, ""},
+        {"two elements 0, no Index line", {{"Label1", 0}, {"Label1", 0}}, "", -1,
+            "line 2: Label1 names more than one control of the form: the record applies to "
+            "none\r\n"},
+        {"a control beside an array of its name, no Index line", {{"Label1", 0}, {"Label1", {}}},
+            "", 1, ""},
+        {"a control beside an array of its name, Index 0", {{"Label1", {}}, {"Label1", 0}},
+            " 0 ,Index\r\n", 1, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryForm form;
+        for (const Control &control : c.controls)
+            form.add(control.name, control.index)
+                .declare("Tag", P::text(""))
+                .declare("Left", P::integer(0));
+        const std::string report = checkLayout(form,
+            CheckHeader + "BEGIN Label1\r\nLabel1,Name\r\n\"\",Tag\r\n" + c.indexLine
+                + "\" 7 \",Left\r\nEND_CONTROL\r\n",
+            {});
+        EXPECT_EQ(report, c.report);
+        for (int i = 0; i < form.controlCount(); ++i)
+            EXPECT_EQ(form.control(i).value("Left"), P::integer(i == c.applied ? 7 : 0))
+                << "position " << i;
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
@@ -27,8 +28,10 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace morvane;
 using P = PropertyValue;
@@ -392,4 +395,132 @@ TEST(HostileLayout, CheckReportsTheElementsNotCreated)
         std::string::npos)
         << report;
     EXPECT_EQ(report.find("element 1 of"), std::string::npos) << report;
+}
+
+// A record, a drop and a look-up name one control: where two widgets of the
+// form carry one name (in different frames, or two actions the host named
+// alike), a record of that name applies to neither and `check` says so;
+// array elements share their name and are told apart by the Index line; a
+// form scanned a second time holds each of a button box's buttons once.
+TEST(HostileLayout, ARecordNamesOneControlOfTheForm)
+{
+    const auto label = [](QWidget *parent, const char *name, const char *text) {
+        auto *l = new QLabel(text, parent);
+        l->setObjectName(name);
+        return l;
+    };
+    const auto frame = [](QWidget &form, const char *name) {
+        auto *g = new QGroupBox(&form);
+        g->setObjectName(name);
+        return g;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(QWidget &)> build;
+        std::string record; // BEGIN ... END_CONTROL setting the Caption "set"
+        std::vector<const char *> captions; // of the form's labels in creation order, after
+        const char *report; // what check tells, in part; empty for nothing
+        std::function<void(QWidget &, QtHostForm &)> more = {};
+    };
+    const auto record = [](const char *name, const char *indexLine) {
+        return "BEGIN " + std::string(name) + "\r\n" + name + ",Name\r\n\"\",Tag\r\n" + indexLine
+            + "\"set\",Caption\r\nEND_CONTROL\r\n";
+    };
+    const Case cases[] = {
+        {"one label of its name",
+            [&](QWidget &form) {
+                label(frame(form, "Frame1"), "Label1", "a");
+                label(frame(form, "Frame2"), "Label2", "b");
+            },
+            record("Label1", ""), {"set", "b"}, "",
+            [](QWidget &, QtHostForm &host) { EXPECT_NE(host.find("Label1"), nullptr); }},
+        {"two labels of one name in different frames",
+            [&](QWidget &form) {
+                label(frame(form, "Frame1"), "Label1", "a");
+                label(frame(form, "Frame2"), "Label1", "b");
+            },
+            record("Label1", ""), {"a", "b"},
+            "line 2: Label1 names more than one control of the form: the record applies to "
+            "none",
+            [](QWidget &, QtHostForm &host) { EXPECT_EQ(host.find("Label1"), nullptr); }},
+        {"two labels of one name in one frame",
+            [&](QWidget &form) {
+                QWidget *f = frame(form, "Frame1");
+                label(f, "Label1", "a");
+                label(f, "Label1", "b");
+            },
+            record("Label1", ""), {"a", "b"}, "Label1 names more than one control"},
+        {"elements the host built, told apart by Index",
+            [&](QWidget &form) {
+                label(&form, "Label1", "a")->setProperty("Index", 0);
+                label(&form, "Label1_1", "b")->setProperty("Index", 1);
+            },
+            record("Label1", " 1 ,Index\r\n"), {"a", "set"}, ""},
+        {"elements the host built, no Index line: element 0",
+            [&](QWidget &form) {
+                label(&form, "Label1_1", "a")->setProperty("Index", 1);
+                label(&form, "Label1", "b")->setProperty("Index", 0);
+            },
+            record("Label1", ""), {"a", "set"}, ""},
+        {"two elements of one number",
+            [&](QWidget &form) {
+                label(frame(form, "Frame1"), "Label1_1", "a")->setProperty("Index", 1);
+                label(frame(form, "Frame2"), "Label1_1", "b")->setProperty("Index", 1);
+            },
+            record("Label1", " 1 ,Index\r\n"), {"a", "b"}, "Label1(1) names more than one"},
+        {"two actions of one name",
+            [&](QWidget &form) {
+                for (const char *text : {"a", "b"}) {
+                    auto *action = new QAction(text, &form);
+                    action->setObjectName("actionSave");
+                    form.addAction(action);
+                }
+            },
+            record("actionSave", ""), {}, "actionSave names more than one"},
+        {"a button box scanned again",
+            [&](QWidget &form) {
+                auto *box
+                    = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &form);
+                box->setObjectName("buttonBox");
+                // The host form that named the buttons is gone; a second one scans.
+                QtHostForm first(&form);
+                (void)first.controlCount();
+            },
+            record("buttonBox_Ok", ""), {}, "",
+            [](QWidget &form, QtHostForm &host) {
+                auto *box = form.findChild<QDialogButtonBox *>();
+                EXPECT_EQ(box->button(QDialogButtonBox::Ok)->text(), "set");
+                int listed = 0;
+                for (int i = 0; i < host.controlCount(); ++i)
+                    listed += host.controlAt(i).value()->controlName() == "buttonBox_Ok";
+                EXPECT_EQ(listed, 1);
+            }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget form;
+        form.setObjectName("Orders");
+        c.build(form);
+        {
+            QtHostForm host(&form);
+            const std::string report = checkLayout(host, Header + c.record, {});
+            if (*c.report)
+                EXPECT_NE(report.find(c.report), std::string::npos) << report;
+            else
+                EXPECT_EQ(report, "");
+        }
+        // The check applied the layout; applying it again through another
+        // host form of the widget changes nothing more.
+        QtHostForm host(&form);
+        applyRecords(host, c.record);
+        const QList<QLabel *> labels = form.findChildren<QLabel *>();
+        for (size_t i = 0; i < c.captions.size(); ++i)
+            EXPECT_EQ(labels.value(qsizetype(i))->text().toStdString(), c.captions[i])
+                << "label " << i;
+        for (const QAction *a : form.actions())
+            EXPECT_NE(a->text(), "set");
+        if (c.more)
+            c.more(form, host);
+    }
 }
