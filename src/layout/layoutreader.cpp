@@ -579,9 +579,10 @@ class LayoutApplier
 {
 public:
     LayoutApplier(HostForm &form, std::string_view bytes, DesignState &state,
-        const HelpListSource &helpLists, LayoutObserver *observer)
+        const HelpListSource &helpLists, LayoutObserver *observer, std::string_view defaults = {})
         : m_form(form)
         , m_reader(bytes)
+        , m_defaultsHeader(ValueReader(defaults).readLine())
         , m_state(state)
         , m_helpLists(helpLists)
         , m_controls(form)
@@ -629,6 +630,10 @@ private:
         size_t offset = m_reader.position();
         if (!next(value) || m_reader.atEnd())
             return false;
+        // The first line is written whole by every save: a value as the
+        // defaults have it is no change, and leaves what the application set
+        // (a title naming the document it opened) as it is.
+        ValueReader defaults(m_defaultsHeader);
         for (size_t i = 0; i < std::size(detail::HeaderLine); ++i) {
             const HeaderValue &slot = detail::HeaderLine[i];
             const bool guarded = i < detail::GuardedHeaderValues;
@@ -640,7 +645,8 @@ private:
                     continue;
                 }
             }
-            if (slot.read == HeaderValue::Read::Ignored)
+            const bool asDefaults = !defaults.atEnd() && defaults.readValue() == value;
+            if (slot.read == HeaderValue::Read::Ignored || asDefaults)
                 continue;
             const PropertyValue set = toValue(slot, value);
             if (const Status s = m_form.setProperty(slot.name, set); !s) {
@@ -889,6 +895,7 @@ private:
 
     HostForm &m_form;
     ValueReader m_reader;
+    std::string_view m_defaultsHeader; // the first line of the form's defaults
     DesignState &m_state;
     const HelpListSource &m_helpLists;
     ControlIndex m_controls;
@@ -959,10 +966,10 @@ LabelCheck checkLabel(std::string_view label)
 }
 
 void applyLayout(HostForm &form, std::string_view bytes, DesignState &state,
-    const HelpListSource &helpLists, LayoutObserver *observer)
+    const HelpListSource &helpLists, LayoutObserver *observer, std::string_view defaults)
 {
     form.beginApply();
-    LayoutApplier applier(form, bytes, state, helpLists, observer);
+    LayoutApplier applier(form, bytes, state, helpLists, observer, defaults);
     applier.run();
     const Status placed = form.finishApply();
     if (!placed && observer) {
@@ -978,12 +985,12 @@ void applyLayout(HostForm &form, std::string_view bytes, DesignState &state,
 }
 
 void applyLayoutAtLoad(HostForm &form, std::optional<std::string_view> bytes, DesignState &state,
-    const HelpListSource &helpLists)
+    const HelpListSource &helpLists, std::string_view defaults)
 {
     std::unordered_set<const HostControl *> recorded;
     if (bytes) {
         form.beginApply();
-        LayoutApplier applier(form, *bytes, state, helpLists, nullptr);
+        LayoutApplier applier(form, *bytes, state, helpLists, nullptr, defaults);
         applier.run();
         recorded = applier.recorded();
         (void)form.finishApply();

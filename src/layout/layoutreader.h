@@ -62,9 +62,11 @@ public:
 // Applies a layout file's bytes to the form: header values, then each control
 // record, re-creating run-time controls. Tolerant: a value that cannot be
 // applied is skipped and told only to `observer`. Leaves state.elementIndex
-// at the last value it set.
+// at the last value it set. Given the form's `defaults`, a header value they
+// hold as well is left as the form has it.
 void applyLayout(HostForm &form, std::string_view bytes, DesignState &state,
-    const HelpListSource &helpLists, LayoutObserver *observer = nullptr);
+    const HelpListSource &helpLists, LayoutObserver *observer = nullptr,
+    std::string_view defaults = {});
 
 // How the reader takes the label of a record's property line: `known` when
 // it applies such a line; otherwise `suggestion` is the label it would take
@@ -81,7 +83,7 @@ LabelCheck checkLabel(std::string_view label);
 // has no record for, named by the Tag the form was built with (a properties
 // file holds the changed controls only).
 void applyLayoutAtLoad(HostForm &form, std::optional<std::string_view> bytes, DesignState &state,
-    const HelpListSource &helpLists);
+    const HelpListSource &helpLists, std::string_view defaults = {});
 
 // Reads `path` and applies it at load with help lists from the current
 // directory. A missing, unreadable or not regular file applies nothing but

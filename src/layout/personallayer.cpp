@@ -2,6 +2,7 @@
 
 #include "hostmodel/errorcatalogue.h"
 #include "layout/layoutreader.h"
+#include "layout/saveengine.h"
 #include "layout/textlines.h"
 #include "session/designstate.h"
 #include "store/layoutstore.h"
@@ -140,12 +141,17 @@ void readLayers(HostForm &form, LayoutStore &store, const std::string &baseName,
     if (stored || stored.error().number() == errors::FileNotFound)
         state.sharedLayoutsRead[baseName]
             = {stored ? stored->version : std::string(), shared.value_or(std::string())};
-    applyLayoutAtLoad(
-        form, shared ? std::optional<std::string_view>(*shared) : std::nullopt, state, helpLists);
+    // This desk's defaults tell which of a layout's form values are changes.
+    std::string defaults;
+    if (const auto key = SaveEngine::defaultsKeyOf(form, baseName))
+        if (std::optional<std::string> bytes = read(*key))
+            defaults = std::move(*bytes);
+    applyLayoutAtLoad(form, shared ? std::optional<std::string_view>(*shared) : std::nullopt, state,
+        helpLists, defaults);
     if (!state.personalLayouts)
         return;
     if (const auto own = read(StoreKey::layout(baseName, StoreLayer::Personal, currentUserName())))
-        applyLayout(form, *own, state, helpLists);
+        applyLayout(form, *own, state, helpLists, nullptr, defaults);
 }
 
 std::vector<StoreKey> layerKeysOf(const std::string &baseName, const DesignState &state)

@@ -528,6 +528,34 @@ TEST(HostApplication, ASaveKeepsOnlyTheUsersChange)
     }
 }
 
+// The window title the application sets before it attaches (the document
+// it opened) is its own at every start: the first line of a layout, which
+// every save writes whole, changes it only where the user changed it.
+TEST(HostApplication, TheTitleTheApplicationSetsBeforeAttachingStaysItsOwn)
+{
+    morvane::testing::TempCurrentDir dir;
+    const auto start = [](const char *title) {
+        auto window = editorWindow();
+        window->setWindowTitle(QString::fromLatin1(title));
+        attachDesigner(window.get(), "Editor");
+        window->show();
+        return window;
+    };
+    auto first = start("Editor - a.txt");
+    QtHostForm &host = QtHostForm::forWidget(first.get());
+    ASSERT_TRUE(editProperty(
+        host, positionOf(host, "statusCaption"), "ForeColor", 0, PropertyValue::integer(255)));
+    saveLayout(host, "Editor");
+
+    auto second = start("Editor - b.txt");
+    EXPECT_EQ(second->windowTitle(), "Editor - b.txt");
+    QtHostForm &again = QtHostForm::forWidget(second.get());
+    ASSERT_TRUE(editProperty(again, std::nullopt, "Caption", 0, PropertyValue::text("Mine")));
+    saveLayout(again, "Editor");
+
+    EXPECT_EQ(start("Editor - c.txt")->windowTitle(), "Mine");
+}
+
 namespace {
 
 // What a preferences dialog's application does once it is up: the title
