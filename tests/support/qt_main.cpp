@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@ int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    // The tests read the library's English texts and C number formats
+    // whatever the machine's language; a test of another language sets it.
+    QLocale::setDefault(QLocale::c());
     // What the library keeps in the host's settings (the designer's place)
     // goes to a folder of this run's own, not to the user's settings nor to
     // a file that test programs running at the same time share.
