@@ -88,8 +88,8 @@ void AdvancedPage::load()
     HostForm &form = *state().targetForm;
     // The rebuild command names the form whose defaults it rebuilds.
     auto *rebuild = control<QPushButton>("SSPanel12(1)");
-    rebuild->setText(rebuild->text() + QLatin1Char(':') + fromFileBytes(form.formName()));
-    fitText(rebuild, rebuild->text(), 8);
+    rebuild->setText(wholeCaption(rebuild) + QLatin1Char(':') + fromFileBytes(form.formName()));
+    fitCaption(rebuild);
 
     fillFieldTypes(m_page);
     // Every control array (its element 0) can have new elements created.

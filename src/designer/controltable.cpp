@@ -159,6 +159,16 @@ int designPixels(double twips)
     return screenPixels(twips * g_layoutScale);
 }
 
+QRect designRect(const QRect &twips)
+{
+    // Each edge is rounded on its own: controls that meet in twips meet in
+    // pixels at any scale, where rounded sizes would leave a gap or overlap.
+    const int left = designPixels(twips.x());
+    const int top = designPixels(twips.y());
+    return QRect(left, top, designPixels(twips.x() + twips.width()) - left,
+        designPixels(twips.y() + twips.height()) - top);
+}
+
 QFont designerFont(FontSize size)
 {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -186,6 +196,37 @@ QFont designerFont(FontSize size)
     return font;
 }
 
+namespace {
+
+constexpr const char *kWholeCaptionProperty = "morvaneWholeCaption";
+constexpr const char *kCutCaptionProperty = "morvaneCutCaption";
+constexpr const char *kNamedWholeProperty = "morvaneNamedWhole";
+constexpr const char *kTippedWholeProperty = "morvaneTippedWhole";
+// Room that no caption fills (the text layout's own limits lie far above).
+constexpr int kNoLimit = 1 << 20;
+
+// Twips in pixels before rounding: a size at a layout scale from it keeps its
+// room after the rounding of both its edges, with a pixel more.
+double unroundedPixels(int twips)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return twips * (screen ? screen->logicalDotsPerInchY() : 96.0) / 1440.0;
+}
+
+} // namespace
+
+QString wholeCaption(const QWidget *w)
+{
+    const QString kept = w->property(kWholeCaptionProperty).toString();
+    if (!kept.isEmpty())
+        return kept;
+    if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    return {};
+}
+
 double captionScale(QWidget *container)
 {
     // What each table control needs for its caption or its line of text,
@@ -200,12 +241,12 @@ double captionScale(QWidget *container)
         QString text;
         int padding = 0;
         int height = metrics.height() + 2;
-        if (auto *button = qobject_cast<QPushButton *>(w)) {
-            text = button->text();
+        if (qobject_cast<QPushButton *>(w)) {
+            text = wholeCaption(w);
             padding = 12;
             height = metrics.height() + 6;
         } else if (auto *label = qobject_cast<QLabel *>(w); label && label->pixmap().isNull()) {
-            text = label->text();
+            text = wholeCaption(w);
             padding = 6 + label->indent();
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
             text = combo->isEditable() ? QString() : combo->placeholderText();
@@ -219,61 +260,66 @@ double captionScale(QWidget *container)
             continue;
         }
         const QRect t = twips.toRect();
-        if (!text.isEmpty())
-            needed = std::max(needed,
-                (metrics.horizontalAdvance(text) + padding) / double(screenPixels(t.width())));
-        needed = std::max(needed, height / double(screenPixels(t.height())));
+        // A caption that changes makes room for the texts it is known to take.
+        const QStringList texts = w->property(kRoomForProperty).isValid()
+            ? w->property(kRoomForProperty).toStringList()
+            : QStringList {text};
+        for (const QString &each : texts)
+            if (!each.isEmpty())
+                needed = std::max(needed,
+                    (metrics.horizontalAdvance(each) + padding + 1) / unroundedPixels(t.width()));
+        needed = std::max(needed, (height + 1) / unroundedPixels(t.height()));
     }
     return needed;
 }
 
 namespace {
 
-constexpr const char *kWholeCaptionProperty = "morvaneWholeCaption";
-constexpr const char *kCutCaptionProperty = "morvaneCutCaption";
-constexpr const char *kNamedWholeProperty = "morvaneNamedWhole";
-constexpr const char *kTippedWholeProperty = "morvaneTippedWhole";
-
 // Tells the whole caption in the tip or to a screen reader while it is cut
 // short, and takes back only what it set itself.
-void tellWhole(QPushButton *button, const QString &whole, bool cut)
+void tellWhole(QWidget *w, const QString &whole, bool cut)
 {
-    if (cut
-        && (button->accessibleName().isEmpty() || button->property(kNamedWholeProperty).toBool())) {
-        button->setAccessibleName(whole);
-        button->setProperty(kNamedWholeProperty, true);
-    } else if (!cut && button->property(kNamedWholeProperty).toBool()) {
-        button->setAccessibleName(QString());
-        button->setProperty(kNamedWholeProperty, false);
+    if (cut && (w->accessibleName().isEmpty() || w->property(kNamedWholeProperty).toBool())) {
+        w->setAccessibleName(whole);
+        w->setProperty(kNamedWholeProperty, true);
+    } else if (!cut && w->property(kNamedWholeProperty).toBool()) {
+        w->setAccessibleName(QString());
+        w->setProperty(kNamedWholeProperty, false);
     }
-    if (cut && (button->toolTip().isEmpty() || button->property(kTippedWholeProperty).toBool())) {
-        button->setToolTip(whole);
-        button->setProperty(kTippedWholeProperty, true);
-    } else if (!cut && button->property(kTippedWholeProperty).toBool()) {
-        button->setToolTip(QString());
-        button->setProperty(kTippedWholeProperty, false);
+    if (cut && (w->toolTip().isEmpty() || w->property(kTippedWholeProperty).toBool())) {
+        w->setToolTip(whole);
+        w->setProperty(kTippedWholeProperty, true);
+    } else if (!cut && w->property(kTippedWholeProperty).toBool()) {
+        w->setToolTip(QString());
+        w->setProperty(kTippedWholeProperty, false);
     }
 }
 
-// A caption that does not fit its button (a step the Undo button names)
-// ends in an ellipsis and is told whole in its tip and to a screen reader.
-void elideCaption(QPushButton *button, int padding)
+// A caption that does not fit the room of its button or label (a step the
+// Undo button names, a form's name) ends in an ellipsis and is told whole in
+// its tip and to a screen reader.
+void elideCaption(QWidget *w, int room)
 {
-    const int room = button->width() - padding;
     if (room <= 0)
         return; // not placed yet: cut at its real width
+    auto *button = qobject_cast<QAbstractButton *>(w);
+    auto *label = qobject_cast<QLabel *>(w);
     // The caption shown is the one this cut short, or a new one.
-    const QString shown = button->text();
-    const QString kept = button->property(kWholeCaptionProperty).toString();
-    const bool ours = !kept.isEmpty() && shown == button->property(kCutCaptionProperty).toString();
+    const QString shown = button ? button->text() : label->text();
+    const QString kept = w->property(kWholeCaptionProperty).toString();
+    const bool ours = !kept.isEmpty() && shown == w->property(kCutCaptionProperty).toString();
     const QString whole = ours ? kept : shown;
-    const QString fitted = QFontMetrics(button->font()).elidedText(whole, Qt::ElideRight, room);
-    if (fitted != shown)
-        button->setText(fitted);
+    const QString fitted = QFontMetrics(w->font()).elidedText(whole, Qt::ElideRight, room);
+    if (fitted != shown) {
+        if (button)
+            button->setText(fitted);
+        else
+            label->setText(fitted);
+    }
     const bool cut = fitted != whole;
-    button->setProperty(kWholeCaptionProperty, cut ? whole : QString());
-    button->setProperty(kCutCaptionProperty, cut ? fitted : QString());
-    tellWhole(button, whole, cut);
+    w->setProperty(kWholeCaptionProperty, cut ? whole : QString());
+    w->setProperty(kCutCaptionProperty, cut ? fitted : QString());
+    tellWhole(w, whole, cut);
 }
 
 } // namespace
@@ -287,15 +333,24 @@ void fitCaption(QWidget *widget)
     if (auto *button = qobject_cast<QPushButton *>(widget)) {
         if (fontScale() > 1) {
             setFontOnce(widget, font);
-            elideCaption(button, 12);
+            elideCaption(button, widget->width() - 12);
         } else {
             // Smaller down to the least size, then cut short: a step the
             // Undo button names may not fit even then.
-            setFontOnce(widget, fittedFont(font, button->text(), widget->width() - 8));
-            elideCaption(button, 8);
+            setFontOnce(widget, fittedFont(font, wholeCaption(button), widget->width() - 8));
+            elideCaption(button, widget->width() - 8);
         }
     } else if (auto *label = qobject_cast<QLabel *>(widget); label && label->pixmap().isNull()) {
-        setFontOnce(widget, fittedFont(font, label->text(), widget->width() - 6 - label->indent()));
+        // A label keeps the large font too; a wrapped one takes more lines
+        // instead of an ellipsis.
+        if (fontScale() > 1) {
+            setFontOnce(widget, font);
+            elideCaption(
+                label, label->wordWrap() ? kNoLimit : widget->width() - 6 - label->indent());
+        } else {
+            setFontOnce(
+                widget, fittedFont(font, label->text(), widget->width() - 6 - label->indent()));
+        }
     } else if (auto *combo = qobject_cast<QComboBox *>(widget); combo && !combo->isEditable()) {
         // The text has the room the style leaves beside the arrow.
         QStyleOptionComboBox option;
@@ -318,10 +373,11 @@ void placeControls(QWidget *container, QSize designSize, int topTwips)
             continue;
         const QRect t = twips.toRect();
         const unsigned follow = w->property(kFollowProperty).toUInt();
-        int x = designPixels(t.x());
-        int width = designPixels(t.width());
-        int y = designPixels(t.y() - topTwips);
-        int height = designPixels(t.height());
+        const QRect at = designRect(t.translated(0, -topTwips));
+        int x = at.x();
+        int width = at.width();
+        int y = at.y();
+        int height = at.height();
         if (follow & KeepsRight) {
             x += dx;
         } else if (follow & GrowsRight) {
@@ -387,11 +443,6 @@ void setFontOnce(QWidget *widget, const QFont &font)
         widget->setFont(font);
 }
 
-void fitText(QWidget *widget, const QString &text, int padding)
-{
-    setFontOnce(widget, fittedFont(widget->font(), text, widget->width() - padding));
-}
-
 bool within(const QWidget *w, const QWidget *container)
 {
     return w && container && (w == container || container->isAncestorOf(w));
@@ -434,8 +485,7 @@ void buildControls(QWidget *parent, std::span<const ControlSpec> table)
         w->setProperty(kTwipsProperty, twips);
         w->setProperty(kFollowProperty, row.follow);
         w->setProperty(kFontProperty, int(row.font));
-        w->setGeometry(designPixels(twips.x()), designPixels(twips.y()),
-            designPixels(twips.width()), designPixels(twips.height()));
+        w->setGeometry(designRect(twips));
         fitCaption(w);
         w->setVisible(row.shown);
     }

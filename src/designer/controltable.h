@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
+#include <QRect>
 
 #include <span>
 
@@ -82,23 +83,30 @@ double fontScale();
 double layoutScale();
 void setLayoutScale(double scale);
 int designPixels(double twips);
+// A rectangle of twips (left, top, width, height) in pixels at that scale.
+QRect designRect(const QRect &twips);
 // The least layout scale at which every table control among container's
 // children shows its caption or line of text whole at its table font.
 double captionScale(QWidget *container);
+// A control whose caption changes at run time (QStringList): the texts
+// captionScale makes room for instead of the one it shows.
+constexpr const char *kRoomForProperty = "morvaneRoomFor";
 
 QColor colorOf(unsigned rgb);
 QFont designerFont(FontSize size);
 
-// A caption that does not fit its widget gets a smaller font, down to a
-// readable least, so that wider fallback fonts keep the window's layout.
-void fitText(QWidget *widget, const QString &text, int padding);
-// `font` at the size fitText would give `text` in `room` pixels.
+// `font` at a smaller size, down to a readable least, where `text` does not
+// fit `room` pixels, so that wider fallback fonts keep the window's layout.
 QFont fittedFont(QFont font, const QString &text, int room);
 // Sets the font unless the widget has it set already.
 void setFontOnce(QWidget *widget, const QFont &font);
 // Fits a table control's current caption from its table font, for a control
-// whose width or caption changed.
+// whose width or caption changed: at the usual sizes a smaller font where it
+// does not fit; with a large application font the font stays and a caption
+// of one line too long ends in an ellipsis, whole in its tip.
 void fitCaption(QWidget *widget);
+// A button's or label's caption, whole where fitCaption shows it cut short.
+QString wholeCaption(const QWidget *w);
 
 // Whether w is container or lies inside it (where the focus is or was).
 bool within(const QWidget *w, const QWidget *container);

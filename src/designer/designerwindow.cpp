@@ -161,6 +161,7 @@ void DesignerWindow::buildWindow()
 
     m_notice = findChild<QLabel *>(QStringLiteral("Label1"));
     m_notice->setWordWrap(true);
+    fitCaption(m_notice); // wrapped, a notice cut short at first shows whole
     m_ownNotice = m_notice->text();
     m_password = findChild<QLineEdit *>(QStringLiteral("kivpass"));
     m_passwordLabel = findChild<QLabel *>(QStringLiteral("Label2"));
@@ -174,6 +175,10 @@ void DesignerWindow::buildWindow()
 
     m_undoButton = findChild<QPushButton *>(QStringLiteral("cmdUndo"));
     m_redoButton = findChild<QPushButton *>(QStringLiteral("cmdRedo"));
+    // They name a step after the word: the window makes room for the word,
+    // a step too long for the room ends in an ellipsis.
+    m_undoButton->setProperty(kRoomForProperty, QStringList {tr("Undo")});
+    m_redoButton->setProperty(kRoomForProperty, QStringList {tr("Redo")});
     connect(m_undoButton, &QPushButton::clicked, this, &DesignerWindow::undoStep);
     connect(m_redoButton, &QPushButton::clicked, this, &DesignerWindow::redoStep);
     m_undoAction = new QAction(this);

@@ -165,6 +165,17 @@ void PropertiesPage::build(QWidget *page)
     m_editHelp = control<QPushButton>("SSPanel10");
     m_indexLabel = control<QLabel>("Label4(3)");
     m_filter = control<QLineEdit>("txtFilter");
+    // The window makes room for each caption the index controls can take.
+    QStringList increase {wholeCaption(m_increase)}, decrease {wholeCaption(m_decrease)},
+        label {wholeCaption(m_indexLabel)};
+    for (const IndexCaptions &captions : indexCaptions()) {
+        increase << selectionText(captions.increase);
+        decrease << selectionText(captions.decrease);
+        label << selectionText(captions.label);
+    }
+    m_increase->setProperty(kRoomForProperty, increase);
+    m_decrease->setProperty(kRoomForProperty, decrease);
+    m_indexLabel->setProperty(kRoomForProperty, label);
     m_filter->setPlaceholderText(tr("Filter"));
     m_filter->setClearButtonEnabled(true);
     m_filter->setAccessibleName(tr("Filter the properties"));
@@ -588,9 +599,9 @@ void PropertiesPage::selectObject()
     applyFilter();
 
     if (fill.indexControls) {
-        m_increase->setText(selectionText(fill.increaseCaption));
-        m_decrease->setText(selectionText(fill.decreaseCaption));
-        m_indexLabel->setText(selectionText(fill.indexLabel));
+        m_increase->setText(selectionText(fill.index.increase));
+        m_decrease->setText(selectionText(fill.index.decrease));
+        m_indexLabel->setText(selectionText(fill.index.label));
         {
             const QSignalBlocker block(m_indexBox);
             m_indexBox->setText(signedDecimal(state().elementIndex));

@@ -91,6 +91,29 @@ int selectorPosition(std::string_view entry)
     return position;
 }
 
+namespace {
+
+// The element index controls' captions: of an element's properties (Cycle),
+// of a tab strip's pages, of a grid's columns.
+constexpr IndexCaptions kIndexCaptions[] = {
+    {MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Increase Index"),
+        MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Decrease Index"),
+        MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Index")},
+    {MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Increase Tab"),
+        MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Decrease Tab"),
+        MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Tab")},
+    {MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Increase Column"),
+        MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Decrease Column"),
+        MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Column")},
+};
+
+} // namespace
+
+std::span<const IndexCaptions> indexCaptions()
+{
+    return kIndexCaptions;
+}
+
 GridFill fillGrid(HostForm &form, DesignState &state)
 {
     GridFill fill;
@@ -126,29 +149,17 @@ GridFill fillGrid(HostForm &form, DesignState &state)
 
         if (entry.name.find("(Cycle)") != std::string_view::npos) {
             fill.indexControls = true;
-            fill.increaseCaption
-                = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Increase Index");
-            fill.decreaseCaption
-                = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Decrease Index");
-            fill.indexLabel = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Index");
+            fill.index = kIndexCaptions[0];
         }
         if (entry.name == "TabHeight") {
             fill.indexControls = true;
-            fill.increaseCaption
-                = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Increase Tab");
-            fill.decreaseCaption
-                = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Decrease Tab");
-            fill.indexLabel = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Tab");
+            fill.index = kIndexCaptions[1];
         }
         if (entry.name == "Style")
             styleSeen = true;
         if (entry.name == "AllowAddNew") {
             fill.indexControls = true;
-            fill.increaseCaption
-                = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Increase Column");
-            fill.decreaseCaption
-                = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Decrease Column");
-            fill.indexLabel = MORVANE_TRANSLATE_NOOP("morvane::PropertySelection", "Column");
+            fill.index = kIndexCaptions[2];
             fill.addColumn = true;
         }
         fill.rows.push_back({entry.name, std::move(*text), entry.description, entry.type});

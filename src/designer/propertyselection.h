@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,11 +40,18 @@ struct GridRow
 // What a grid fill shows besides its rows: the element index controls with
 // the captions of the last row that asked for them, "Add Column to Grid", and
 // the "Combo Box Edit" row with its "Edit Help" button.
+struct IndexCaptions
+{
+    std::string_view increase, decrease, label;
+};
+// Every set of captions a grid fill can give the index controls.
+std::span<const IndexCaptions> indexCaptions();
+
 struct GridFill
 {
     std::vector<GridRow> rows;
     bool indexControls = false;
-    std::string_view increaseCaption, decreaseCaption, indexLabel;
+    IndexCaptions index;
     bool addColumn = false;
     bool comboEdit = false;
 };

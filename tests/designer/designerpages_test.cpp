@@ -6,8 +6,10 @@
 // as a picture to look at.
 #include "designer/controltable.h"
 #include "designer/designerwindow.h"
+#include "designer/propertyselection.h"
 #include "designerdriver.h"
 #include "helpeditor/helpeditorwindow.h"
+#include "qthost/translations.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -320,6 +323,7 @@ TEST_F(LayoutTest, AStepTooLongForTheUndoButtonEndsInAnEllipsisAndIsToldWhole)
 struct LargeFontTest : LayoutTest
 {
     QFont previous = QApplication::font();
+    QLocale language;
     void SetUp() override
     {
         QFont large = previous;
@@ -331,6 +335,26 @@ struct LargeFontTest : LayoutTest
     {
         LayoutTest::TearDown();
         QApplication::setFont(previous);
+        QLocale::setDefault(language);
+        installTranslations();
+    }
+    // The designer opened again in German, whose texts are longer.
+    void openInGerman()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ASSERT_TRUE(installTranslations().endsWith(QLatin1String("morvane_de.qm")));
+        open();
+        ASSERT_EQ(tabs()->tabText(0), QStringLiteral("Farben"));
+    }
+    // What a button or label shows, and whether it is cut short.
+    static bool captionCut(const QWidget *w)
+    {
+        QString text;
+        if (auto *button = qobject_cast<const QPushButton *>(w))
+            text = button->text();
+        else if (auto *label = qobject_cast<const QLabel *>(w))
+            text = label->text();
+        return text.contains(QChar(0x2026));
     }
 
     void expectLargeAndWhole(const QString &what)
@@ -341,6 +365,7 @@ struct LargeFontTest : LayoutTest
             const std::string name = nameOf(w).toStdString();
             if (w->property("morvaneFont").isValid() && !qobject_cast<QLineEdit *>(w))
                 EXPECT_GE(w->font().pointSizeF(), 18) << name;
+            EXPECT_FALSE(captionCut(w)) << name;
             const QSize hint = w->sizeHint();
             if (qobject_cast<QPushButton *>(w)
                 || (qobject_cast<QLabel *>(w) && static_cast<QLabel *>(w)->pixmap().isNull())) {
@@ -365,9 +390,10 @@ struct LargeFontTest : LayoutTest
                 header->sectionSize(c) - 4);
         EXPECT_GE(grid()->rowHeight(0), QFontMetrics(grid()->font()).height());
     }
+    void expectEveryPageLargeAndWhole();
 };
 
-TEST_F(LargeFontTest, EveryPageShowsItsTextWholeAtTheApplicationsSize)
+void LargeFontTest::expectEveryPageLargeAndWhole()
 {
     // The window grew with the fonts.
     EXPECT_GE(window->minimumWidth(), screenPixels(6615) * 2);
@@ -386,6 +412,70 @@ TEST_F(LargeFontTest, EveryPageShowsItsTextWholeAtTheApplicationsSize)
     expectEveryPageTidy(QStringLiteral("18pt-least"));
     window->resize(window->minimumSize() * 5 / 4);
     expectEveryPageTidy(QStringLiteral("18pt-usual"));
+}
+
+TEST_F(LargeFontTest, EveryPageShowsItsTextWholeAtTheApplicationsSize)
+{
+    expectEveryPageLargeAndWhole();
+}
+
+// Longer texts than the English ones: the window makes room for them the same
+// way, whatever the machine's own language.
+TEST_F(LargeFontTest, EveryPageShowsItsGermanTextWholeAtTheApplicationsSize)
+{
+    openInGerman();
+    expectEveryPageLargeAndWhole();
+}
+
+// The index controls take other captions as the chosen control changes
+// (Index, Tab, Column): each keeps the application's size and shows whole,
+// in English and in German, at the window's least size.
+TEST_F(LargeFontTest, CaptionsThatChangeKeepTheApplicationsSizeAndShowWhole)
+{
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        if (german)
+            openInGerman();
+        window->resize(window->minimumSize());
+        showProperties();
+        auto *label = child<QLabel>("Label4(3)");
+        QStringList seen;
+        const int entries = child<QComboBox>("CboAll")->count();
+        for (int entry = 0; entry < entries; ++entry) {
+            choose(entry);
+            QCoreApplication::processEvents();
+            if (!label->isVisible())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            if (!seen.contains(label->text()))
+                seen << label->text();
+            for (const char *name : {"Label4(3)", "SSPanel11(0)", "SSPanel11(1)"}) {
+                QWidget *w = child<QWidget>(name);
+                EXPECT_GE(w->font().pointSizeF(), 18) << name;
+                EXPECT_FALSE(captionCut(w)) << name;
+                EXPECT_LE(w->sizeHint().width(), w->width()) << name;
+            }
+        }
+        EXPECT_FALSE(seen.isEmpty());
+        // The captions other forms' controls give them fit as well.
+        const QFontMetrics metrics(label->font());
+        for (const IndexCaptions &captions : indexCaptions()) {
+            const auto translated = [](std::string_view text) {
+                return QCoreApplication::translate(
+                    "morvane::PropertySelection", std::string(text).c_str());
+            };
+            EXPECT_LE(metrics.horizontalAdvance(translated(captions.label)) + 6, label->width())
+                << captions.label;
+            for (const char *name : {"SSPanel11(0)", "SSPanel11(1)"}) {
+                QWidget *button = child<QWidget>(name);
+                const QString caption
+                    = translated(name[10] == '0' ? captions.increase : captions.decrease);
+                EXPECT_LE(
+                    QFontMetrics(button->font()).horizontalAdvance(caption) + 12, button->width())
+                    << caption.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(LargeFontTest, AStepTooLongForTheUndoButtonKeepsTheFontAndIsToldWhole)

@@ -244,8 +244,8 @@ TEST_F(GridFixture, GridGetsColumnRowsAndTheColumnControls)
     EXPECT_TRUE(fill.indexControls);
     EXPECT_TRUE(fill.addColumn);
     // The last row that asks for the index controls gives their captions.
-    EXPECT_EQ(fill.increaseCaption, "Increase Index");
-    EXPECT_EQ(fill.indexLabel, "Index");
+    EXPECT_EQ(fill.index.increase, "Increase Index");
+    EXPECT_EQ(fill.index.label, "Index");
 
     state.elementIndex = 1;
     fill = fillGrid(form, state);
@@ -256,7 +256,7 @@ TEST_F(GridFixture, GridGetsColumnRowsAndTheColumnControls)
     const std::vector<std::string_view> without {
         "AllowAddNew", "Caption", "Height", "Name", "Tag", "Visible"};
     EXPECT_EQ(rowNames(fill), without);
-    EXPECT_EQ(fill.increaseCaption, "Increase Column");
+    EXPECT_EQ(fill.index.increase, "Increase Column");
 }
 
 TEST_F(GridFixture, FormChosenListsOnlyFormEntries)
