@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -295,6 +296,24 @@ void tellWhole(QWidget *w, const QString &whole, bool cut)
     }
 }
 
+// A text's width in a font, kept for the process: the same captions are
+// measured at every opening of the designer, and shaping them is the costly
+// part.
+qreal captionAdvance(const QFont &font, const QString &text)
+{
+    static QHash<QString, qreal> widths;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QString key = font.key() + QLatin1Char('\n')
+        + QString::number(screen ? screen->logicalDotsPerInchY() : 0) + QLatin1Char('\n') + text;
+    if (const auto known = widths.constFind(key); known != widths.cend())
+        return *known;
+    if (widths.size() >= 4096)
+        widths.clear();
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    widths.insert(key, width);
+    return width;
+}
+
 // A caption that does not fit the room of its button or label (a step the
 // Undo button names, a form's name) ends in an ellipsis and is told whole in
 // its tip and to a screen reader.
@@ -309,7 +328,9 @@ void elideCaption(QWidget *w, int room)
     const QString kept = w->property(kWholeCaptionProperty).toString();
     const bool ours = !kept.isEmpty() && shown == w->property(kCutCaptionProperty).toString();
     const QString whole = ours ? kept : shown;
-    const QString fitted = QFontMetrics(w->font()).elidedText(whole, Qt::ElideRight, room);
+    const QString fitted = captionAdvance(w->font(), whole) <= room
+        ? whole
+        : QFontMetrics(w->font()).elidedText(whole, Qt::ElideRight, room);
     if (fitted != shown) {
         if (button)
             button->setText(fitted);
@@ -413,14 +434,14 @@ QFont fittedFont(QFont font, const QString &text, int room)
     const double largest = font.pointSizeF();
     if (largest <= 7 || room <= 0)
         return font;
-    const int wide = QFontMetrics(font).horizontalAdvance(text);
+    const int wide = qRound(captionAdvance(font, text));
     if (wide <= room)
         return font;
     const int last = int(std::ceil((largest - 7) / 0.5)); // the step that reaches 7
     const auto sizeAt = [&](int step) { return std::max(7.0, largest - 0.5 * step); };
     const auto fits = [&](int step) {
         font.setPointSizeF(sizeAt(step));
-        return QFontMetrics(font).horizontalAdvance(text) <= room;
+        return qRound(captionAdvance(font, text)) <= room;
     };
     int step = std::clamp(int(std::ceil((largest - largest * room / wide) / 0.5)), 1, last);
     if (fits(step)) {
@@ -450,6 +471,13 @@ bool within(const QWidget *w, const QWidget *container)
 
 QPixmap colorsDrawing(QSize size)
 {
+    // Drawn once per size for the process: every opening shows it again.
+    static QHash<quint64, QPixmap> drawn;
+    const quint64 key = (quint64(quint32(size.width())) << 32) | quint32(size.height());
+    if (const auto known = drawn.constFind(key); known != drawn.cend())
+        return *known;
+    if (drawn.size() >= 16)
+        drawn.clear();
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -464,6 +492,8 @@ QPixmap colorsDrawing(QSize size)
         const int y = (size.height() - d) / 2 + (i / 2 ? d / 5 : -d / 5);
         painter.drawEllipse(QRect(x, y, d, d));
     }
+    painter.end();
+    drawn.insert(key, pixmap);
     return pixmap;
 }
 

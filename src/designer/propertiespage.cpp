@@ -144,9 +144,6 @@ void PropertiesPage::buildAtOpening(QWidget *page)
     // until it is shown.
     buildControls(page, std::span(kControls).first(1));
     m_selector = control<QComboBox>("CboAll");
-    // A form of many controls: the list scrolls instead of covering the screen.
-    m_selector->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-    m_selector->setMaxVisibleItems(20);
     connect(m_selector, &QComboBox::activated, this, &PropertiesPage::selectObject);
 }
 
@@ -154,6 +151,10 @@ void PropertiesPage::build(QWidget *page)
 {
     buildControls(page, std::span(kControls).subspan(1));
     buildGrid(page);
+    // A form of many controls: the list scrolls instead of covering the
+    // screen. Set with the page, as the list is opened only from it.
+    m_selector->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    m_selector->setMaxVisibleItems(20);
 
     m_combo1 = control<QComboBox>("Combo1");
     m_text1 = control<QLineEdit>("Text1");
@@ -305,6 +306,9 @@ void PropertiesPage::listControls()
     HostForm &form = *state().targetForm;
     m_selector->clear();
     const std::vector<bool> shared = sharedNames(form);
+    QStringList entries;
+    entries.reserve(state().lastControlIndex + 2);
+    std::vector<int> sharedEntries;
     for (int i = 0; i <= state().lastControlIndex; ++i) {
         Result<HostControl *> c = form.controlAt(i);
         if (!c)
@@ -316,13 +320,16 @@ void PropertiesPage::listControls()
                 state().currentRecordSource = source->toText();
         }
         const bool nameShared = size_t(i) < shared.size() && shared[size_t(i)];
-        m_selector->addItem(shownEntry(selectorEntry(**c, i, nameShared)));
         if (nameShared)
-            m_selector->setItemData(m_selector->count() - 1,
-                tr("Another control has this name: a saved layout changes neither of them."),
-                Qt::ToolTipRole);
+            sharedEntries.push_back(int(entries.size()));
+        entries.push_back(shownEntry(selectorEntry(**c, i, nameShared)));
     }
-    m_selector->addItem(shownEntry(formSelectorEntry(form)));
+    entries.push_back(shownEntry(formSelectorEntry(form)));
+    m_selector->addItems(entries); // one insertion, not one per entry
+    for (const int entry : sharedEntries)
+        m_selector->setItemData(entry,
+            tr("Another control has this name: a saved layout changes neither of them."),
+            Qt::ToolTipRole);
 }
 
 void PropertiesPage::chooseControl(int position)
