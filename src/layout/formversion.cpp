@@ -2,6 +2,8 @@
 
 #include "layout/dumpwriter.h"
 
+#include <algorithm>
+
 namespace morvane {
 
 namespace {
@@ -12,7 +14,8 @@ namespace {
 // master password: until then it is re-based in memory, on every desk.
 FormVersionReport rebase(HostForm &built, const StoredDocument &oldDefaults,
     const std::string &newDefaults, const std::optional<FormShape> &oldShape,
-    const StoreKey &defaults, std::span<const StoreKey> layouts, LayoutStore &store)
+    const StoreKey &defaults, std::span<const StoreKey> layouts, LayoutStore &store,
+    bool newStructure)
 {
     FormVersionReport report;
     const FormShape newShape = formShapeOf(built);
@@ -35,6 +38,18 @@ FormVersionReport rebase(HostForm &built, const StoredDocument &oldDefaults,
             oldShape ? &*oldShape : nullptr, &newShape});
         layers.push_back({&key, *std::move(current), std::move(after)});
     }
+    // A new structure is told whenever a layout was carried onto it; new
+    // values only when a layer's records or notes changed. A layer's first
+    // line is written whole and takes the new defaults where the user set
+    // nothing: a title the application gives each run is no new version.
+    const auto records = [](std::string_view bytes) {
+        const size_t end = bytes.find('\n');
+        return end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+    };
+    const bool carried = std::any_of(layers.begin(), layers.end(), [&](const Layer &layer) {
+        return newStructure || !layer.after.notes.empty()
+            || records(layer.after.layout) != records(layer.before.bytes);
+    });
     auto fail = [&](const HostError &e) {
         report.error = e;
         return report;
@@ -69,7 +84,7 @@ FormVersionReport rebase(HostForm &built, const StoredDocument &oldDefaults,
         !w)
         return fail(w.error());
     report.rebased = true;
-    report.carried = !layers.empty();
+    report.carried = carried;
     return report;
 }
 
@@ -110,7 +125,7 @@ FormVersionReport followFormStructure(
     Result<StoredDocument> oldDefaults = store.read(defaults);
     if (!oldDefaults)
         return {};
-    return rebase(built, *oldDefaults, fullDumpOf(built), recorded, defaults, layouts, store);
+    return rebase(built, *oldDefaults, fullDumpOf(built), recorded, defaults, layouts, store, true);
 }
 
 FormVersionReport followFormVersion(
@@ -131,7 +146,7 @@ FormVersionReport followFormVersion(
     std::optional<FormShape> recorded;
     if (Result<StoredDocument> shape = store.read(defaults.as(StoreKind::Shape)))
         recorded = readFormShape(shape->bytes);
-    return rebase(built, *oldDefaults, current, recorded, defaults, layouts, store);
+    return rebase(built, *oldDefaults, current, recorded, defaults, layouts, store, false);
 }
 
 std::string rebaseMessage(const std::vector<RebaseNote> &notes)

@@ -22,7 +22,7 @@ Status recordDefaults(HostForm &form, const StoreKey &defaults, LayoutStore &sto
 struct FormVersionReport
 {
     bool rebased = false; // the defaults were recorded again from the form as built now
-    bool carried = false; // and a layout was carried onto it
+    bool carried = false; // and a layout was carried onto it in a way the user sees
     std::vector<RebaseNote> notes;
     std::optional<HostError> error; // nothing was written when set
     // Re-based layers to apply instead of the stored ones: the shared layer

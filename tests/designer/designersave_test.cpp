@@ -415,5 +415,33 @@ TEST_F(UpgradeTest, TheOpeningAndARestoreFollowValuesTheVendorChanged)
     EXPECT_EQ(caption(third, "Label3"), "Article:");
 }
 
+// A title the application gives each run (the document it opened) makes no
+// new version: the opening tells the user nothing, and the title stays.
+TEST_F(UpgradeTest, ATitleTheApplicationGivesEachRunIsNoNewVersion)
+{
+    {
+        auto first = testing::loadOrderForm();
+        first->setWindowTitle(QStringLiteral("Orders - March"));
+        QtHostForm &host = QtHostForm::forWidget(first.get());
+        state.targetForm = &host;
+        state.baseName = "Orders";
+        open(); // the first opening records the defaults
+        window.reset();
+        saveThroughTheDesigner(host, "Label2", "Client:");
+    }
+    prompts.clear();
+    auto next = testing::loadOrderForm();
+    next->setWindowTitle(QStringLiteral("Orders - April"));
+    QtHostForm &second = QtHostForm::forWidget(next.get());
+    KivRun kiv;
+    ASSERT_TRUE(kiv.KivRead(&second, "Orders"));
+    state.targetForm = &second;
+    state.lastControlIndex = second.controlCount() - 1;
+    open();
+    EXPECT_EQ(prompts.messages(), std::vector<std::string> {});
+    EXPECT_EQ(next->windowTitle(), "Orders - April");
+    EXPECT_EQ(caption(second, "Label2"), "Client:");
+}
+
 } // namespace
 } // namespace morvane
