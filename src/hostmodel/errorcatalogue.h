@@ -327,11 +327,28 @@ inline constexpr CatalogueEntry selectIsNoTable {NoSuchItem,
 
 // ---- the layout store --------------------------------------------------------------
 
-// A write against a version newer than the one its writer started from; the
-// text says whose layout was saved or deleted since, by whom and when.
-inline HostError storeConflict(std::string description)
+// A write against a version newer than the one its writer started from: whose
+// layout (`personal`: the user's own) was saved or deleted since, by whom and
+// when ("YYYY-MM-DD hh:mm:ss" UTC), the parts the store does not know left out.
+inline HostError storeConflict(
+    std::string_view name, bool personal, bool deleted, std::string_view by, std::string_view at)
 {
-    return HostError(StoreConflict, std::move(description));
+    const std::string layout
+        = fillText(personal ? shownText("morvane::LayoutStore", "Your own layout of \"%1\"")
+                            : shownText("morvane::LayoutStore", "The layout \"%1\""),
+            {name});
+    const std::string when = at.empty()
+        ? std::string()
+        : fillText(shownText("morvane::LayoutStore", " at %1 UTC"), {at});
+    if (deleted)
+        return HostError(StoreConflict,
+            fillText(shownText("morvane::LayoutStore", "%1 was deleted%2 after this save began"),
+                {layout, when}));
+    const std::string who
+        = by.empty() ? std::string() : fillText(shownText("morvane::LayoutStore", " by %1"), {by});
+    return HostError(StoreConflict,
+        fillText(shownText("morvane::LayoutStore", "%1 was saved%2%3 after this save began"),
+            {layout, who, when}));
 }
 inline HostError noStoreFor(std::string_view connection)
 {
@@ -356,10 +373,46 @@ inline HostError notAStoreName(std::string_view connection)
 inline constexpr CatalogueEntry storeDriverMissing {StoreUnreachable,
     MORVANE_TRANSLATE_NOOP("morvane::errors",
         "Qt's PostgreSQL driver (QPSQL, Debian package libqt6sql6-psql) is not installed.")};
-// The server's own text of the statement it refused.
-inline HostError storeRefused(std::string driverText)
+// What the layout store was doing when its server refused a statement.
+enum class StoreStep {
+    ReadingTables,
+    MakingTables,
+    ReadingLayout,
+    SavingLayout,
+    SavingHistory,
+    DeletingLayout,
+    ListingLayouts,
+    ReadingHistory,
+};
+// The step, then the server's own text of the statement it refused.
+inline HostError storeRefused(StoreStep step, std::string_view serverText)
 {
-    return HostError(StoreRefused, std::move(driverText));
+    static constexpr const char *Steps[] = {
+        MORVANE_TRANSLATE_NOOP("morvane::errors", "Reading the layout tables"),
+        MORVANE_TRANSLATE_NOOP("morvane::errors", "Making the layout tables"),
+        MORVANE_TRANSLATE_NOOP("morvane::errors", "Reading a layout"),
+        MORVANE_TRANSLATE_NOOP("morvane::errors", "Saving a layout"),
+        MORVANE_TRANSLATE_NOOP("morvane::errors", "Saving a layout's history"),
+        MORVANE_TRANSLATE_NOOP("morvane::errors", "Deleting a layout"),
+        MORVANE_TRANSLATE_NOOP("morvane::errors", "Listing the layouts"),
+        MORVANE_TRANSLATE_NOOP("morvane::errors", "Reading a layout's history"),
+    };
+    return HostError(StoreRefused,
+        shownText("morvane::errors", Steps[static_cast<int>(step)]) + ": "
+            + std::string(serverText));
+}
+// A row whose bytes did not come as the server writes them (`where`: the
+// document, see LayoutStore::where).
+inline HostError storeSentDamaged(std::string_view where)
+{
+    return HostError(StoreRefused,
+        fillText(shownText("morvane::errors", "The layout server sent %1 damaged"), {where}));
+}
+inline HostError storeSentDamagedVersion(std::string_view where)
+{
+    return HostError(StoreRefused,
+        fillText(shownText("morvane::errors", "The layout server sent a version of %1 damaged"),
+            {where}));
 }
 // With withDetail, the driver's reason after it.
 inline constexpr CatalogueEntry storeUnreachable {StoreUnreachable,

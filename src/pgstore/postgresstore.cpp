@@ -2,6 +2,7 @@
 
 #include "files/filelayer.h"
 #include "qthost/database.h"
+#include "qthost/serverdeadline.h"
 #include "settings/settings.h"
 
 #include <QAtomicInt>
@@ -12,11 +13,18 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <libpq-fe.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <set>
-#include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +34,9 @@ namespace {
 
 // No row the store takes may hold more: a hostile server must not fill memory.
 constexpr qint64 MaxDocumentBytes = 64 * 1024 * 1024;
+// The largest document whose bytes a store keeps in memory as well as in its
+// cache file (larger ones are read from the file).
+constexpr size_t MaxHeldBytes = 1024 * 1024;
 // How many versions a history answer lists at most.
 constexpr int MaxHistory = 1000;
 
@@ -164,10 +175,73 @@ QString connectionName()
 }
 
 // The SQLSTATEs of a statement the server stopped at the time limit.
-bool timedOut(const QSqlError &error)
+bool timedOut(const QString &code)
 {
-    const QString code = error.nativeErrorCode();
     return code == QLatin1String("57014") || code == QLatin1String("55P03");
+}
+
+std::chrono::milliseconds storeTimeLimit()
+{
+    return std::chrono::milliseconds(std::max(1, settings().queryTimeLimitMs));
+}
+
+using StoreClock = std::chrono::steady_clock;
+
+// Reads what the server sends until a whole result is in (or the connection
+// broke, which PQgetResult then tells); false when `until` passed first.
+bool storeInputUntil(PGconn *conn, StoreClock::time_point until)
+{
+    while (PQisBusy(conn)) {
+        const int socket = PQsocket(conn);
+        if (socket < 0)
+            return true;
+        const auto left
+            = std::chrono::ceil<std::chrono::milliseconds>(until - StoreClock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd wait {socket, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, int(left));
+        if (ready < 0 && errno != EINTR)
+            return true;
+        if (ready > 0 && !PQconsumeInput(conn))
+            return true;
+    }
+    return true;
+}
+
+// Every result of what was sent on `conn`, the last one kept. At the time
+// limit a cancel request goes to the server (from a thread of its own: a
+// server that stopped answering may never take it); when nothing came back
+// after half the limit again, the connection is shut down and `givenUp` set.
+PGresult *storeAnswer(PGconn *conn, bool *givenUp)
+{
+    const auto limit = storeTimeLimit();
+    const auto deadline = StoreClock::now() + limit;
+    PGresult *last = nullptr;
+    bool cancelled = false;
+    for (;;) {
+        if (!storeInputUntil(conn, cancelled ? deadline + limit / 2 : deadline)) {
+            if (cancelled) {
+                PQclear(last);
+                *givenUp = true;
+                ::shutdown(PQsocket(conn), SHUT_RDWR);
+                return nullptr;
+            }
+            cancelled = true;
+            if (PGcancel *cancel = PQgetCancel(conn))
+                std::thread([cancel] {
+                    char why[256];
+                    PQcancel(cancel, why, sizeof why);
+                    PQfreeCancel(cancel);
+                }).detach();
+            continue;
+        }
+        PGresult *next = PQgetResult(conn);
+        if (!next)
+            return last;
+        PQclear(last);
+        last = next;
+    }
 }
 
 std::string readFileText(const fs::path &path, bool *ok)
@@ -365,24 +439,57 @@ std::string PostgresStore::takeNotice()
     return std::exchange(m_notice, {});
 }
 
-HostError PostgresStore::serverError(const QString &what, const QSqlError &error)
+HostError PostgresStore::serverError(
+    errors::StoreStep step, const QString &serverText, bool reachable)
 {
-    // A statement stopped at the time limit, or a connection that no longer
-    // answers, is a server out of reach; anything else is the server's no.
-    bool reachable = !timedOut(error);
-    if (reachable && QSqlDatabase::contains(m_connectionName)) {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        QSqlQuery probe(db);
-        reachable = db.isOpen() && probe.exec(QStringLiteral("SELECT 1"));
-    }
     if (reachable)
-        return errors::storeRefused((what + QStringLiteral(": ") + error.text()).toStdString());
+        return errors::storeRefused(step, serverText.toStdString());
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::database(m_connectionName, false).close();
     m_prepared.clear();
+    m_serverPrepared.clear();
     m_connected = false;
     m_online = false;
-    return errors::withDetail(errors::storeUnreachable(), error.text().toStdString());
+    return errors::withDetail(errors::storeUnreachable(), serverText.trimmed().toStdString());
+}
+
+HostError PostgresStore::serverError(errors::StoreStep step, const QSqlError &error)
+{
+    // A statement stopped at the time limit (by the server, or by the
+    // client's deadline), or a connection that no longer answers, is a server
+    // out of reach; anything else is the server's no.
+    const bool expired = m_step && m_step->expired();
+    bool reachable = !expired && !timedOut(error.nativeErrorCode());
+    if (reachable && QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        reachable = db.isOpen();
+        if (reachable) {
+            const ServerDeadline probeLimit(postgresConnection(db), storeTimeLimit());
+            QSqlQuery probe(db);
+            reachable = probe.exec(QStringLiteral("SELECT 1")) && !probeLimit.expired();
+        }
+    }
+    if (expired)
+        return serverError(step,
+            QString::fromStdString(
+                std::string(errors::serverTimeLimit(settings().queryTimeLimitMs).description())),
+            false);
+    return serverError(step, error.text(), reachable);
+}
+
+template <typename T> T PostgresStore::limited(const std::function<T()> &step)
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return step();
+    const ServerDeadline deadline(
+        postgresConnection(QSqlDatabase::database(m_connectionName, false)), storeTimeLimit());
+    const QScopedValueRollback<const ServerDeadline *> held(m_step, &deadline);
+    T result = step();
+    // A step that came back just as its connection was dropped leaves it of
+    // no further use.
+    if (deadline.dropped() && m_connected)
+        (void)serverError(errors::StoreStep::ReadingLayout, QString(), false);
+    return result;
 }
 
 Result<QSqlDatabase> PostgresStore::connection()
@@ -393,6 +500,7 @@ Result<QSqlDatabase> PostgresStore::connection()
             return db;
     }
     m_prepared.clear();
+    m_serverPrepared.clear();
     m_closed = false;
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
         ? QSqlDatabase::database(m_connectionName, false)
@@ -404,16 +512,34 @@ Result<QSqlDatabase> PostgresStore::connection()
         db.setPort(m_port);
     const int limitMs = std::max(1, settings().queryTimeLimitMs);
     // libpq counts whole seconds and takes 2 as its least; a dead peer on a
-    // TCP connection is noticed by the socket's own limit.
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1;tcp_user_timeout=%2;keepalives=1;"
-                                        "keepalives_idle=%3;keepalives_interval=1;"
-                                        "keepalives_count=3;application_name=morvane")
-                             .arg(std::max(2, (limitMs + 999) / 1000))
-                             .arg(limitMs)
-                             .arg(std::max(1, limitMs / 3000)));
-    if (!db.open()) {
+    // TCP connection is noticed by the socket's own limit. The session's own
+    // limits come with the connection, costing no statement: the server stops
+    // a statement or a wait for a lock at the limit, and a save the store
+    // reports as done is on the server's disk, whatever the server's default.
+    db.setConnectOptions(
+        QStringLiteral("connect_timeout=%1;tcp_user_timeout=%2;keepalives=1;"
+                       "keepalives_idle=%3;keepalives_interval=1;keepalives_count=3;"
+                       "application_name=morvane;options='-c statement_timeout=%2 "
+                       "-c lock_timeout=%2 -c idle_in_transaction_session_timeout=%4 "
+                       "-c synchronous_commit=on -c client_min_messages=warning'")
+            .arg(std::max(2, (limitMs + 999) / 1000))
+            .arg(limitMs)
+            .arg(std::max(1, limitMs / 3000))
+            .arg(limitMs * 4));
+    // Under a limit libpq's connect_timeout cannot hold, a server that does
+    // not answer is found out without blocking first.
+    DatabaseLocation location;
+    location.engine = DatabaseEngine::PostgreSQL;
+    location.user = m_user;
+    location.host = m_host;
+    location.port = m_port;
+    location.name = m_database;
+    const bool silent = connectionStopsAtTheLimit(location, true);
+    if (silent || !db.open()) {
         m_online = false;
-        const QString why = db.lastError().databaseText();
+        const QString why = silent ? QString::fromStdString(std::string(
+                                errors::serverTimeLimit(settings().queryTimeLimitMs).description()))
+                                   : db.lastError().databaseText();
         db.close();
         if (!m_toldOffline) {
             m_toldOffline = true;
@@ -425,19 +551,11 @@ Result<QSqlDatabase> PostgresStore::connection()
         }
         return errors::withDetail(errors::storeUnreachable(), why.trimmed().toStdString());
     }
-    QSqlQuery setup(db);
-    setup.exec(QStringLiteral("SET statement_timeout = %1").arg(limitMs));
-    setup.exec(QStringLiteral("SET lock_timeout = %1").arg(limitMs));
-    setup.exec(QStringLiteral("SET idle_in_transaction_session_timeout = %1").arg(limitMs * 4));
-    // A save the store reports as done is on the server's disk, whatever the
-    // server's default.
-    setup.exec(QStringLiteral("SET synchronous_commit = on"));
-    setup.exec(QStringLiteral("SET client_min_messages = warning"));
     m_connected = true;
     m_online = true;
     m_toldOffline = false;
     if (!m_schemaReady) {
-        if (Status ready = ensureSchema(db); !ready)
+        if (Status ready = limited<Status>([&] { return ensureSchema(db); }); !ready)
             return ready.error();
         m_schemaReady = true;
     }
@@ -452,13 +570,13 @@ Status PostgresStore::ensureSchema(QSqlDatabase &db)
     if (!query.exec(QStringLiteral("SELECT to_regclass('morvane_layouts') IS NOT NULL AND "
                                    "to_regclass('morvane_layout_history') IS NOT NULL"))
         || !query.next())
-        return serverError(QStringLiteral("Reading the layout tables"), query.lastError());
+        return serverError(errors::StoreStep::ReadingTables, query.lastError());
     if (query.value(0).toBool())
         return {};
     // Made once, whichever desk comes first: the others wait on the lock and
     // find the tables.
     if (!db.transaction())
-        return serverError(QStringLiteral("Making the layout tables"), db.lastError());
+        return serverError(errors::StoreStep::MakingTables, db.lastError());
     QSqlQuery make(db);
     bool ok = make.exec(QStringLiteral("SELECT pg_advisory_xact_lock(7283157)"));
     for (const QString &statement : schemaSql().split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
@@ -467,10 +585,10 @@ Status PostgresStore::ensureSchema(QSqlDatabase &db)
     if (!ok) {
         const QSqlError error = make.lastError();
         db.rollback();
-        return serverError(QStringLiteral("Making the layout tables"), error);
+        return serverError(errors::StoreStep::MakingTables, error);
     }
     if (!db.commit())
-        return serverError(QStringLiteral("Making the layout tables"), db.lastError());
+        return serverError(errors::StoreStep::MakingTables, db.lastError());
     return {};
 }
 
@@ -506,8 +624,12 @@ void PostgresStore::cache(const StoreKey &key, const StoredDocument &doc, const 
     // nothing: reads stay cheap.
     const std::vector<std::string> held = metaLines(knownMeta(key));
     if (held.size() == 5 && held[0] == doc.version && held[1] == doc.savedBy
-        && held[2] == doc.savedAt && held[4] == stamp)
+        && held[2] == doc.savedAt && held[4] == stamp) {
+        if (doc.bytes.size() <= MaxHeldBytes)
+            m_heldBytes.try_emplace(file.string(), doc.bytes);
         return;
+    }
+    m_heldBytes.erase(file.string());
     const std::string meta = doc.version + "\n" + doc.savedBy + "\n" + doc.savedAt + "\n"
         + contentVersion(doc.bytes) + "\n" + stamp;
     std::error_code ec;
@@ -516,8 +638,11 @@ void PostgresStore::cache(const StoreKey &key, const StoredDocument &doc, const 
     // The version after the bytes, so that a torn pair never passes for a match.
     if (defaultFileLayer().writeFile(file, doc.bytes, 0600, FileLayer::Permissions::Exact)
         && defaultFileLayer().writeFile(
-            cacheFile(key, ".version"), meta, 0600, FileLayer::Permissions::Exact))
+            cacheFile(key, ".version"), meta, 0600, FileLayer::Permissions::Exact)) {
         m_cachedMeta[file.string()] = meta;
+        if (doc.bytes.size() <= MaxHeldBytes)
+            m_heldBytes[file.string()] = doc.bytes;
+    }
 }
 
 Result<StoredDocument> PostgresStore::cached(const StoreKey &key)
@@ -552,29 +677,74 @@ Result<StoredDocument> PostgresStore::cached(const StoreKey &key)
 }
 
 Result<QSqlQuery *> PostgresStore::select(
-    const QString &sql, const std::function<void(QSqlQuery &)> &bind, const QString &what)
+    const QString &sql, const std::function<void(QSqlQuery &)> &bind, errors::StoreStep step)
 {
     Result<QSqlDatabase> db = connection();
     if (!db)
         return db.error();
-    // Prepared once per connection: a read is then one round trip.
-    std::unique_ptr<QSqlQuery> &query = m_prepared[sql];
-    if (!query) {
-        query = std::make_unique<QSqlQuery>(*db);
-        if (!query->prepare(sql)) {
-            HostError error = serverError(what, query->lastError());
+    return limited<Result<QSqlQuery *>>([&]() -> Result<QSqlQuery *> {
+        // Prepared once per connection.
+        std::unique_ptr<QSqlQuery> &query = m_prepared[sql];
+        if (!query) {
+            query = std::make_unique<QSqlQuery>(*db);
+            if (!query->prepare(sql)) {
+                HostError error = serverError(step, query->lastError());
+                m_prepared.erase(sql);
+                return error;
+            }
+        }
+        query->finish();
+        bind(*query);
+        if (!query->exec()) {
+            HostError error = serverError(step, query->lastError());
             m_prepared.erase(sql);
             return error;
         }
+        return query.get();
+    });
+}
+
+Result<PostgresStore::ServerRows> PostgresStore::runPrepared(const char *name, const QString &sql,
+    const std::vector<const std::string *> &values, errors::StoreStep step)
+{
+    Result<QSqlDatabase> db = connection();
+    if (!db)
+        return db.error();
+    PGconn *conn = postgresConnection(*db);
+    if (!conn)
+        return serverError(step, QString(), false);
+    bool givenUp = false;
+    auto failed = [&](const PGresult *result) {
+        const QString code
+            = result ? QString::fromUtf8(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
+        const QString text = givenUp
+            ? QString::fromStdString(
+                std::string(errors::serverTimeLimit(settings().queryTimeLimitMs).description()))
+            : QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn))
+                  .trimmed();
+        return serverError(
+            step, text, !givenUp && PQstatus(conn) == CONNECTION_OK && !timedOut(code));
+    };
+    if (!m_serverPrepared.count(name)) {
+        const QByteArray text = sql.toUtf8();
+        ServerRows made(nullptr, &PQclear);
+        if (PQsendPrepare(conn, name, text.constData(), int(values.size()), nullptr))
+            made.reset(storeAnswer(conn, &givenUp));
+        if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK)
+            return failed(made.get());
+        m_serverPrepared.insert(name);
     }
-    query->finish();
-    bind(*query);
-    if (!query->exec()) {
-        HostError error = serverError(what, query->lastError());
-        m_prepared.erase(sql);
-        return error;
-    }
-    return query.get();
+    std::vector<const char *> texts;
+    texts.reserve(values.size());
+    for (const std::string *value : values)
+        texts.push_back(value ? value->c_str() : nullptr);
+    ServerRows rows(nullptr, &PQclear);
+    if (PQsendQueryPrepared(
+            conn, name, int(texts.size()), texts.data(), nullptr, nullptr, /*binary*/ 1))
+        rows.reset(storeAnswer(conn, &givenUp));
+    if (!rows || PQresultStatus(rows.get()) != PGRES_TUPLES_OK)
+        return failed(rows.get());
+    return rows;
 }
 
 Result<StoredDocument> PostgresStore::read(const StoreKey &key)
@@ -588,52 +758,61 @@ Result<StoredDocument> PostgresStore::read(const StoreKey &key)
     const std::vector<std::string> held
         = cacheable ? metaLines(knownMeta(key)) : std::vector<std::string>();
     const bool holding = held.size() == 5 && !held[4].empty();
+    // Binary results: the bytes come as they are, text as its UTF-8.
     static const QString sql
-        = QStringLiteral("SELECT version, CASE WHEN version = ? AND extract(epoch FROM "
-                         "saved_at)::text = ? THEN NULL ELSE %1 END, saved_by, %2, "
-                         "octet_length(content) <= %3, extract(epoch FROM saved_at)::text "
-                         "FROM morvane_layouts WHERE %4")
-              .arg(contentColumn(), SavedAt)
+        = QStringLiteral("SELECT version::text, CASE WHEN version::text = $1 AND extract(epoch "
+                         "FROM saved_at)::text = $2 OR octet_length(content) > %1 THEN NULL "
+                         "ELSE content END, saved_by, %2, octet_length(content) <= %1, "
+                         "extract(epoch FROM saved_at)::text FROM morvane_layouts WHERE "
+                         "application = $3 AND base_name = $4 AND kind = $5 AND layer = $6 AND "
+                         "owner = $7")
               .arg(MaxDocumentBytes)
-              .arg(KeyMatch);
-    Result<QSqlQuery *> query = select(
-        sql,
-        [&](QSqlQuery &q) {
-            q.addBindValue(holding ? QVariant(qs(held[0])) : QVariant());
-            q.addBindValue(holding ? QVariant(qs(held[4])) : QVariant());
-            bindKey(q, m_application, key, ownerOf(key));
-        },
-        QStringLiteral("Reading a layout"));
-    if (!query) {
-        if (query.error().number() == errors::StoreUnreachable)
+              .arg(SavedAt);
+    const std::string kind(kindText(key.kind)), layer(layerText(key.layer)), owner = ownerOf(key);
+    Result<ServerRows> found = runPrepared("morvane_read_layout", sql,
+        {holding ? &held[0] : nullptr, holding ? &held[4] : nullptr, &m_application, &key.name,
+            &kind, &layer, &owner},
+        errors::StoreStep::ReadingLayout);
+    if (!found) {
+        if (found.error().number() == errors::StoreUnreachable)
             return cached(key);
-        return query.error();
+        return found.error();
     }
-    QSqlQuery &row = **query;
-    if (!row.next())
+    const PGresult *rows = found->get();
+    if (PQntuples(rows) == 0)
         return errors::withDetail(errors::fileNotFound(), where(key));
-    if (!row.value(4).toBool())
+    if (PQnfields(rows) != 6)
+        return errors::storeSentDamaged(where(key));
+    auto column
+        = [&](int c) { return std::string(PQgetvalue(rows, 0, c), PQgetlength(rows, 0, c)); };
+    // What a hostile server sends is held to the same bounds as what the
+    // statement asks for.
+    if (PQgetlength(rows, 0, 4) != 1 || PQgetvalue(rows, 0, 4)[0] == 0
+        || PQgetlength(rows, 0, 1) > MaxDocumentBytes)
         return errors::tooLargeToRead(where(key));
-    if (row.isNull(1)) {
-        row.finish();
-        bool ok = false;
-        std::string bytes = holding ? readFileText(cacheFile(key, ""), &ok) : std::string();
-        if (ok)
-            return StoredDocument {std::move(bytes), held[0], held[1], held[2]};
-        // The cache lost its bytes: forget what it said it held, and ask again.
+    if (PQgetisnull(rows, 0, 1)) {
         if (!holding)
-            return errors::storeRefused("The layout server sent " + where(key) + " damaged");
-        m_cachedMeta[cacheFile(key, "").string()] = "-";
+            return errors::storeSentDamaged(where(key));
+        // The bytes this desk holds: in memory once read, else from the cache
+        // file, whose content must still be what its version file names.
+        const std::string file = cacheFile(key, "").string();
+        if (auto kept = m_heldBytes.find(file); kept != m_heldBytes.end())
+            return StoredDocument {kept->second, held[0], held[1], held[2]};
+        bool ok = false;
+        std::string bytes = readFileText(file, &ok);
+        if (ok && contentVersion(bytes) == held[3]) {
+            if (bytes.size() <= MaxHeldBytes)
+                m_heldBytes[file] = bytes;
+            return StoredDocument {std::move(bytes), held[0], held[1], held[2]};
+        }
+        // The cache lost its bytes: forget what it said it held, and ask again.
+        m_cachedMeta[file] = "-";
         return read(key);
     }
-    std::optional<StoredDocument> doc = documentOf(row);
-    const std::string stamp = text(row.value(5));
-    row.finish();
-    if (!doc)
-        return errors::storeRefused("The layout server sent " + where(key) + " damaged");
+    StoredDocument doc {column(1), column(0), column(2), column(3)};
     if (cacheable)
-        cache(key, *doc, stamp);
-    return *std::move(doc);
+        cache(key, doc, column(5));
+    return doc;
 }
 
 Status PostgresStore::checkReadable(const StoreKey &key)
@@ -649,10 +828,10 @@ Result<std::string> PostgresStore::writeOnServer(
     const std::string owner = ownerOf(key);
     const QByteArray content(bytes.data(), qsizetype(bytes.size()));
     if (!db.transaction())
-        return serverError(QStringLiteral("Saving a layout"), db.lastError());
-    auto fail = [&](const QString &what, const QSqlError &error) -> HostError {
+        return serverError(errors::StoreStep::SavingLayout, db.lastError());
+    auto fail = [&](errors::StoreStep step, const QSqlError &error) -> HostError {
         db.rollback();
-        return serverError(what, error);
+        return serverError(step, error);
     };
     QSqlQuery current(db);
     current.prepare(QStringLiteral("SELECT version, saved_by, %1 FROM morvane_layouts WHERE %2 "
@@ -660,7 +839,7 @@ Result<std::string> PostgresStore::writeOnServer(
                         .arg(SavedAt, KeyMatch));
     bindKey(current, m_application, key, owner);
     if (!current.exec())
-        return fail(QStringLiteral("Saving a layout"), current.lastError());
+        return fail(errors::StoreStep::SavingLayout, current.lastError());
     const bool exists = current.next();
     StoredDocument now;
     if (exists)
@@ -686,7 +865,7 @@ Result<std::string> PostgresStore::writeOnServer(
         change.addBindValue(content);
     }
     if (!change.exec())
-        return fail(QStringLiteral("Saving a layout"), change.lastError());
+        return fail(errors::StoreStep::SavingLayout, change.lastError());
     if (!change.next()) {
         // Another desk made the row between our look and our insert.
         db.rollback();
@@ -704,10 +883,10 @@ Result<std::string> PostgresStore::writeOnServer(
         history.addBindValue(change.value(0));
         history.addBindValue(content);
         if (!history.exec())
-            return fail(QStringLiteral("Saving a layout's history"), history.lastError());
+            return fail(errors::StoreStep::SavingHistory, history.lastError());
     }
     if (!db.commit())
-        return serverError(QStringLiteral("Saving a layout"), db.lastError());
+        return serverError(errors::StoreStep::SavingLayout, db.lastError());
     return version;
 }
 
@@ -741,7 +920,9 @@ Result<std::string> PostgresStore::write(
     if (qint64(bytes.size()) > MaxDocumentBytes)
         return errors::tooLargeToSave(where(key));
     Result<QSqlDatabase> db = connection();
-    Result<std::string> written = db ? writeOnServer(*db, key, bytes, base) : db.error();
+    Result<std::string> written = db
+        ? limited<Result<std::string>>([&] { return writeOnServer(*db, key, bytes, base); })
+        : db.error();
     if (written || written.error().number() != errors::StoreUnreachable)
         return written;
     if (workingCopy(key.kind)) {
@@ -766,46 +947,48 @@ Status PostgresStore::remove(const StoreKey &key, const BaseVersion &base)
     Result<QSqlDatabase> db = connection();
     if (!db)
         return db.error();
-    const std::string owner = ownerOf(key);
-    if (!db->transaction())
-        return serverError(QStringLiteral("Deleting a layout"), db->lastError());
-    QSqlQuery gone(*db);
-    gone.prepare(QStringLiteral("DELETE FROM morvane_layouts WHERE %1 RETURNING version, "
-                                "saved_by, %2")
-                     .arg(KeyMatch, SavedAt));
-    bindKey(gone, m_application, key, owner);
-    if (!gone.exec()) {
-        const QSqlError error = gone.lastError();
-        db->rollback();
-        return serverError(QStringLiteral("Deleting a layout"), error);
-    }
-    if (!gone.next()) {
-        db->rollback();
-        if (base.checked && !base.version.empty())
-            return conflictError(key, {});
-        return errors::withDetail(errors::fileNotFound(), where(key));
-    }
-    if (base.checked && text(gone.value(0)) != base.version) {
-        StoredDocument now {{}, text(gone.value(0)), text(gone.value(1)), text(gone.value(2))};
-        db->rollback();
-        return conflictError(key, now);
-    }
-    if (historyKept(key.kind)) {
-        QSqlQuery history(*db);
-        history.prepare(QStringLiteral("INSERT INTO morvane_layout_history (%1, version) "
-                                       "VALUES (?, ?, ?, ?, ?, ?)")
-                            .arg(KeyColumns));
-        bindKey(history, m_application, key, owner);
-        history.addBindValue(gone.value(0).toLongLong() + 1);
-        if (!history.exec()) {
-            const QSqlError error = history.lastError();
+    return limited<Status>([&]() -> Status {
+        const std::string owner = ownerOf(key);
+        if (!db->transaction())
+            return serverError(errors::StoreStep::DeletingLayout, db->lastError());
+        QSqlQuery gone(*db);
+        gone.prepare(QStringLiteral("DELETE FROM morvane_layouts WHERE %1 RETURNING version, "
+                                    "saved_by, %2")
+                         .arg(KeyMatch, SavedAt));
+        bindKey(gone, m_application, key, owner);
+        if (!gone.exec()) {
+            const QSqlError error = gone.lastError();
             db->rollback();
-            return serverError(QStringLiteral("Deleting a layout"), error);
+            return serverError(errors::StoreStep::DeletingLayout, error);
         }
-    }
-    if (!db->commit())
-        return serverError(QStringLiteral("Deleting a layout"), db->lastError());
-    return {};
+        if (!gone.next()) {
+            db->rollback();
+            if (base.checked && !base.version.empty())
+                return conflictError(key, {});
+            return errors::withDetail(errors::fileNotFound(), where(key));
+        }
+        if (base.checked && text(gone.value(0)) != base.version) {
+            StoredDocument now {{}, text(gone.value(0)), text(gone.value(1)), text(gone.value(2))};
+            db->rollback();
+            return conflictError(key, now);
+        }
+        if (historyKept(key.kind)) {
+            QSqlQuery history(*db);
+            history.prepare(QStringLiteral("INSERT INTO morvane_layout_history (%1, version) "
+                                           "VALUES (?, ?, ?, ?, ?, ?)")
+                                .arg(KeyColumns));
+            bindKey(history, m_application, key, owner);
+            history.addBindValue(gone.value(0).toLongLong() + 1);
+            if (!history.exec()) {
+                const QSqlError error = history.lastError();
+                db->rollback();
+                return serverError(errors::StoreStep::DeletingLayout, error);
+            }
+        }
+        if (!db->commit())
+            return serverError(errors::StoreStep::DeletingLayout, db->lastError());
+        return {};
+    });
 }
 
 Result<std::vector<StoreEntry>> PostgresStore::list()
@@ -817,7 +1000,7 @@ Result<std::vector<StoreEntry>> PostgresStore::list()
                        "LIMIT 100000")
             .arg(SavedAt),
         [&](QSqlQuery &q) { q.addBindValue(qs(m_application)); },
-        QStringLiteral("Listing the layouts"));
+        errors::StoreStep::ListingLayouts);
     if (!found)
         return found.error();
     QSqlQuery &query = **found;
@@ -848,7 +1031,7 @@ Result<std::vector<StoredDocument>> PostgresStore::history(const StoreKey &key)
             .arg(contentColumn(), SavedAt, KeyMatch)
             .arg(MaxHistory),
         [&](QSqlQuery &q) { bindKey(q, m_application, key, ownerOf(key)); },
-        QStringLiteral("Reading a layout's history"));
+        errors::StoreStep::ReadingHistory);
     if (!found)
         return found.error();
     QSqlQuery &query = **found;
@@ -856,8 +1039,7 @@ Result<std::vector<StoredDocument>> PostgresStore::history(const StoreKey &key)
     while (query.next()) {
         std::optional<StoredDocument> doc = documentOf(query);
         if (!doc)
-            return errors::storeRefused(
-                "The layout server sent a version of " + where(key) + " damaged");
+            return errors::storeSentDamagedVersion(where(key));
         if (query.value(4).toBool())
             doc->version += " (deleted)";
         versions.push_back(*std::move(doc));
@@ -921,7 +1103,8 @@ Result<int> PostgresStore::retryPending()
         }
         const BaseVersion base
             = baseText[0] == '=' ? BaseVersion::of(baseText.substr(1)) : BaseVersion::any();
-        Result<std::string> sent = writeOnServer(*db, key, bytes, base);
+        Result<std::string> sent
+            = limited<Result<std::string>>([&] { return writeOnServer(*db, key, bytes, base); });
         if (sent) {
             std::error_code ec;
             fs::remove(file, ec);

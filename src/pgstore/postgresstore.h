@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostmodel/errorcatalogue.h"
 #include "store/filesstore.h"
 #include "store/layoutstore.h"
 
@@ -11,14 +12,19 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 class QSqlDatabase;
 class QSqlQuery;
 class QSqlError;
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
 
 namespace morvane {
+
+class ServerDeadline;
 
 // Layouts kept on the application's PostgreSQL server, so that every desk
 // reads and saves the same ones. Each document is one row of
@@ -86,11 +92,24 @@ private:
     static void closeOpenStores();
     PostgresStore(Options options, QString user, QString host, int port, QString database);
     Result<QSqlDatabase> connection();
-    HostError serverError(const QString &what, const QSqlError &error);
+    // The error of a step the server refused, or, for a server that did not
+    // answer (`reachable` false), the connection closed and the server out of
+    // reach.
+    HostError serverError(errors::StoreStep step, const QString &serverText, bool reachable);
+    HostError serverError(errors::StoreStep step, const QSqlError &error);
     Status ensureSchema(QSqlDatabase &db);
+    // Runs `step` on the connection held to the time limit: when the server
+    // did not answer in time, its failure is the server out of reach.
+    template <typename T> T limited(const std::function<T()> &step);
     // Runs one read on the server with the values `bind` adds.
     Result<QSqlQuery *> select(
-        const QString &sql, const std::function<void(QSqlQuery &)> &bind, const QString &what);
+        const QString &sql, const std::function<void(QSqlQuery &)> &bind, errors::StoreStep step);
+    // Runs the statement `name` (prepared from `sql` once per connection)
+    // straight through libpq with text parameters (null where absent) and
+    // binary results, every wait bounded by the time limit: one round trip.
+    using ServerRows = std::unique_ptr<PGresult, void (*)(PGresult *)>;
+    Result<ServerRows> runPrepared(const char *name, const QString &sql,
+        const std::vector<const std::string *> &values, errors::StoreStep step);
     std::string ownerOf(const StoreKey &key) const;
     std::filesystem::path cacheFile(const StoreKey &key, std::string_view suffix) const;
     // Keeps a read document in this desk's cache; `stamp` is the server's
@@ -117,7 +136,10 @@ private:
     bool m_closed = false;
     std::string m_notice;
     std::map<std::string, std::string> m_cachedMeta; // what each cache file holds
+    std::map<std::string, std::string> m_heldBytes; // and its bytes, once read (small ones)
     std::map<QString, std::unique_ptr<QSqlQuery>> m_prepared; // by their SQL
+    std::set<std::string> m_serverPrepared; // runPrepared's statements on this connection
+    const ServerDeadline *m_step = nullptr; // the limit of the step under way
     FilesStore m_local; // this desk's defaults
 };
 

@@ -80,11 +80,44 @@ int connectTimeoutSeconds()
     return std::max(2, (settings().queryTimeLimitMs + 999) / 1000);
 }
 
+// Servers that did not answer a moment ago: the other data controls of a
+// form that name one wait for it once, not once each. A server stays here
+// for one time limit after the failed attempt.
+struct Unreachable
+{
+    DatabaseServer server;
+    std::chrono::steady_clock::time_point until;
+    HostError why;
+};
+
+std::vector<Unreachable> &unreachableServers()
+{
+    static std::vector<Unreachable> servers;
+    return servers;
+}
+
+std::optional<HostError> unreachableReason(const DatabaseServer &server)
+{
+    auto &servers = unreachableServers();
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(servers, [now](const Unreachable &u) { return u.until <= now; });
+    for (const Unreachable &u : servers)
+        if (u.server == server)
+            return u.why;
+    return std::nullopt;
+}
+
+QString uniqueConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("morvane-database-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
 // libpq waits at least two seconds for a server that does not answer, since
-// connect_timeout takes no less; under a shorter time limit the server is
-// first tried without blocking, and given up at the limit. A server that
-// answers, or refuses at once, is then connected to (or reported) by Qt's
-// driver as always. Whether the attempt was stopped at the limit.
+// connect_timeout takes no less; a server that answers, or refuses at once,
+// is then connected to (or reported) by Qt's driver as always.
 bool connectionStopsAtTheLimit(const DatabaseLocation &location, bool allowed)
 {
     const auto limit = timeLimit();
@@ -135,41 +168,6 @@ bool connectionStopsAtTheLimit(const DatabaseLocation &location, bool allowed)
     PQfinish(connection);
     return stopped;
 }
-
-// Servers that did not answer a moment ago: the other data controls of a
-// form that name one wait for it once, not once each. A server stays here
-// for one time limit after the failed attempt.
-struct Unreachable
-{
-    DatabaseServer server;
-    std::chrono::steady_clock::time_point until;
-    HostError why;
-};
-
-std::vector<Unreachable> &unreachableServers()
-{
-    static std::vector<Unreachable> servers;
-    return servers;
-}
-
-std::optional<HostError> unreachableReason(const DatabaseServer &server)
-{
-    auto &servers = unreachableServers();
-    const auto now = std::chrono::steady_clock::now();
-    std::erase_if(servers, [now](const Unreachable &u) { return u.until <= now; });
-    for (const Unreachable &u : servers)
-        if (u.server == server)
-            return u.why;
-    return std::nullopt;
-}
-
-QString uniqueConnectionName()
-{
-    static QAtomicInteger<quint64> counter;
-    return QStringLiteral("morvane-database-%1").arg(counter.fetchAndAddRelaxed(1));
-}
-
-} // namespace
 
 Result<DatabaseLocation> DatabaseLocation::parse(const QString &databaseName)
 {

@@ -46,6 +46,12 @@ struct DatabaseLocation
 // Fails as DatabaseLocation::parse does; an SQLite file allows nothing.
 Status allowDatabase(const QString &databaseName);
 
+// Under a time limit below two seconds, which libpq's connect_timeout cannot
+// hold, tries the server without blocking first: true when the attempt was
+// stopped at the limit (the server does not answer). `allowed`: whether
+// PGPASSWORD may go to the server.
+bool connectionStopsAtTheLimit(const DatabaseLocation &location, bool allowed);
+
 class ServerDeadline;
 
 // The records of a RecordSource, read one by one as they are reached.

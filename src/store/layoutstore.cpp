@@ -131,25 +131,8 @@ std::string contentVersion(std::string_view bytes)
 
 HostError conflictError(const StoreKey &key, const StoredDocument &current)
 {
-    // Told in the user's language, a sentence whose parts are left out where
-    // the store does not know them.
-    const std::string layout = fillText(key.layer == StoreLayer::Personal
-            ? shownText("morvane::LayoutStore", "Your own layout of \"%1\"")
-            : shownText("morvane::LayoutStore", "The layout \"%1\""),
-        {key.name});
-    const std::string at = current.savedAt.empty()
-        ? std::string()
-        : fillText(shownText("morvane::LayoutStore", " at %1 UTC"), {current.savedAt});
-    if (current.version.empty())
-        return errors::storeConflict(
-            fillText(shownText("morvane::LayoutStore", "%1 was deleted%2 after this save began"),
-                {layout, at}));
-    const std::string by = current.savedBy.empty()
-        ? std::string()
-        : fillText(shownText("morvane::LayoutStore", " by %1"), {current.savedBy});
-    return errors::storeConflict(
-        fillText(shownText("morvane::LayoutStore", "%1 was saved%2%3 after this save began"),
-            {layout, by, at}));
+    return errors::storeConflict(key.name, key.layer == StoreLayer::Personal,
+        current.version.empty(), current.savedBy, current.savedAt);
 }
 
 std::string currentUserName()

@@ -15,6 +15,7 @@
 #include "support/recordingindicator.h"
 #include "support/testpostgres.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -397,6 +398,83 @@ TEST_F(PostgreSQLStoreTest, ServerStoppedInTheMiddleOfASave)
     ASSERT_TRUE(history);
     ASSERT_EQ(history->size(), 2u);
     EXPECT_EQ((*history)[1].bytes, Layout);
+}
+
+// A server that stops answering (its processes paused, as a hung machine's
+// are) over the unix socket, where the socket's own time limit does not
+// apply: a read on a warm connection, a save, and a desk that connects
+// anew each give up within twice the limit, from the cache or as a pending
+// save, and the store reaches the server again once it answers.
+TEST_F(PostgreSQLStoreTest, APausedServerIsGivenUpWithinTwiceTheLimit)
+{
+    constexpr int LimitMs = 1000;
+    const int oldLimit = settings().queryTimeLimitMs;
+    settings().queryTimeLimitMs = LimitMs;
+    const StoreKey key = StoreKey::layout("Orders");
+    struct Timed
+    {
+        const char *step;
+        qint64 ms;
+        bool ok;
+        std::string bytes;
+    };
+    // The store lives on one thread (Qt's connections belong to theirs); the
+    // test's thread only watches, so that a wait that never ends is caught.
+    std::string setupFailure;
+    auto steps = std::async(std::launch::async, [&] {
+        std::vector<Timed> timed;
+        auto warm = desk("warm");
+        auto cold = desk("cold");
+        if (!warm || !cold || !warm->write(key, Layout, BaseVersion::absent()) || !warm->read(key)
+            || !cold->read(key)) {
+            setupFailure = "the desks could not save and read";
+            return timed;
+        }
+        cold.reset(); // its cache stays; its connection goes
+        if (!server->pause()) {
+            setupFailure = "the server could not be paused";
+            return timed;
+        }
+        auto time = [&](const char *step, auto &&call) {
+            QElapsedTimer clock;
+            clock.start();
+            auto [ok, bytes] = call();
+            timed.push_back({step, clock.elapsed(), ok, bytes});
+        };
+        time("a read on a warm connection", [&] {
+            Result<StoredDocument> doc = warm->read(key);
+            return std::pair(bool(doc), doc ? doc->bytes : std::string());
+        });
+        time("a save on a warm connection", [&] {
+            Result<std::string> saved = warm->write(key, "mine\r\n", BaseVersion::any());
+            return std::pair(!saved && saved.error().number() == errors::StoreUnreachable,
+                warm->pendingFiles().empty() ? std::string() : readBytes(warm->pendingFiles()[0]));
+        });
+        time("a read of a desk that connects anew", [&] {
+            auto again = desk("cold");
+            Result<StoredDocument> doc = again ? again->read(key) : HostError(1, "no store");
+            return std::pair(bool(doc), doc ? doc->bytes : std::string());
+        });
+        server->resume();
+        time("a read once the server answers", [&] {
+            Result<StoredDocument> doc = warm->read(key);
+            return std::pair(bool(doc) && warm->online(), doc ? doc->bytes : std::string());
+        });
+        return timed;
+    });
+    if (steps.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+        ADD_FAILURE() << "a call on the paused server did not come back in 30 s";
+    server->resume();
+    const std::vector<Timed> timed = steps.get();
+    settings().queryTimeLimitMs = oldLimit;
+    const std::vector<std::string> expected {Layout, "mine\r\n", Layout, "mine\r\n"};
+    ASSERT_EQ(timed.size(), expected.size()) << setupFailure;
+    for (size_t i = 0; i < timed.size(); ++i) {
+        SCOPED_TRACE(timed[i].step);
+        EXPECT_TRUE(timed[i].ok);
+        EXPECT_LT(timed[i].ms, 2 * LimitMs);
+        EXPECT_EQ(timed[i].bytes, expected[i]);
+    }
 }
 
 // A pending save that meets a newer version when it is sent stays pending

@@ -4,12 +4,14 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -257,6 +259,50 @@ bool TestPostgres::restart()
     if (!m_running)
         m_running = runServer(m_root + "/setup.log");
     return m_running;
+}
+
+bool TestPostgres::signalAll(int signal) const
+{
+    // The postmaster's pid is the first line of its pid file; its children
+    // are the processes whose parent it is.
+    std::ifstream pidFile(m_root + "/data/postmaster.pid");
+    pid_t postmaster = 0;
+    if (!(pidFile >> postmaster) || postmaster <= 0)
+        return false;
+    std::vector<pid_t> pids {postmaster};
+    std::error_code ec;
+    for (const auto &entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit))
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid ...: the command may hold spaces and parentheses.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        pid_t parent = 0;
+        if (rest >> state >> parent && parent == postmaster)
+            pids.push_back(pid_t(std::stoi(name)));
+    }
+    // A backend that ended since the look (a psql session's) is no failure.
+    bool ok = true;
+    for (pid_t pid : pids)
+        ok = (::kill(pid, signal) == 0 || (errno == ESRCH && pid != postmaster)) && ok;
+    return ok;
+}
+
+bool TestPostgres::pause()
+{
+    return m_running && signalAll(SIGSTOP);
+}
+
+bool TestPostgres::resume()
+{
+    return m_running && signalAll(SIGCONT);
 }
 
 TestPostgres::~TestPostgres()

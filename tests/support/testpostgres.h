@@ -41,11 +41,17 @@ public:
     // starts it again on the same port and data; true when done.
     bool stop();
     bool restart();
+    // Pauses the postmaster and every process of the server (SIGSTOP), as a
+    // machine that hangs would, and lets them go on again (SIGCONT); true
+    // when each process was signalled.
+    bool pause();
+    bool resume();
 
 private:
     TestPostgres() = default;
     bool start(std::string *why);
     bool runServer(const std::string &log);
+    bool signalAll(int signal) const;
 
     std::string m_binDir;
     std::string m_root;
