@@ -224,11 +224,56 @@ void FocusOrder::arrange(QWidget *form, const std::vector<std::unique_ptr<QtHost
     }
     // Position by position from the first: each move only shifts controls
     // after the positions already right.
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = arrangeAlong(form, order);
+    for (; i < n; ++i) {
         const int current = indexOf(form, controls, order[i]);
         if (current >= 0 && size_t(current) != i)
             (void)move(form, order[i], current, int(i));
     }
+}
+
+size_t FocusOrder::arrangeAlong(QWidget *form, const std::vector<QWidget *> &order)
+{
+    // Where no control of the chain holds another, a move carries no other
+    // control with it, so the positions before it stay right and whether a
+    // control stands where it should is told by the control before it: no
+    // reading of the whole chain after each move, which made a file of many
+    // TabIndex lines take time by the square of the form's controls.
+    std::unordered_set<QWidget *> inChain(chain.begin(), chain.end());
+    for (QWidget *x : chain) {
+        for (QWidget *p = x->parentWidget(); p && p != form; p = p->parentWidget()) {
+            if (inChain.count(p))
+                return 0;
+        }
+    }
+    const size_t limit = form->findChildren<QWidget *>().size() + 2;
+    // The next control of the chain after x in Qt's ring; null at the form.
+    auto nextControl = [&](QWidget *x) -> QWidget * {
+        x = x->nextInFocusChain();
+        for (size_t guard = 0; x && x != form && guard < limit; ++guard) {
+            if (inChain.count(x))
+                return x;
+            x = x->nextInFocusChain();
+        }
+        return nullptr;
+    };
+    const size_t n = order.size();
+    for (size_t i = 0; i < n; ++i) {
+        QWidget *before = i > 0 ? order[i - 1] : form;
+        QWidget *w = order[i];
+        if (nextControl(before) == w)
+            continue;
+        if (i > 0)
+            QWidget::setTabOrder(before, w);
+        else
+            putFirst(form, w);
+        chain.clear();
+        position.clear();
+        // Not where it should be after all: the chain is read again from here.
+        if (nextControl(before) != w)
+            return i + 1;
+    }
+    return n;
 }
 
 void FocusOrder::followLayout(

@@ -42,6 +42,10 @@ struct FocusOrder
     // the order they come in. A later entry for the same widget wins.
     void arrange(QWidget *form, const std::vector<std::unique_ptr<QtHostControl>> &controls,
         const std::vector<std::pair<QWidget *, int>> &wanted);
+    // The moves of arrange made along `order`, the whole chain as it is to
+    // be, while each leaves the positions before it as they were; the first
+    // position that arrange must still check.
+    size_t arrangeAlong(QWidget *form, const std::vector<QWidget *> &order);
     // After w moved in its layout: the controls of that layout that take the
     // focus follow one another in the order the layout shows them, from
     // where the first of them was in the chain.
