@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace morvane::detail {
 
 void settle(QtHostForm::Private &f)
@@ -14,7 +16,7 @@ void settle(QtHostForm::Private &f)
     if (f.settled || f.holdSettling || !f.widget)
         return;
     f.prune();
-    if (f.changed) {
+    if (f.changed && !f.changed->everything) {
         // Only the changed controls, and the layouts from their containers
         // up as far as what they ask for changed, run again.
         for (const QPointer<QWidget> &w : f.changed->widgets) {
@@ -45,7 +47,9 @@ void settle(QtHostForm::Private &f)
 void unsettle(QtHostForm::Private &f)
 {
     f.settled = false;
-    f.changed.reset();
+    // The controls changed so far are kept only so that this can be taken back.
+    if (f.changed)
+        f.changed->everything = true;
 }
 
 void unsettle(QtHostForm::Private &f, QWidget *w, bool placementOnly)
@@ -53,7 +57,8 @@ void unsettle(QtHostForm::Private &f, QWidget *w, bool placementOnly)
     // After a change to the form (but for its size) or to another window,
     // or one made while the form was not settled, anything may have moved.
     const bool formPlaced = w == f.widget && placementOnly;
-    if (!w || (w->isWindow() && !formPlaced) || !(f.settled || f.changed)) {
+    if (!w || (w->isWindow() && !formPlaced)
+        || !(f.settled || (f.changed && !f.changed->everything))) {
         unsettle(f);
         return;
     }
@@ -64,6 +69,34 @@ void unsettle(QtHostForm::Private &f, QWidget *w, bool placementOnly)
     else
         f.changed->add(w, f.widget);
     f.settled = false;
+}
+
+SettlingMark::SettlingMark(const QtHostForm::Private &f)
+    : settled(f.settled)
+    , changed(f.changed.get())
+    , everything(f.changed && f.changed->everything)
+    , widgets(f.changed ? f.changed->widgets.size() : 0)
+    , containers(f.changed ? f.changed->containers.size() : 0)
+{
+}
+
+void takeBackUnsettle(QtHostForm::Private &f, const SettlingMark &was)
+{
+    if (was.settled || !was.changed) {
+        f.settled = was.settled;
+        f.changed.reset();
+    } else if (f.changed.get() == was.changed) {
+        // Only added to since: what was added goes.
+        auto &widgets = f.changed->widgets;
+        auto &containers = f.changed->containers;
+        widgets.erase(
+            widgets.begin() + std::ptrdiff_t(std::min(was.widgets, widgets.size())), widgets.end());
+        containers.erase(
+            containers.begin() + std::ptrdiff_t(std::min(was.containers, containers.size())),
+            containers.end());
+        f.changed->everything = was.everything;
+        f.settled = false;
+    }
 }
 
 } // namespace morvane::detail

@@ -5,9 +5,13 @@
 
 #include "qthost/qthostform.h"
 
+#include <cstddef>
+
 class QWidget;
 
 namespace morvane::detail {
+
+struct ChangedControls;
 
 // Polishes the form and runs its layouts at its own size, shown or not,
 // when anything changed through the adapter since the last time.
@@ -16,5 +20,20 @@ void settle(QtHostForm::Private &form);
 // only those of changed controls (w's own and its container's).
 void unsettle(QtHostForm::Private &form);
 void unsettle(QtHostForm::Private &form, QWidget *w, bool placementOnly = false);
+
+// How far the form is settled at one moment, so that the unsettling of a
+// change that came to nothing (a value set to the one it had) is taken
+// back: the layouts need not run again for it.
+struct SettlingMark
+{
+    bool settled = false;
+    const ChangedControls *changed = nullptr;
+    bool everything = false;
+    size_t widgets = 0, containers = 0;
+    explicit SettlingMark(const QtHostForm::Private &form);
+    bool operator==(const SettlingMark &) const = default;
+};
+// Back to `was`, where what was added since can be told apart.
+void takeBackUnsettle(QtHostForm::Private &form, const SettlingMark &was);
 
 } // namespace morvane::detail

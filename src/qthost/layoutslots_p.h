@@ -48,6 +48,9 @@ struct ChangedControls
 {
     std::vector<QPointer<QWidget>> widgets;
     std::vector<std::pair<QPointer<QWidget>, LayoutNeeds>> containers;
+    // Anything may have moved since (a change to the form itself): the
+    // whole form is laid out again, and nothing more is listed.
+    bool everything = false;
     // Before w, a control inside the form, changes.
     void add(QWidget *w, const QWidget *form);
     // Before a container (the form, too) changes its size.

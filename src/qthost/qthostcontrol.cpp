@@ -6,6 +6,7 @@
 #include "qthost/controlfinding_p.h"
 #include "qthost/designvalues_p.h"
 #include "qthost/fileencoding.h"
+#include "qthost/formsettling_p.h"
 #include "qthost/qthostform_p.h"
 #include "qthost/qtunits.h"
 
@@ -189,16 +190,25 @@ Status QtHostControl::setProperty(std::string_view name, const PropertyValue &va
     if (const detail::PropertyEntry *e = detail::findProperty(d->kind, name)) {
         if (!e->set)
             return errors::readOnly();
+        QtHostForm::Private &form = QtHostForm::Private::of(d->form);
+        const detail::SettlingMark unchanged(form);
         detail::keepDesignValues(*d, !e->is(detail::Geometry));
         // A placement and the focus order note what they changed themselves
         // (QtHostControl::place, QtHostForm::setTabIndex); reading a place in
         // the focus chain before and after would cost walks of the chain.
         if (e->is(detail::Geometry) || e->is(detail::FocusPlace))
             return e->set(d->access(e), value);
+        const detail::SettlingMark unsettled(form);
         std::optional<PropertyValue> before = valueAsItStands(*d, *e);
         Status s = e->set(d->access(e), value);
+        std::optional<PropertyValue> after = valueAsItStands(*d, *e);
+        // A value that reads as it did moves nothing: the form's layouts,
+        // run for a file's every line that repeats what the form shows,
+        // need not run again for it.
+        if (s && before && after && *before == *after && detail::SettlingMark(form) == unsettled)
+            detail::takeBackUnsettle(form, unchanged);
         if (s)
-            noteSimpleChange(*d, name, std::move(before), valueAsItStands(*d, *e));
+            noteSimpleChange(*d, name, std::move(before), std::move(after));
         return s;
     }
     auto old = detail::getQtProperty(w, name);
