@@ -223,19 +223,29 @@ QLayout *layoutAt(QWidget *form, const QWidget *w, QPoint point)
     QLayout *best = nullptr;
     qint64 bestArea = LLONG_MAX;
     for (QLayout *l : layouts) {
-        // A layout marked to run again has no geometry until it does.
-        if (l->geometry().isNull())
+        // A layout marked to run again has no geometry until it does, unless
+        // a move of the series only marked it and the place it gives stands.
+        QRect geometry = l->geometry();
+        if (geometry.isNull() && g_series && g_series->form() == form)
+            geometry = g_series->standingGeometry(l);
+        if (geometry.isNull()) {
             layOutAgain(l, form);
+            geometry = l->geometry();
+        }
         // Inside its margins: a point in a form's margin is in no slot, also
         // once the layout has run. Of two with the same area (a form layout
         // wrapped in a box) the inner one, which comes later.
-        const QRect area = inForm(l->contentsRect(), l->parentWidget(), form);
+        const QRect area
+            = inForm(geometry.marginsRemoved(l->contentsMargins()), l->parentWidget(), form);
         const qint64 size = qint64(area.width()) * area.height();
         if (area.contains(point) && size <= bestArea) {
             best = l;
             bestArea = size;
         }
     }
+    // The slots of the layout taken are read from its cells: it runs again.
+    if (best && best->geometry().isNull())
+        layOutAgain(best, form);
     if (scrolled && scrolled->layout() && holdsHostWidgets(scrolled, form)
         && (!best
             || (best->parentWidget() != scrolled
@@ -604,6 +614,11 @@ void MoveSeries::settleContainers(const std::vector<QWidget *> &changed)
     for (QWidget *p : chain) {
         if (!isNeeded(p))
             continue;
+        // Running p's layout marks the layout above to run again, which it
+        // need not where p asks for what it asked before.
+        QWidget *above = p == m_form ? nullptr : p->parentWidget();
+        QLayout *aboveLayout = above ? above->layout() : nullptr;
+        const QRect aboveGeometry = aboveLayout ? aboveLayout->geometry() : QRect();
         // Only a layout, a resize still to be delivered or a tab strip's pages
         // move what a container holds; a form of N placed controls is not
         // walked at each change to one of them.
@@ -623,8 +638,16 @@ void MoveSeries::settleContainers(const std::vector<QWidget *> &changed)
         // Not noted before: taken as changed, so the layouts above run.
         const auto noted = std::find_if(
             m_noted.begin(), m_noted.end(), [p](const NotedNeeds &n) { return n.container == p; });
-        if (noted == m_noted.end() || LayoutNeeds::of(p) != noted->before)
+        if (noted == m_noted.end() || LayoutNeeds::of(p) != noted->before) {
             needed.push_back(p->parentWidget());
+        } else if (aboveLayout && !aboveGeometry.isNull() && aboveLayout->geometry().isNull()) {
+            const auto known = std::find_if(m_standing.begin(), m_standing.end(),
+                [aboveLayout](const auto &standing) { return standing.first == aboveLayout; });
+            if (known == m_standing.end())
+                m_standing.emplace_back(aboveLayout, aboveGeometry);
+            else
+                known->second = aboveGeometry;
+        }
     }
     m_noted.clear();
     // Then outermost first, as showing places them.
@@ -637,6 +660,13 @@ void MoveSeries::settleContainers(const std::vector<QWidget *> &changed)
         if (child->geometry() != geometry)
             settleTree(child);
     }
+}
+
+QRect MoveSeries::standingGeometry(const QLayout *l) const
+{
+    const auto it = std::find_if(m_standing.begin(), m_standing.end(),
+        [l](const auto &standing) { return standing.first == l; });
+    return it == m_standing.end() ? QRect() : it->second;
 }
 
 void settleInside(QWidget *w)

@@ -81,6 +81,10 @@ public:
     void settleContainers(const std::vector<QWidget *> &changed);
 
     QWidget *form() const { return m_form; }
+    // The geometry of a layout that running a layout inside it marked to run
+    // again although what that asks of it stayed the same: the place it
+    // gives stands. Null for any other layout.
+    QRect standingGeometry(const QLayout *l) const;
 
 private:
     struct NotedNeeds
@@ -90,6 +94,7 @@ private:
     };
     QWidget *m_form;
     std::vector<NotedNeeds> m_noted;
+    std::vector<std::pair<QLayout *, QRect>> m_standing;
     MoveSeries *m_outer;
 };
 
