@@ -127,13 +127,15 @@ int FocusOrder::indexOf(
         position.clear();
         const size_t limit = form->findChildren<QWidget *>().size() + 2;
         QWidget *x = form->nextInFocusChain();
-        for (size_t guard = 0; x && x != form && guard < limit; ++guard) {
+        size_t guard = 0;
+        for (; x && x != form && guard < limit; ++guard) {
             if (focusable.count(x) && !position.count(x)) {
                 position.emplace(x, int(chain.size()));
                 chain.push_back(x);
             }
             x = x->nextInFocusChain();
         }
+        ringLength = guard + 2;
         it = position.find(w);
         if (it == position.end())
             return -1;
@@ -239,26 +241,29 @@ size_t FocusOrder::arrangeAlong(QWidget *form, const std::vector<QWidget *> &ord
     // control stands where it should is told by the control before it: no
     // reading of the whole chain after each move, which made a file of many
     // TabIndex lines take time by the square of the form's controls.
-    std::unordered_set<QWidget *> inChain(chain.begin(), chain.end());
+    // The chain's controls stay the same ones while they move: `position`
+    // tells them apart, its numbers no longer right after the first move.
+    const auto inChain = [this](QWidget *x) { return position.count(x) != 0; };
     for (QWidget *x : chain) {
         for (QWidget *p = x->parentWidget(); p && p != form; p = p->parentWidget()) {
-            if (inChain.count(p))
+            if (inChain(p))
                 return 0;
         }
     }
-    const size_t limit = form->findChildren<QWidget *>().size() + 2;
     // The next control of the chain after x in Qt's ring; null at the form.
     auto nextControl = [&](QWidget *x) -> QWidget * {
         x = x->nextInFocusChain();
-        for (size_t guard = 0; x && x != form && guard < limit; ++guard) {
-            if (inChain.count(x))
+        for (size_t guard = 0; x && x != form && guard < ringLength; ++guard) {
+            if (inChain(x))
                 return x;
             x = x->nextInFocusChain();
         }
         return nullptr;
     };
     const size_t n = order.size();
-    for (size_t i = 0; i < n; ++i) {
+    bool moved = false;
+    size_t i = 0;
+    for (; i < n; ++i) {
         QWidget *before = i > 0 ? order[i - 1] : form;
         QWidget *w = order[i];
         if (nextControl(before) == w)
@@ -267,13 +272,18 @@ size_t FocusOrder::arrangeAlong(QWidget *form, const std::vector<QWidget *> &ord
             QWidget::setTabOrder(before, w);
         else
             putFirst(form, w);
+        moved = true;
+        // Not where it should be after all: the chain is read again from here.
+        if (nextControl(before) != w) {
+            ++i;
+            break;
+        }
+    }
+    if (moved) {
         chain.clear();
         position.clear();
-        // Not where it should be after all: the chain is read again from here.
-        if (nextControl(before) != w)
-            return i + 1;
     }
-    return n;
+    return i;
 }
 
 void FocusOrder::followLayout(

@@ -25,6 +25,9 @@ struct FocusOrder
     std::unordered_map<QWidget *, int> position;
     // The positions before the first TabIndex change, as the host built them.
     std::optional<std::unordered_map<QWidget *, int>> built;
+    // How many widgets Qt's ring held when the chain was last read: a bound
+    // on a walk along it.
+    size_t ringLength = 0;
 
     // Position of w, a control of `form` that takes the focus, among the
     // controls in the focus chain; -1 when it has none.
