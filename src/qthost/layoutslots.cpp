@@ -568,8 +568,10 @@ MoveSeries::~MoveSeries()
 void MoveSeries::noteBefore(QWidget *from, QWidget *into)
 {
     m_noted.clear();
-    for (QWidget *p : {from, into})
-        note(p, LayoutNeeds::of(p));
+    note(from, LayoutNeeds::of(from));
+    // A move within one container asks it once.
+    if (into != from)
+        note(into, LayoutNeeds::of(into));
 }
 
 void MoveSeries::note(QWidget *container, const LayoutNeeds &before)
