@@ -8,15 +8,43 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace morvane::detail {
 
 using P = PropertyValue;
 
+namespace {
+
+// The value kept under `key`, or none. Qt looks a name up among all the
+// properties of the object's classes before its dynamic ones, a walk of a
+// hundred names; where the classes have no property of that name (known
+// once per class), a name the object does not hold is told from its own
+// short list instead, as a file's read asks each control's Tag.
+QVariant keptValue(const QObject *o, const char *key)
+{
+    thread_local std::unordered_map<const QMetaObject *, std::unordered_map<const char *, bool>>
+        classHas;
+    auto &known = classHas[o->metaObject()];
+    auto it = known.find(key);
+    if (it == known.end())
+        it = known.emplace(key, o->metaObject()->indexOfProperty(key) >= 0).first;
+    if (!it->second) {
+        const QList<QByteArray> names = o->dynamicPropertyNames();
+        if (std::none_of(
+                names.begin(), names.end(), [key](const QByteArray &n) { return n == key; }))
+            return {};
+    }
+    return o->property(key);
+}
+
+} // namespace
+
 Result<P> getDynamicText(const Access &a)
 {
-    return textValue(a.object()->property(a.entry->key).toString());
+    return textValue(keptValue(a.object(), a.entry->key).toString());
 }
 Status setDynamicText(const Access &a, const P &v)
 {
@@ -43,7 +71,7 @@ Status setDataSource(const Access &a, const P &v)
 
 Result<P> getDynamicNumber(const Access &a)
 {
-    const QVariant v = a.w->property(a.entry->key);
+    const QVariant v = keptValue(a.w, a.entry->key);
     return number(v.isValid() ? v.toDouble() : a.entry->fallback);
 }
 Status setDynamicNumber(const Access &a, const P &v)
@@ -58,7 +86,7 @@ Status setDynamicNumber(const Access &a, const P &v)
 
 Result<P> getDynamicBoolean(const Access &a)
 {
-    const QVariant v = a.w->property(a.entry->key);
+    const QVariant v = keptValue(a.w, a.entry->key);
     return P::boolean(v.isValid() ? v.toBool() : a.entry->fallback != 0);
 }
 Status setDynamicBoolean(const Access &a, const P &v)
