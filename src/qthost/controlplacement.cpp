@@ -142,6 +142,7 @@ Status placeWaitingControls(QtHostForm::Private &f)
         if (!s && first)
             first = errors::forControl(m.control->controlName(), s.error());
     }
+    noteLayoutMinimum(f);
     return first;
 }
 
@@ -236,7 +237,7 @@ Status place(QtHostControl::Private &c, std::optional<int> x, std::optional<int>
                 // gives way; the layout sets it again when it next runs.
                 const QSize minimum = w->minimumSize();
                 const bool held = r.width() < minimum.width() || r.height() < minimum.height();
-                if (held && minimum == l->totalMinimumSize())
+                if (held && minimum == layoutMinimum(form, l))
                     w->setMinimumSize(0, 0);
                 l->setEnabled(false);
                 w->resize(r.size());

@@ -5,6 +5,7 @@
 #include "qthost/qthostcontrol_p.h"
 #include "qthost/qthostform_p.h"
 
+#include <QLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -42,6 +43,22 @@ void settle(QtHostForm::Private &f)
     }
     f.settled = true;
     f.changed.reset();
+    noteLayoutMinimum(f);
+}
+
+void noteLayoutMinimum(QtHostForm::Private &f)
+{
+    // A layout that ran keeps what it asks for: reading it costs nothing.
+    QLayout *l = f.widget ? f.widget->layout() : nullptr;
+    if (l && !l->geometry().isNull())
+        f.layoutMinimum = l->totalMinimumSize();
+}
+
+QSize layoutMinimum(QtHostForm::Private &f, QLayout *l)
+{
+    if (l->geometry().isNull() && f.layoutMinimum)
+        return *f.layoutMinimum;
+    return l->totalMinimumSize();
 }
 
 void unsettle(QtHostForm::Private &f)

@@ -5,8 +5,11 @@
 
 #include "qthost/qthostform.h"
 
+#include <QSize>
+
 #include <cstddef>
 
+class QLayout;
 class QWidget;
 
 namespace morvane::detail {
@@ -20,6 +23,12 @@ void settle(QtHostForm::Private &form);
 // only those of changed controls (w's own and its container's).
 void unsettle(QtHostForm::Private &form);
 void unsettle(QtHostForm::Private &form, QWidget *w, bool placementOnly = false);
+
+// Keeps the least size the form's layout gives the form, where the layout
+// has run; layoutMinimum reads it back, or asks the layout l (the form's)
+// where it has run since or nothing is kept.
+void noteLayoutMinimum(QtHostForm::Private &form);
+QSize layoutMinimum(QtHostForm::Private &form, QLayout *l);
 
 // How far the form is settled at one moment, so that the unsettling of a
 // change that came to nothing (a value set to the one it had) is taken

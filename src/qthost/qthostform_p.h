@@ -89,6 +89,10 @@ public:
     std::vector<PendingCell> pendingCells;
     // The form's size a file asked for while the form could not shrink to it.
     std::optional<QSize> sizeAfterApply;
+    // The least size the form's layout gave the form when it last ran, kept
+    // while the layout waits to run again: asking the layout then would
+    // measure every control of the form.
+    std::optional<QSize> layoutMinimum;
 };
 
 } // namespace morvane
