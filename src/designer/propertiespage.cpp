@@ -693,8 +693,21 @@ void PropertiesPage::fitColumns()
     int names = least(0, 1800);
     for (int r = 0; r < m_grid->rowCount() && m_grid->item(r, 0); ++r)
         names = std::max(names, metrics.horizontalAdvance(m_grid->item(r, 0)->text()) + margin);
-    const int rest = m_grid->contentsRect().width() - names; // the viewport follows later
+    const int room = m_grid->contentsRect().width(); // the viewport follows later
+    // Names too long for the room left beside the values are cut short, whole
+    // in their tips, rather than pushing the values out of sight.
+    const int valuesLeast = std::max(least(1, 1600), colorValuesWidth());
+    names = std::min(names, std::max({room - valuesLeast, room / 3, least(0, 0)}));
+    const int rest = room - names;
     const int values = std::max({least(1, 1600), rest / 2, colorValuesWidth()});
+    for (int r = 0; r < m_grid->rowCount() && m_grid->item(r, 0); ++r) {
+        QTableWidgetItem *name = m_grid->item(r, 0);
+        const QTableWidgetItem *description = m_grid->item(r, 2);
+        const QString told = description ? description->text() : QString();
+        const bool cut = metrics.horizontalAdvance(name->text()) + margin > names;
+        name->setToolTip(
+            cut ? name->text() + (told.isEmpty() ? QString() : QLatin1Char('\n') + told) : told);
+    }
     m_grid->setColumnWidth(0, names);
     m_grid->setColumnWidth(1, values);
     m_grid->setColumnWidth(2, std::max(least(2, 5000), rest - values));

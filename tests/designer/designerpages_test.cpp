@@ -188,6 +188,58 @@ struct LayoutTest : testing::OrderFormTest
         EXPECT_EQ(accessibleName(), whole);
         EXPECT_GE(undo->font().pointSizeF(), leastPoints);
     }
+
+    // At the least size, in English and in German, the value column of every
+    // control's rows lies whole inside the grid; a name cut short for it is
+    // whole in its tip.
+    void expectValuesInSightAtTheLeastSize()
+    {
+        struct LocaleBack
+        {
+            QLocale before;
+            ~LocaleBack()
+            {
+                QLocale::setDefault(before);
+                installTranslations();
+            }
+        } back;
+        for (const bool german : {false, true}) {
+            SCOPED_TRACE(german ? "German" : "English");
+            if (german) {
+                QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+                ASSERT_TRUE(installTranslations().endsWith(QLatin1String("morvane_de.qm")));
+                open();
+            }
+            window->resize(window->minimumSize());
+            showProperties();
+            QTableWidget *cells = grid();
+            const QFontMetrics metrics(cells->font());
+            const int entries = child<QComboBox>("CboAll")->count();
+            for (int entry = 0; entry < entries; ++entry) {
+                choose(entry);
+                QCoreApplication::processEvents();
+                SCOPED_TRACE(child<QComboBox>("CboAll")->currentText().toStdString());
+                EXPECT_LE(cells->columnViewportPosition(1) + cells->columnWidth(1),
+                    cells->viewport()->width());
+                for (int r = 0; r < cells->rowCount() && cells->item(r, 0); ++r) {
+                    const QTableWidgetItem *name = cells->item(r, 0);
+                    if (!name->toolTip().startsWith(name->text() + QLatin1Char('\n')))
+                        EXPECT_LT(metrics.horizontalAdvance(name->text()), cells->columnWidth(0))
+                            << name->text().toStdString() << " is cut and not told whole";
+                }
+            }
+            if (const char *folder = std::getenv("MORVANE_DESIGNER_PICTURES")) {
+                choose(QStringLiteral("TDBGrid1"));
+                QDir().mkpath(QString::fromLocal8Bit(folder));
+                window->grab().save(
+                    QStringLiteral("%1/%2dpi-%3pt-least-values-%4.png")
+                        .arg(QString::fromLocal8Bit(folder))
+                        .arg(int(window->logicalDpiY() * window->devicePixelRatioF()))
+                        .arg(QApplication::font().pointSize())
+                        .arg(german ? QStringLiteral("de") : QStringLiteral("en")));
+            }
+        }
+    }
 };
 
 TEST_F(LayoutTest, NoControlOverAnotherOrCutOffAtAnySize)
@@ -240,6 +292,11 @@ TEST_F(LayoutTest, TheGridGrowsWithTheWindowAndShowsWholeNames)
     EXPECT_EQ(editor->geometry().topLeft(),
         cells->viewport()->mapTo(editor->parentWidget(), cell.topLeft()));
     EXPECT_EQ(editor->width(), cell.width());
+}
+
+TEST_F(LayoutTest, TheValueColumnStaysInSightAtTheLeastSize)
+{
+    expectValuesInSightAtTheLeastSize();
 }
 
 TEST_F(LayoutTest, TheWindowOpensBesideTheFormItEdits)
@@ -425,6 +482,11 @@ TEST_F(LargeFontTest, EveryPageShowsItsGermanTextWholeAtTheApplicationsSize)
 {
     openInGerman();
     expectEveryPageLargeAndWhole();
+}
+
+TEST_F(LargeFontTest, TheValueColumnStaysInSightAtTheLeastSize)
+{
+    expectValuesInSightAtTheLeastSize();
 }
 
 // The index controls take other captions as the chosen control changes
