@@ -1,6 +1,7 @@
 #include "qthost/formloader.h"
 
 #include "qthost/datacontrol.h"
+#include "qthost/labeltext_p.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QMetaProperty>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QUiLoader>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -427,6 +430,186 @@ QByteArray withReadableImages(const QByteArray &bytes, const QDir &base, const Q
     return changed ? out : bytes;
 }
 
+// Whether `className`, or a class it is promoted from, is `base`.
+bool isClass(QString className, const QHash<QString, QString> &extends, QLatin1String base)
+{
+    for (int guard = 0; guard < 64; ++guard) {
+        if (className == base)
+            return true;
+        if (!extends.contains(className))
+            return false;
+        className = extends.value(className);
+    }
+    return false;
+}
+
+// A style sheet with every url() that is no resource of the application's
+// pointed at one that is not there: Qt opens no file for it.
+QString styleSheetWithResourcesOnly(const QString &sheet)
+{
+    static const QRegularExpression url(QStringLiteral(R"(url\(\s*(["']?)([^"')]*)\1\s*\))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype at = 0;
+    for (auto it = url.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (detail::isApplicationResource(m.captured(2)))
+            continue;
+        out += QStringView(sheet).mid(at, m.capturedStart() - at);
+        out += QLatin1String("url(:/morvane/left-out)");
+        at = m.capturedEnd();
+    }
+    if (at == 0)
+        return sheet;
+    out += QStringView(sheet).mid(at);
+    return out;
+}
+
+// The texts of a form that Qt shows as rich text (a label's text, a tip, a
+// text edit's HTML or Markdown) and its style sheets, with every image,
+// background and style sheet they name left out but the application's own
+// resources, and a text browser's source only such a resource; each left
+// out with a warning. Shown, they would read the file or device they name:
+// a pipe blocks the host, /dev/zero fills its memory. The bytes unchanged
+// where nothing is left out.
+QByteArray withInertRichText(
+    const QByteArray &bytes, const QHash<QString, QString> &extends, const QString &source)
+{
+    // Only such names make Qt read anything.
+    const QByteArray lower = bytes.toLower();
+    if (!lower.contains("src") && !lower.contains("url") && !lower.contains("href")
+        && !lower.contains("background") && !lower.contains("source") && !lower.contains("]("))
+        return bytes;
+    struct Element
+    {
+        QString tag;
+        QString className; // a widget's
+        QString name; // a property's or widget's
+        int widget = -1; // the widget's number in the file, for a widget
+    };
+    // The element the reader starts; `widgets` counts the widgets so far.
+    const auto elementAt = [](const QXmlStreamReader &xml, int &widgets) {
+        Element e {xml.name().toString(), xml.attributes().value(QLatin1String("class")).toString(),
+            xml.attributes().value(QLatin1String("name")).toString()};
+        if (e.tag == QLatin1String("widget"))
+            e.widget = widgets++;
+        return e;
+    };
+    // The labels the file gives a text format: they show their text so.
+    QHash<int, QString> formats;
+    {
+        QXmlStreamReader xml(bytes);
+        std::vector<Element> open;
+        int widgets = 0;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement()) {
+                open.push_back(elementAt(xml, widgets));
+            } else if (xml.isEndElement() && !open.empty()) {
+                open.pop_back();
+            } else if (xml.isCharacters() && open.size() >= 3
+                && open.back().tag == QLatin1String("enum")
+                && open[open.size() - 2].name == QLatin1String("textFormat")
+                && open[open.size() - 3].widget >= 0) {
+                formats.insert(open[open.size() - 3].widget, xml.text().toString());
+            }
+        }
+    }
+    // What Qt makes of a <string> of that property of that element.
+    enum class Shown { Plain, Rich, AutoRich, Markdown, Source, StyleSheet };
+    const auto shownAs = [&](const QString &property, const Element &owner) {
+        if (property == QLatin1String("styleSheet"))
+            return Shown::StyleSheet;
+        if (property == QLatin1String("toolTip") || property == QLatin1String("whatsThis"))
+            return Shown::AutoRich;
+        if (owner.tag != QLatin1String("widget"))
+            return Shown::Plain;
+        if (property == QLatin1String("html"))
+            return Shown::Rich;
+        if (property == QLatin1String("markdown"))
+            return Shown::Markdown;
+        if (property == QLatin1String("source")
+            && isClass(owner.className, extends, QLatin1String("QTextBrowser")))
+            return Shown::Source;
+        if (property == QLatin1String("text")
+            && isClass(owner.className, extends, QLatin1String("QLabel"))) {
+            const QString format = formats.value(owner.widget);
+            if (format.endsWith(QLatin1String("PlainText")))
+                return Shown::Plain;
+            if (format.endsWith(QLatin1String("MarkdownText")))
+                return Shown::Markdown;
+            return format.endsWith(QLatin1String("RichText")) ? Shown::Rich : Shown::AutoRich;
+        }
+        return Shown::Plain;
+    };
+    const auto inert = [](Shown shown, const QString &text) {
+        switch (shown) {
+        case Shown::AutoRich:
+            return Qt::mightBeRichText(text) ? detail::htmlWithResourcesOnly(text) : text;
+        case Shown::Rich:
+            return detail::htmlWithResourcesOnly(text);
+        case Shown::Markdown:
+            return detail::markdownWithResourcesOnly(text);
+        case Shown::Source:
+            return text.isEmpty() || detail::isApplicationResource(text) ? text : QString();
+        case Shown::StyleSheet:
+            return styleSheetWithResourcesOnly(text);
+        case Shown::Plain:
+            break;
+        }
+        return text;
+    };
+
+    QByteArray out;
+    QXmlStreamReader xml(bytes);
+    QXmlStreamWriter writer(&out);
+    bool changed = false;
+    std::vector<Element> open;
+    int widgets = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.hasError())
+            return bytes; // Qt's loader reports it
+        if (xml.isStartElement()) {
+            Element e = elementAt(xml, widgets);
+            // A property's <string>, or the <string> of its <url>.
+            const size_t n = open.size();
+            const Element *property = nullptr;
+            if (e.tag == QLatin1String("string") && n >= 2) {
+                if (open[n - 1].tag == QLatin1String("property"))
+                    property = &open[n - 1];
+                else if (n >= 3 && open[n - 1].tag == QLatin1String("url")
+                    && open[n - 2].tag == QLatin1String("property"))
+                    property = &open[n - 2];
+            }
+            const Shown shown = property ? shownAs(property->name, *(property - 1)) : Shown::Plain;
+            if (shown != Shown::Plain) {
+                writer.writeCurrentToken(xml);
+                const QString text = xml.readElementText();
+                if (xml.hasError())
+                    return bytes;
+                const QString kept = inert(shown, text);
+                if (kept != text) {
+                    qCWarning(uiFileLog,
+                        "morvane: %s: the %s of \"%s\" names an image, a style sheet or a "
+                        "page that is no resource of the application's: it is left out",
+                        qPrintable(source), qPrintable(property->name),
+                        qPrintable((property - 1)->name));
+                    changed = true;
+                }
+                writer.writeCharacters(kept);
+                writer.writeEndElement();
+                continue;
+            }
+            open.push_back(std::move(e));
+        } else if (xml.isEndElement() && !open.empty()) {
+            open.pop_back();
+        }
+        writer.writeCurrentToken(xml);
+    }
+    return changed ? out : bytes;
+}
+
 } // namespace
 
 QWidget *loadUiForm(QIODevice *device, QWidget *parent, QString *error)
@@ -449,8 +632,10 @@ QWidget *loadUiForm(QIODevice *device, QWidget *parent, QString *error)
     const QString name = file ? file->fileName() : QStringLiteral("form");
     const QByteArray known = withoutUnknownElements(read, name);
     FormLoader loader;
-    const QByteArray bytes
-        = withReadableImages(EnumeratorNames(name).rewrite(known), loader.workingDirectory(), name);
+    loader.extends = promotions(known);
+    const QByteArray bytes = withInertRichText(
+        withReadableImages(EnumeratorNames(name).rewrite(known), loader.workingDirectory(), name),
+        loader.extends, name);
     // The loader reads the device itself where it can go back to the start.
     QBuffer buffer;
     QIODevice *source = device;
@@ -459,7 +644,6 @@ QWidget *loadUiForm(QIODevice *device, QWidget *parent, QString *error)
         buffer.open(QIODevice::ReadOnly);
         source = &buffer;
     }
-    loader.extends = promotions(bytes);
     QWidget *form = loader.load(source, parent);
     if (!form && error)
         *error = loader.errorString();

@@ -12,6 +12,8 @@
 #include <QTextTable>
 #include <QVariant>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace morvane::detail {
@@ -26,22 +28,26 @@ constexpr const char *BuiltResources = "_morvane_builtResources";
 class InertDocument : public QTextDocument
 {
 public:
-    bool asked = false;
+    QStringList names; // asked for
 
 protected:
-    QVariant loadResource(int, const QUrl &) override
+    QVariant loadResource(int, const QUrl &name) override
     {
-        asked = true;
+        // An empty name (CSS Qt could not parse) reads nothing.
+        if (const QString text = name.toString(); !text.isEmpty())
+            names << text;
         return {};
     }
 };
 
-// Keeps the images and background images of `keep` and drops the others
-// (with no `keep`, drops nothing); gives the names that were there. Sets
-// `dropped` when anything was dropped.
-QSet<QString> filterResources(
-    QTextDocument &doc, const QSet<QString> *keep, bool *dropped = nullptr)
+// Whether an image or background named so stays; null keeps every one.
+using KeepResource = std::function<bool(const QString &)>;
+
+// Keeps the images and background images `keep` takes and drops the others;
+// gives the names that were there. Sets `dropped` when anything was dropped.
+QSet<QString> filterResources(QTextDocument &doc, const KeepResource &keep, bool *dropped = nullptr)
 {
+    const auto keeps = [&](const QString &name) { return !keep || keep(name); };
     QSet<QString> found;
     std::vector<std::pair<int, int>> drop; // position, length of images to drop
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
@@ -49,7 +55,7 @@ QSet<QString> filterResources(
         if (blockFormat.hasProperty(QTextFormat::BackgroundImageUrl)) {
             const QString url = blockFormat.stringProperty(QTextFormat::BackgroundImageUrl);
             found.insert(url);
-            if (keep && !keep->contains(url)) {
+            if (!keeps(url)) {
                 if (dropped)
                     *dropped = true;
                 blockFormat.clearProperty(QTextFormat::BackgroundImageUrl);
@@ -62,13 +68,13 @@ QSet<QString> filterResources(
             if (format.isImageFormat()) {
                 const QString name = format.toImageFormat().name();
                 found.insert(name);
-                if (keep && !keep->contains(name))
+                if (!keeps(name))
                     drop.emplace_back(fragment.position(), fragment.length());
             }
             if (format.hasProperty(QTextFormat::BackgroundImageUrl)) {
                 const QString url = format.stringProperty(QTextFormat::BackgroundImageUrl);
                 found.insert(url);
-                if (keep && !keep->contains(url)) {
+                if (!keeps(url)) {
                     if (dropped)
                         *dropped = true;
                     QTextCharFormat plain = format;
@@ -99,7 +105,7 @@ QSet<QString> filterResources(
                         continue;
                     const QString url = cellFormat.stringProperty(QTextFormat::BackgroundImageUrl);
                     found.insert(url);
-                    if (keep && !keep->contains(url)) {
+                    if (!keeps(url)) {
                         if (dropped)
                             *dropped = true;
                         cellFormat.clearProperty(QTextFormat::BackgroundImageUrl);
@@ -111,7 +117,7 @@ QSet<QString> filterResources(
         if (format.hasProperty(QTextFormat::BackgroundImageUrl)) {
             const QString url = format.stringProperty(QTextFormat::BackgroundImageUrl);
             found.insert(url);
-            if (keep && !keep->contains(url)) {
+            if (!keeps(url)) {
                 if (dropped)
                     *dropped = true;
                 format.clearProperty(QTextFormat::BackgroundImageUrl);
@@ -130,19 +136,21 @@ QSet<QString> filterResources(
     return found;
 }
 
-// The document's HTML as it stands, without images or style sheets the
-// built text did not show (`keep`); nothing is loaded while it is read.
-QString inertHtml(const QString &text, const QSet<QString> &keep)
+// The document's HTML as it stands, without the images `keep` does not take
+// or style sheets; nothing is loaded while it is read.
+QString inertHtml(const QString &text, const KeepResource &keep)
 {
     InertDocument doc;
     doc.setHtml(text);
     bool dropped = false;
-    filterResources(doc, &keep, &dropped);
+    filterResources(doc, keep, &dropped);
     // The text as it stands when it names nothing new (so that it reads back
     // as written); otherwise as the document holds it, without what it named:
     // a style sheet it links is in it already, loaded from nowhere.
     const bool linksSheet = text.contains(QLatin1String("<link"), Qt::CaseInsensitive);
-    return dropped || doc.asked || linksSheet ? doc.toHtml() : text;
+    const bool askedOther = std::any_of(doc.names.cbegin(), doc.names.cend(),
+        [&](const QString &name) { return !keep || !keep(name); });
+    return dropped || askedOther || linksSheet ? doc.toHtml() : text;
 }
 
 // Takes, at the first call, whether `holder` was built with rich text and
@@ -154,17 +162,19 @@ bool noteBuilt(QObject *holder, bool rich, const QString &builtHtml)
         if (rich) {
             InertDocument doc;
             doc.setHtml(builtHtml);
-            const QSet<QString> names = filterResources(doc, nullptr);
+            const QSet<QString> names = filterResources(doc, {});
             holder->setProperty(BuiltResources, QStringList(names.begin(), names.end()));
         }
     }
     return holder->property(BuiltRich).toBool();
 }
 
-QSet<QString> builtResources(const QObject *holder)
+// Only the resources the holder's text as built showed.
+KeepResource builtResources(const QObject *holder)
 {
     const QStringList names = holder->property(BuiltResources).toStringList();
-    return QSet<QString>(names.begin(), names.end());
+    return [shown = QSet<QString>(names.begin(), names.end())](
+               const QString &name) { return shown.contains(name); };
 }
 
 } // namespace
@@ -209,6 +219,29 @@ void setTextEditText(QTextEdit *edit, const QString &text)
         edit->setHtml(inertHtml(text, builtResources(edit)));
     else
         edit->setPlainText(text);
+}
+
+bool isApplicationResource(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    return trimmed.startsWith(u':')
+        || trimmed.startsWith(QLatin1String("qrc:"), Qt::CaseInsensitive);
+}
+
+QString htmlWithResourcesOnly(const QString &html)
+{
+    return inertHtml(html, &isApplicationResource);
+}
+
+QString markdownWithResourcesOnly(const QString &markdown)
+{
+    InertDocument doc;
+    doc.setMarkdown(markdown);
+    bool dropped = false;
+    filterResources(doc, &isApplicationResource, &dropped);
+    const bool askedOther = std::any_of(doc.names.cbegin(), doc.names.cend(),
+        [](const QString &name) { return !isApplicationResource(name); });
+    return dropped || askedOther ? doc.toMarkdown() : markdown;
 }
 
 QString plainToolTip(const QString &text)

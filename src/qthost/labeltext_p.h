@@ -22,6 +22,17 @@ void setLabelText(QLabel *label, const QString &text);
 bool builtRich(QTextEdit *edit);
 void setTextEditText(QTextEdit *edit, const QString &text);
 
+// Whether an image name is one of the application's own compiled resources
+// (":/..." or "qrc:..."), which no file or device of the machine stands behind.
+bool isApplicationResource(const QString &name);
+// Rich text of the application's own, such as a form's, with no image,
+// background or style sheet it names left but the application's resources,
+// so that showing it reads no local file or device; the text itself where it
+// names nothing else.
+QString htmlWithResourcesOnly(const QString &html);
+// The same for Markdown text.
+QString markdownWithResourcesOnly(const QString &markdown);
+
 // A tool tip that shows `text` as it is: Qt shows a tip it takes for rich
 // text as HTML, and would load the images it names.
 QString plainToolTip(const QString &text);

@@ -13,24 +13,36 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFrame>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace morvane;
@@ -131,10 +143,13 @@ protected:
     }
 };
 
-QStringList resourcesAskedBy(const QString &html)
+QStringList resourcesAskedBy(const QString &html, bool markdown = false)
 {
     AskingDocument doc;
-    doc.setHtml(html);
+    if (markdown)
+        doc.setMarkdown(html);
+    else
+        doc.setHtml(html);
     doc.setTextWidth(300);
     (void)doc.size();
     doc.asked.removeDuplicates();
@@ -279,6 +294,151 @@ TEST(HostileLayout, AFormOpensNoImageButARegularFile)
         EXPECT_EQ(!icon.pixmap(4, 4).isNull(), rows[i].loaded);
     }
     EXPECT_FALSE(form->grab().isNull());
+}
+
+namespace {
+
+// Lets go of every reader that waits on `fifo` after `seconds` (opening it
+// for writing and closing it gives the reader an empty file), so that a
+// test whose code under test opens it ends all the same, and says so,
+// instead of hanging.
+class PipeRescue
+{
+public:
+    PipeRescue(const QString &fifo, int seconds)
+        : m_path(QFile::encodeName(fifo).toStdString())
+        , m_thread([this, seconds] {
+            std::unique_lock lock(m_mutex);
+            auto wait = std::chrono::milliseconds(seconds * 1000);
+            while (!m_done.wait_for(lock, wait, [this] { return m_over; })) {
+                wait = std::chrono::milliseconds(50);
+                // Succeeds only while a reader has it open or waits in open().
+                const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    m_rescued = true;
+                    ::close(fd);
+                }
+            }
+        })
+    {
+    }
+    ~PipeRescue() { stop(); }
+    // True when a reader had to be let go.
+    bool stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_over = true;
+        }
+        m_done.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_rescued;
+    }
+
+private:
+    std::string m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_over = false;
+    std::atomic<bool> m_rescued = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
+// A .ui form is outside input: a label's rich text, a tip, a text edit's
+// HTML or Markdown, a text browser's source and a style sheet name no image,
+// page or style sheet that Qt would read from a file or a device once the
+// form is shown; the application's own resources stay. A regular image
+// beside the form counts as a file too: it must not be read either.
+TEST(HostileLayout, AFormsOwnRichTextReadsNoFile)
+{
+    PipeDirectory cwd;
+    QImage(200, 200, QImage::Format_RGB32).save("probe.png");
+    const QStringList resources = {":/morvane/shown.png", "qrc:/morvane/shown.png"};
+    const QStringList files
+        = {"probe.png", "fifo1", "/dev/zero", QDir::current().filePath("fifo1")};
+    enum class Kind { Html, Markdown, Other };
+    struct Row
+    {
+        const char *what;
+        const char *widget; // the element, with NAME for the image's name
+        std::function<QString(QWidget &)> text; // the built widget's text that names it
+        Kind kind;
+    };
+    const auto labelText = [](QWidget &w) { return static_cast<QLabel &>(w).text(); };
+    const auto toolTip = [](QWidget &w) { return w.toolTip(); };
+    const auto editHtml = [](QWidget &w) { return static_cast<QTextEdit &>(w).toHtml(); };
+    const Row rows[] = {
+        {"a label's rich text",
+            R"ui(<widget class="QLabel" name="w"><property name="text"><string>&lt;b&gt;x&lt;/b&gt;&lt;img src="NAME"&gt;</string></property></widget>)ui",
+            labelText, Kind::Html},
+        {"a label's background",
+            R"ui(<widget class="QLabel" name="w"><property name="text"><string>&lt;p style="background-image: url('NAME')"&gt;x&lt;/p&gt;</string></property></widget>)ui",
+            labelText, Kind::Html},
+        {"a rich text label",
+            R"ui(<widget class="QLabel" name="w"><property name="text"><string>x&lt;img src=NAME&gt;</string></property><property name="textFormat"><enum>Qt::RichText</enum></property></widget>)ui",
+            labelText, Kind::Html},
+        {"a Markdown label",
+            R"ui(<widget class="QLabel" name="w"><property name="text"><string>x ![y](NAME)</string></property><property name="textFormat"><enum>Qt::MarkdownText</enum></property></widget>)ui",
+            labelText, Kind::Markdown},
+        {"a promoted label",
+            R"ui(<widget class="PriceLabel" name="w"><property name="text"><string>&lt;img src="NAME"&gt;</string></property></widget>)ui",
+            labelText, Kind::Html},
+        {"a tip",
+            R"ui(<widget class="QPushButton" name="w"><property name="toolTip"><string>&lt;b&gt;tip&lt;/b&gt;&lt;img src="NAME"&gt;</string></property></widget>)ui",
+            toolTip, Kind::Html},
+        {"a text edit's HTML",
+            R"ui(<widget class="QTextEdit" name="w"><property name="html"><string>&lt;p&gt;x&lt;img src="NAME"&gt;&lt;/p&gt;</string></property></widget>)ui",
+            editHtml, Kind::Html},
+        {"a text edit's Markdown",
+            R"ui(<widget class="QTextEdit" name="w"><property name="markdown"><string>x ![y](NAME)</string></property></widget>)ui",
+            editHtml, Kind::Html},
+        // A resource that is not there leaves no source either.
+        {"a text browser's source",
+            R"ui(<widget class="QTextBrowser" name="w"><property name="source"><url><string>NAME</string></url></property></widget>)ui",
+            [](QWidget &w) { return static_cast<QTextBrowser &>(w).source().toString(); },
+            Kind::Other},
+        {"a style sheet",
+            R"ui(<widget class="QFrame" name="w"><property name="styleSheet"><string>QFrame { background-image: url("NAME"); border-image: url(NAME) }</string></property></widget>)ui",
+            [](QWidget &w) { return w.styleSheet(); }, Kind::Other},
+    };
+    for (const Row &row : rows)
+        for (const QString &name : resources + files) {
+            SCOPED_TRACE(std::string(row.what) + " naming " + name.toStdString());
+            const bool resource = resources.contains(name);
+            QByteArray ui = "<ui version=\"4.0\"><class>Form</class><widget class=\"QWidget\" "
+                            "name=\"Form\">"
+                + QByteArray(row.widget).replace("NAME", name.toHtmlEscaped().toUtf8())
+                + "</widget><customwidgets><customwidget><class>PriceLabel</class>"
+                  "<extends>QLabel</extends></customwidget></customwidgets></ui>";
+            PipeRescue rescue("fifo1", 10);
+            QBuffer device(&ui);
+            QString error;
+            std::unique_ptr<QWidget> form(loadUiForm(&device, nullptr, &error));
+            ASSERT_TRUE(form) << error.toStdString();
+            QWidget *w = form->findChild<QWidget *>("w");
+            ASSERT_NE(w, nullptr);
+            form->resize(300, 300);
+            w->resize(250, 250);
+            form->show();
+            EXPECT_FALSE(form->grab().isNull());
+            EXPECT_LT(w->sizeHint().height(), 200) << "the probe image was read";
+            const QString text = row.text(*w);
+            if (!resource)
+                EXPECT_FALSE(text.contains(name)) << text.toStdString();
+            else if (row.kind != Kind::Other)
+                EXPECT_TRUE(text.contains(name)) << text.toStdString();
+            // What Qt asks for as it lays the text out (a name its CSS cannot
+            // take as a URL, such as ":/...", it asks for as an empty one).
+            if (row.kind != Kind::Other)
+                for (const QString &asked : resourcesAskedBy(text, row.kind == Kind::Markdown))
+                    EXPECT_TRUE(asked.isEmpty() || resources.contains(asked))
+                        << asked.toStdString();
+            form.reset();
+            EXPECT_FALSE(rescue.stop()) << "the pipe was opened";
+        }
 }
 
 // A data control's caption and error, and a value it shows on a label, are
