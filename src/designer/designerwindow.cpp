@@ -856,7 +856,7 @@ void DesignerWindow::noticeFromStore()
     const std::string notice = layoutStore().takeNotice();
     if (notice.empty())
         return;
-    const QString text = QString::fromUtf8(notice.data(), qsizetype(notice.size()));
+    const QString text = fromFileBytes(notice); // told in the core's text, as every message
     showNotice(m_noticeShown ? m_notice->text() + QLatin1Char(' ') + text : text);
 }
 

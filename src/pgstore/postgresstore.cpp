@@ -2,11 +2,13 @@
 
 #include "files/filelayer.h"
 #include "qthost/database.h"
+#include "qthost/fileencoding.h"
 #include "qthost/serverdeadline.h"
 #include "settings/settings.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QFile>
 #include <QScopedValueRollback>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -443,14 +445,14 @@ HostError PostgresStore::serverError(
     errors::StoreStep step, const QString &serverText, bool reachable)
 {
     if (reachable)
-        return errors::storeRefused(step, serverText.toStdString());
+        return errors::storeRefused(step, toFileBytes(serverText));
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::database(m_connectionName, false).close();
     m_prepared.clear();
     m_serverPrepared.clear();
     m_connected = false;
     m_online = false;
-    return errors::withDetail(errors::storeUnreachable(), serverText.trimmed().toStdString());
+    return errors::withDetail(errors::storeUnreachable(), toFileBytes(serverText.trimmed()));
 }
 
 HostError PostgresStore::serverError(errors::StoreStep step, const QSqlError &error)
@@ -547,9 +549,9 @@ Result<QSqlDatabase> PostgresStore::connection()
                                 "The layout server %1 cannot be reached (%2); the forms use the "
                                 "layouts last read from it, and saves wait until it answers "
                                 "again."),
-                {m_host.toStdString(), why.trimmed().toStdString()}));
+                {toFileBytes(m_host), toFileBytes(why.trimmed())}));
         }
-        return errors::withDetail(errors::storeUnreachable(), why.trimmed().toStdString());
+        return errors::withDetail(errors::storeUnreachable(), toFileBytes(why.trimmed()));
     }
     m_connected = true;
     m_online = true;
@@ -1119,7 +1121,7 @@ Result<int> PostgresStore::retryPending()
                                 "A save made while the layout server could not be reached meets "
                                 "a newer version: %1. It stays in %2 until you save it again or "
                                 "remove it."),
-                {shownDescription(sent.error()), file.string()}));
+                {shownDescription(sent.error()), toFileBytes(QFile::decodeName(file.c_str()))}));
         if (sent.error().number() == errors::StoreUnreachable)
             break;
     }

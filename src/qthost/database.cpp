@@ -1,6 +1,7 @@
 #include "qthost/database.h"
 
 #include "layout/valuetext.h"
+#include "qthost/fileencoding.h"
 #include "qthost/serverdeadline.h"
 
 #include <QAtomicInteger>
@@ -65,7 +66,7 @@ bool isQuery(const QString &source)
 
 HostError invalidName(const QString &name)
 {
-    return errors::badDatabaseName(name.toStdString());
+    return errors::badDatabaseName(toFileBytes(name));
 }
 
 std::chrono::milliseconds timeLimit()
@@ -321,7 +322,7 @@ Status Database::open(const QString &databaseName, Access access)
     m_location = *location;
     if (m_location.engine == DatabaseEngine::SQLite) {
         const QString &file = m_location.file;
-        const HostError missing = errors::cannotFindDatabaseFile(file.toStdString());
+        const HostError missing = errors::cannotFindDatabaseFile(toFileBytes(file));
         // Qt would create a missing file; a database that is not there is an error.
         if (!QFileInfo(file).isFile())
             return missing;
@@ -357,14 +358,14 @@ Status Database::open(const QString &databaseName, Access access)
     const auto started = std::chrono::steady_clock::now();
     if (connectionStopsAtTheLimit(m_location, databaseServerAllowed(server))) {
         const HostError why = errors::cannotConnect(
-            databaseName.trimmed().toStdString(), timeLimitError().description());
+            toFileBytes(databaseName.trimmed()), timeLimitError().description());
         unreachableServers().push_back(
             {server, std::chrono::steady_clock::now() + timeLimit(), why});
         return why;
     }
     if (!db.open()) {
         const HostError why = errors::cannotConnect(
-            databaseName.trimmed().toStdString(), db.lastError().databaseText().toStdString());
+            toFileBytes(databaseName.trimmed()), toFileBytes(db.lastError().databaseText()));
         if (std::chrono::steady_clock::now() - started >= std::chrono::seconds(1))
             unreachableServers().push_back(
                 {server, std::chrono::steady_clock::now() + timeLimit(), why});
@@ -548,7 +549,7 @@ Result<FieldDefinition> Database::makeField(
     // Names are one in any letter case, as SQLite has them; the same rule on the server.
     for (const QString &existing : table.fields)
         if (existing.compare(name, Qt::CaseInsensitive) == 0)
-            return errors::fieldOnFile(existing.toStdString(), table.name.toStdString());
+            return errors::fieldOnFile(toFileBytes(existing), toFileBytes(table.name));
     return field;
 }
 
@@ -728,7 +729,7 @@ public:
         const QSqlError error = m_query.lastError();
         m_query.finish();
         if (error.isValid())
-            return errors::engineError(error.text().toStdString());
+            return errors::engineError(toFileBytes(error.text()));
         return std::optional<QSqlRecord>();
     }
     bool finished() const override { return m_finished; }
@@ -874,7 +875,7 @@ public:
         if (canceled)
             return Database::timeLimitError();
         if (!why.isEmpty())
-            return errors::engineError(why.toStdString());
+            return errors::engineError(toFileBytes(why));
         return std::optional<QSqlRecord>();
     }
     bool finished() const override { return !m_busy; }
@@ -883,7 +884,7 @@ private:
     HostError serverError() const
     {
         return errors::engineError(
-            QString::fromUtf8(PQerrorMessage(m_connection)).trimmed().toStdString());
+            toFileBytes(QString::fromUtf8(PQerrorMessage(m_connection)).trimmed()));
     }
 
     QSqlRecord recordOf(const PGresult *result)
@@ -951,7 +952,7 @@ Result<std::unique_ptr<RecordReader>> Database::readRecords(const QString &sql)
     if (m_location.engine == DatabaseEngine::SQLite) {
         auto records = std::make_unique<SqliteRecords>(connection());
         if (!records->query().prepare(sql) || !records->query().exec())
-            return errors::engineError(records->query().lastError().text().toStdString());
+            return errors::engineError(toFileBytes(records->query().lastError().text()));
         return std::unique_ptr<RecordReader>(std::move(records));
     }
     PGconn *pg = postgresConnection(connection());
@@ -976,8 +977,8 @@ HostError Database::errorOf(const QSqlError &error) const
         text = error.text().trimmed();
     // SQLITE_BUSY and SQLITE_LOCKED; the server's lock_not_available.
     if (code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("55P03"))
-        return errors::databaseLocked(text.toStdString());
-    return errors::engineError(text.toStdString());
+        return errors::databaseLocked(toFileBytes(text));
+    return errors::engineError(toFileBytes(text));
 }
 
 Status addNewField(const NewFieldRequest &request, const std::function<void()> &beforeAppend)

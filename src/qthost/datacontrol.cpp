@@ -2,6 +2,7 @@
 
 #include "files/filelayer.h"
 #include "qthost/database.h"
+#include "qthost/fileencoding.h"
 #include "qthost/labeltext_p.h"
 #include "qthost/serverdeadline.h"
 #include "settings/settings.h"
@@ -135,7 +136,7 @@ QString queryError(const HostError &error, bool timedOut)
     if (timedOut || Database::isTimeLimitError(error))
         return DataControl::tr("The RecordSource was stopped: it ran longer than %1 ms.")
             .arg(settings().queryTimeLimitMs);
-    return QString::fromStdString(shownDescription(error));
+    return fromFileBytes(shownDescription(error));
 }
 
 } // namespace
@@ -362,7 +363,7 @@ bool DataControl::createFromScript(
         return true;
     const Result<std::string> script = readTextFile(QFile::encodeName(scriptPath).toStdString());
     if (!script)
-        return failed(QString::fromStdString(shownDescription(script.error())));
+        return failed(fromFileBytes(shownDescription(script.error())));
     const QStringList statements = statementsOf(QString::fromStdString(*script));
     const QString connection = QStringLiteral("morvane-script-%1").arg(quintptr(&script), 0, 16);
     QString message;
@@ -405,7 +406,7 @@ bool DataControl::refresh()
         m_readOnly || m_recordsetType == 2 ? Database::Access::ReadOnly
                                            : Database::Access::ReadWrite);
     if (!opened)
-        return fail(QString::fromStdString(shownDescription(opened.error())));
+        return fail(fromFileBytes(shownDescription(opened.error())));
     QSqlDatabase db = m_db->connection();
     m_open = true;
     // Every 1000 virtual machine steps SQLite asks whether to go on.
@@ -582,7 +583,7 @@ bool DataControl::updateRecord()
             return false;
         Result<QVariant> written = db->updateField(m_table, key, record.fieldName(column), shown);
         if (!written)
-            return fail(QString::fromStdString(shownDescription(written.error())));
+            return fail(fromFileBytes(shownDescription(written.error())));
         key = *written;
         record.setValue(column, shown);
     }
@@ -601,7 +602,7 @@ Database *DataControl::writer()
         return m_writer.get();
     m_writer = std::make_unique<Database>();
     if (const Status opened = m_writer->open(m_databaseName); !opened) {
-        fail(QString::fromStdString(shownDescription(opened.error())));
+        fail(fromFileBytes(shownDescription(opened.error())));
         m_writer.reset();
         return nullptr;
     }
@@ -633,7 +634,7 @@ bool DataControl::addNew()
         return false;
     Result<QSqlRecord> inserted = db->insertDefaultRow(m_table);
     if (!inserted)
-        return fail(QString::fromStdString(shownDescription(inserted.error())));
+        return fail(fromFileBytes(shownDescription(inserted.error())));
     QSqlRecord record = *inserted;
     m_records->rowIds.push_back(record.value(0));
     record.remove(0);

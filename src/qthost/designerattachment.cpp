@@ -557,7 +557,7 @@ void DesignerAttachment::Private::sayWhy(QPoint inForm, const Status &refused)
 {
     // The reason can name what a layout or the host called a control.
     QToolTip::showText(form->mapToGlobal(inForm),
-        detail::plainToolTip(QString::fromStdString(shownDescription(refused.error()))), form);
+        detail::plainToolTip(fromFileBytes(shownDescription(refused.error()))), form);
 }
 
 // The arrow keys on the armed control that has the focus, in the move and
@@ -845,7 +845,7 @@ QString DesignerAttachment::openDesigner(QString *error)
     d->lendTabFocus(d->keysMove());
     d->updateFocusFrame();
     if (!result && error)
-        *error = QString::fromStdString(shownDescription(result.error()));
+        *error = fromFileBytes(shownDescription(result.error()));
     emit designerClosed(d->mode);
     return d->mode;
 }

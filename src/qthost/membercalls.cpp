@@ -3,6 +3,7 @@
 #include "qthost/controlfinding_p.h"
 #include "qthost/datacontrol.h"
 #include "qthost/designvalues_p.h"
+#include "qthost/fileencoding.h"
 #include "qthost/qthostcontrol_p.h"
 #include "qthost/qthostform_p.h"
 
@@ -81,7 +82,7 @@ Result<PropertyValue> callMember(QtHostForm::Private &f, std::span<const MemberC
     if (call.name == "Refresh" && call.args.empty()) {
         if (auto *data = qobject_cast<DataControl *>(w)) {
             if (!data->refresh())
-                return errors::recordSourceFailed(data->lastError().toStdString());
+                return errors::recordSourceFailed(toFileBytes(data->lastError()));
         }
         if (w)
             w->update();

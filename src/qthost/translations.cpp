@@ -14,10 +14,17 @@ namespace morvane {
 
 namespace {
 
-// The core's shown texts go through Qt's translators, as tr() does.
+// The core's shown texts go through Qt's translators, as tr() does. A text
+// no translation knows stays as it is: the English source texts are ASCII,
+// the same in every file encoding, and anything else is a text the core
+// holds already in the file encoding (a message translated as it was made,
+// a name from a file), which read as UTF-8 would lose its characters.
 std::string translateForCore(const char *context, const char *text)
 {
-    return toFileBytes(QCoreApplication::translate(context, text));
+    const QString shown = QCoreApplication::translate(context, text);
+    if (shown == QString::fromUtf8(text))
+        return text;
+    return toFileBytes(shown);
 }
 
 [[maybe_unused]] const bool g_translatorRegistered = [] {

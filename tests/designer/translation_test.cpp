@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -339,7 +340,7 @@ TEST(TranslatedSave, GermanWritesTheFilesEnglishWrites)
 }
 
 // Every text the sources mark has its German translation: none left
-// unfinished, none empty, none obsolete.
+// unfinished, none empty, none obsolete; the English texts are ASCII.
 TEST(GermanTranslation, IsComplete)
 {
     QFile file(QStringLiteral(MORVANE_TRANSLATIONS_SOURCE "/morvane_de.ts"));
@@ -353,9 +354,14 @@ TEST(GermanTranslation, IsComplete)
             continue;
         if (xml.name() == QLatin1String("name"))
             context = xml.readElementText();
-        else if (xml.name() == QLatin1String("source"))
+        else if (xml.name() == QLatin1String("source")) {
             source = xml.readElementText();
-        else if (xml.name() == QLatin1String("translation")) {
+            // The same bytes in every file encoding: the core keeps a text no
+            // translation knows as it is.
+            EXPECT_TRUE(std::all_of(
+                source.begin(), source.end(), [](QChar c) { return c.unicode() < 0x80; }))
+                << "an English text outside ASCII: " << source.toStdString();
+        } else if (xml.name() == QLatin1String("translation")) {
             ++messages;
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
             const QString german = xml.readElementText();

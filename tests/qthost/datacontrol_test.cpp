@@ -1,13 +1,17 @@
 #include "qthost/datacontrol.h"
+#include "qthost/fileencoding.h"
 #include "qthost/qthostform.h"
+#include "qthost/translations.h"
 #include "settings/settings.h"
 
 #include "support/testdatabase.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -506,4 +510,88 @@ TEST(DataControlServer, ASilentHostIsWaitedForOncePerForm)
         << data->lastError().toStdString();
     ::close(other);
     ::close(silent);
+}
+
+namespace {
+
+// German texts under each file encoding, put back as they were afterwards.
+struct DataControlLanguage : ::testing::Test
+{
+    const QLocale language;
+    const std::string encoding = settings().fileEncoding;
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ASSERT_TRUE(installTranslations().endsWith(QLatin1String("morvane_de.qm")));
+    }
+    void TearDown() override
+    {
+        settings().fileEncoding = encoding;
+        QLocale::setDefault(language);
+        installTranslations();
+    }
+};
+
+} // namespace
+
+// The data control shows its German messages with their own characters
+// whatever the file encoding, a file name outside ASCII included, and tells
+// the core the same message in the file encoding.
+TEST_F(DataControlLanguage, GermanMessagesKeepTheirCharactersInEveryFileEncoding)
+{
+    TestDatabase source;
+    source.create(DatabaseEngine::SQLite);
+    ASSERT_TRUE(source.ready());
+    QueryTimeLimit limit(200);
+    const QString missing = QDir::temp().filePath(QStringLiteral(u"Kundenübersicht.db"));
+    const struct
+    {
+        const char *encoding;
+        std::string name, longer; // "Kundenübersicht" and "länger" in that encoding
+    } encodings[] = {{"UTF-8",
+                         "Kunden\xC3\xBC"
+                         "bersicht",
+                         "l\xC3\xA4"
+                         "nger"},
+        {"Windows-1252",
+            "Kunden\xFC"
+            "bersicht",
+            "l\xE4"
+            "nger"}};
+    const struct
+    {
+        QString databaseName, recordSource, german;
+        std::string told;
+    } failures[] = {
+        {missing, "Orders", QStringLiteral(u"Datei '%1' nicht gefunden.").arg(missing), {}},
+        {source.name(), endless("max(x)"),
+            QStringLiteral(u"Die Datensatzquelle wurde angehalten: Sie lief länger als 200 ms."),
+            {}},
+    };
+    for (const auto &e : encodings) {
+        SCOPED_TRACE(e.encoding);
+        settings().fileEncoding = e.encoding;
+        for (size_t i = 0; i < std::size(failures); ++i) {
+            SCOPED_TRACE(i);
+            QWidget form;
+            form.setObjectName("frmOrders");
+            auto *data = new DataControl(&form);
+            data->setObjectName("Data1");
+            data->setDatabaseName(failures[i].databaseName);
+            data->setRecordSource(failures[i].recordSource);
+            EXPECT_FALSE(data->refresh());
+            EXPECT_EQ(data->lastError(), failures[i].german);
+            const auto *shown = data->findChild<QLabel *>("qt_data_caption");
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->text(), failures[i].german.left(shown->text().size()));
+
+            QtHostForm host(&form);
+            const MemberCall refresh[] = {{"Data1", {}}, {"Refresh", {}}};
+            const Result<PropertyValue> failed = host.callMember(refresh);
+            ASSERT_FALSE(failed);
+            const std::string told(failed.error().description());
+            EXPECT_NE(told.find(i == 0 ? e.name : e.longer), std::string::npos) << told;
+            EXPECT_EQ(fromFileBytes(told), failures[i].german);
+        }
+    }
 }
