@@ -187,4 +187,10 @@ NoticeRunner setNoticeRunner(NoticeRunner runner)
     return std::exchange(noticeRunner(), std::move(runner));
 }
 
+void tellNotice(std::string_view text)
+{
+    if (noticeRunner())
+        noticeRunner()(text);
+}
+
 } // namespace morvane

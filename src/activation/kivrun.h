@@ -90,5 +90,7 @@ MORVANE_EXPORT DesignerWindowRunner setDesignerWindowRunner(DesignerWindowRunner
 // designer window (a message box with OK); without one nothing is shown.
 using NoticeRunner = std::function<void(std::string_view)>;
 NoticeRunner setNoticeRunner(NoticeRunner runner);
+// Tells the user `text` through the notice runner, as KivRead does.
+void tellNotice(std::string_view text);
 
 } // namespace morvane

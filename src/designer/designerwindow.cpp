@@ -841,14 +841,7 @@ void DesignerWindow::arrivedSharedLayout()
     StoredDocument arrived;
     if (!applyArrivedSharedLayout(*m_state.targetForm, m_state, layoutStore(), arrived))
         return;
-    const QString by = QString::fromUtf8(arrived.savedBy.data(), qsizetype(arrived.savedBy.size()));
-    const QString at = QString::fromUtf8(arrived.savedAt.data(), qsizetype(arrived.savedAt.size()));
-    showNotice(by.isEmpty() || at.isEmpty()
-            ? tr("A newer shared layout of this form now applies under your own changes; Undo "
-                 "takes it back.")
-            : tr("A newer shared layout of this form, saved by %1 at %2 UTC, now applies under "
-                 "your own changes; Undo takes it back.")
-                  .arg(by, at));
+    showNotice(QString::fromStdString(arrivalNotice(arrived)));
 }
 
 void DesignerWindow::noticeFromStore()

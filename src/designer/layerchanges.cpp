@@ -87,6 +87,19 @@ bool applyArrivedSharedLayout(
     return true;
 }
 
+std::string arrivalNotice(const StoredDocument &arrived)
+{
+    // The designer's texts: it tells of an arrival on its notice line.
+    if (arrived.savedBy.empty() || arrived.savedAt.empty())
+        return shownText("morvane::DesignerWindow",
+            "A newer shared layout of this form now applies under your own changes; Undo "
+            "takes it back.");
+    return fillText(shownText("morvane::DesignerWindow",
+                        "A newer shared layout of this form, saved by %1 at %2 UTC, now applies "
+                        "under your own changes; Undo takes it back."),
+        {arrived.savedBy, arrived.savedAt});
+}
+
 void showSharedLayoutAlone(HostForm &form, DesignState &state, LayoutStore &store)
 {
     std::optional<StoredDocument> shared = sharedNow(state, store);

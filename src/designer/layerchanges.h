@@ -19,6 +19,8 @@ struct StoredDocument;
 // it (who saved it and when, where the store knows).
 bool applyArrivedSharedLayout(
     HostForm &form, DesignState &state, LayoutStore &store, StoredDocument &arrived);
+// What the user is told of a shared layout that arrived, in their language.
+std::string arrivalNotice(const StoredDocument &arrived);
 
 // "Reset My Changes" on the live form once the user's own layer is gone
 // from the store: the form shown with the shared layout alone, as one step

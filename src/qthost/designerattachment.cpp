@@ -3,6 +3,7 @@
 #include "activation/kivrun.h"
 #include "designer/designer.h"
 #include "designer/formhistory.h"
+#include "designer/layerchanges.h"
 #include "designer/undocommands.h"
 #include "qthost/droptarget_p.h"
 #include "qthost/fileencoding.h"
@@ -13,12 +14,14 @@
 #include "qthost/translations.h"
 #include "session/designstate.h"
 #include "settings/settings.h"
+#include "store/layoutstore.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -27,6 +30,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
@@ -281,6 +285,14 @@ public:
     void updateFocusFrame();
     void lendTabFocus(bool lend);
     bool closing(QObject *watched, QCloseEvent *e);
+    // Looks in the store for a shared layout saved since the form was read
+    // and applies one that arrived (see settings().sharedLayoutCheckMs).
+    void lookForSharedLayout();
+    bool sharedLookDue() const
+    {
+        return sharedLook
+            && (!lastSharedLook.isValid() || lastSharedLook.elapsed() >= sharedLook->interval());
+    }
     void hideOverlay()
     {
         if (overlay)
@@ -317,7 +329,41 @@ public:
         std::optional<ControlGeometry> before; // as the press found it
     };
     std::optional<EdgeDrag> edgeDrag;
+
+    // The looks for a shared layout saved elsewhere: at an interval, and as
+    // the form's window is activated when the last look is that long ago.
+    QPointer<QTimer> sharedLook;
+    QElapsedTimer lastSharedLook;
+    bool looking = false;
 };
+
+void DesignerAttachment::Private::lookForSharedLayout()
+{
+    // Not while the designer is open (it looks as it opens), a control is
+    // being resized or a question is open; nor within a look (its message).
+    if (looking || designerOpen || edgeDrag || !form || !form->isVisible()
+        || QApplication::activeModalWidget())
+        return;
+    const QScopedValueRollback<bool> inLook(looking, true);
+    lastSharedLook.start();
+    DesignState &state = designState();
+    const QScopedValueRollback<HostForm *> target(state.targetForm, &host);
+    const QScopedValueRollback<std::string> base(state.baseName, baseName.toStdString());
+    LayoutStore &store = layoutStore();
+    StoredDocument arrived;
+    const bool applied = applyArrivedSharedLayout(host, state, store, arrived);
+    // A store that had to wait (a server that does not answer) is asked
+    // less often, up to sixteen times the interval, until it answers again.
+    const int usual = std::max(1, settings().sharedLayoutCheckMs);
+    const bool waited = lastSharedLook.elapsed() >= std::max(1, settings().queryTimeLimitMs) / 2;
+    if (sharedLook)
+        sharedLook->setInterval(waited ? std::min(sharedLook->interval() * 2, usual * 16) : usual);
+    std::string notice = applied ? arrivalNotice(arrived) : std::string();
+    if (const std::string fromStore = store.takeNotice(); !fromStore.empty())
+        notice += (notice.empty() ? "" : "\n") + fromStore;
+    if (!notice.empty())
+        tellNotice(notice);
+}
 
 void DesignerAttachment::Private::setCursor(std::optional<Qt::CursorShape> shape)
 {
@@ -782,6 +828,13 @@ DesignerAttachment::DesignerAttachment(
         if (const auto read = kiv.KivRead(&d->host, baseName.toStdString()); !read)
             qWarning("morvane: %.*s", int(read.error().description().size()),
                 read.error().description().data());
+        // A shared layout saved elsewhere while the form is open arrives.
+        if (settings().sharedLayoutCheckMs > 0) {
+            d->sharedLook = new QTimer(this);
+            d->sharedLook->setInterval(settings().sharedLayoutCheckMs);
+            connect(d->sharedLook, &QTimer::timeout, this, [this] { d->lookForSharedLayout(); });
+            d->sharedLook->start();
+        }
     }
 }
 
@@ -887,6 +940,11 @@ bool DesignerAttachment::eventFilter(QObject *watched, QEvent *event)
         if (d->framed && watched->isWidgetType()
             && (watched == d->framed || static_cast<QWidget *>(watched)->isAncestorOf(d->framed)))
             d->updateFocusFrame();
+        return false;
+    case QEvent::WindowActivate:
+        // Looked at once the activation is over, not within it.
+        if (d->form && watched == d->form->window() && d->sharedLookDue())
+            QTimer::singleShot(0, this, [this] { d->lookForSharedLayout(); });
         return false;
     case QEvent::Close:
         return d->closing(watched, static_cast<QCloseEvent *>(event));

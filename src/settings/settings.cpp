@@ -77,6 +77,8 @@ Settings settingsFromEnvironment()
     overrideFromEnv(layoutDir, "MORVANE_LAYOUT_DIR");
     s.layoutDirectory = layoutDir;
     overrideNumberFromEnv(s.gridSize, "MORVANE_GRID_SIZE", 0, 1000);
+    overrideNumberFromEnv(
+        s.sharedLayoutCheckMs, "MORVANE_SHARED_LAYOUT_CHECK", 0, 24LL * 3600 * 1000);
     overrideFromEnv(s.layoutStore, "MORVANE_LAYOUT_STORE");
     overrideFromEnv(s.application, "MORVANE_APPLICATION");
     overrideFromEnv(s.userName, "MORVANE_USER");

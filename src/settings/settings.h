@@ -65,6 +65,14 @@ struct MORVANE_EXPORT Settings
     // The user whose personal layouts are read and saved (MORVANE_USER);
     // empty is the operating system's login name.
     std::string userName;
+    // How often an attached form, while it is shown, looks in the layout
+    // store for a shared layout saved since it was read (on another desk),
+    // in milliseconds (MORVANE_SHARED_LAYOUT_CHECK); it looks as well when
+    // its window is activated, no more often than that. One that arrived
+    // applies under the user's own and unsaved changes, as one step that
+    // Undo takes back. 0 turns the looking off (the designer still looks as
+    // it opens).
+    int sharedLayoutCheckMs = 60000;
     // A folder of the host's own translations of the library's texts,
     // morvane_<language>.qm (MORVANE_TRANSLATIONS_DIR), tried before the
     // library's; empty for the library's alone.

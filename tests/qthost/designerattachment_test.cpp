@@ -2,10 +2,12 @@
 #include "designer/designer.h"
 #include "designer/formhistory.h"
 #include "designer/undocommands.h"
+#include "files/filelayer.h"
 #include "helpeditor/helpeditorwindow.h"
 #include "layout/dumpwriter.h"
 #include "layout/layoutreader.h"
 #include "layout/merge.h"
+#include "pgstore/postgresstore.h"
 #include "prompts/scriptedprompts.h"
 #include "qthost/designerattachment.h"
 #include "qthost/formloader.h"
@@ -14,7 +16,10 @@
 #include "qthost/qtunits.h"
 #include "session/designstate.h"
 #include "settings/settings.h"
+#include "store/filesstore.h"
+#include "support/filetesting.h"
 #include "support/tempcwd.h"
+#include "support/testpostgres.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -1354,3 +1359,181 @@ TEST_F(Attached, ClosingWithUnsavedChangesAsks)
 }
 
 } // namespace
+
+namespace {
+
+// The store of the process, counting its reads of shared layouts, so that a
+// test can wait for the attachment's next look instead of for time.
+class ArrivalCountingStore : public LayoutStore
+{
+public:
+    explicit ArrivalCountingStore(std::unique_ptr<LayoutStore> inner)
+        : m_inner(std::move(inner))
+    {
+    }
+    int sharedReads = 0;
+    std::string_view storeName() const override { return m_inner->storeName(); }
+    std::string where(const StoreKey &key) const override { return m_inner->where(key); }
+    Result<StoredDocument> read(const StoreKey &key) override
+    {
+        if (key.kind == StoreKind::Layout && key.layer == StoreLayer::Shared)
+            ++sharedReads;
+        return m_inner->read(key);
+    }
+    Result<std::string> write(
+        const StoreKey &key, std::string_view bytes, const BaseVersion &base) override
+    {
+        return m_inner->write(key, bytes, base);
+    }
+    Status remove(const StoreKey &key, const BaseVersion &base) override
+    {
+        return m_inner->remove(key, base);
+    }
+    Result<std::vector<StoreEntry>> list() override { return m_inner->list(); }
+    Result<std::vector<StoredDocument>> history(const StoreKey &key) override
+    {
+        return m_inner->history(key);
+    }
+    Result<StoreLock> lock(const StoreKey &key) override { return m_inner->lock(key); }
+    std::string takeNotice() override { return m_inner->takeNotice(); }
+
+private:
+    std::unique_ptr<LayoutStore> m_inner;
+};
+
+// A shared layout saved on another desk while the form is open, for each
+// store (two desks on one folder of files, or on one PostgreSQL server) and
+// each way it is looked for (the form's window activated, or the interval
+// of settings().sharedLayoutCheckMs).
+class SharedLayoutArrival : public Attached,
+                            public ::testing::WithParamInterface<std::tuple<const char *, bool>>
+{
+protected:
+    void TearDown() override
+    {
+        setLayoutStore(nullptr);
+        setDesignerPrompts(nullptr);
+        settings().sharedLayoutCheckMs = m_interval;
+        Attached::TearDown();
+    }
+
+    // A desk's store, or null when there is no PostgreSQL server to use.
+    std::unique_ptr<LayoutStore> desk(const char *name)
+    {
+        if (std::string(std::get<0>(GetParam())) == "files") {
+            auto files = std::make_unique<FilesStore>(defaultFileLayer(), "app");
+            files->setDirectory(shared.path());
+            return files;
+        }
+        if (m_url.empty()) {
+            std::string why;
+            bool skip = false;
+            auto *server = morvane::testing::TestPostgres::instance(&why, &skip);
+            if (!server || !server->freshDatabase("attached_arrival", &why)) {
+                if (!skip)
+                    ADD_FAILURE() << why;
+                return nullptr;
+            }
+            m_url = server->socketUrl("attached_arrival");
+        }
+        PostgresStore::Options options;
+        options.connection = m_url;
+        options.application = "app";
+        options.cacheDirectory = shared.path() / name;
+        Result<std::unique_ptr<PostgresStore>> opened = PostgresStore::open(options);
+        EXPECT_TRUE(opened);
+        return opened ? std::move(opened).value() : nullptr;
+    }
+
+    // The layout "Form1" with Command1 at `left` twips and Text1's colour.
+    static std::string layout(int left, int text1Color)
+    {
+        return " 255 ,True, 13 , 0 , 1 , 0 , 1 ,True, 0 , 0 , 3600 , 4800 ,\"Orders\", 0 "
+               ",\"\", 0 , 0 \r\nBEGIN Command1\r\nCommand1,Name\r\n\"\",Tag\r\n\" "
+            + std::to_string(left) + " \",Left\r\nEND_CONTROL\r\nBEGIN Text1\r\nText1,Name\r\n"
+            + "\"\",Tag\r\n\" " + std::to_string(text1Color) + " \",BackColor\r\nEND_CONTROL\r\n";
+    }
+
+    morvane::testing::TempDir shared;
+    ScriptedPrompts prompts;
+
+private:
+    std::string m_url;
+    int m_interval = settings().sharedLayoutCheckMs;
+};
+
+} // namespace
+
+// It arrives as one step that Undo takes back, under the user's unsaved
+// change, and is told once; a look that finds nothing new changes nothing.
+TEST_P(SharedLayoutArrival, ArrivesAsOneStepUnderTheUsersUnsavedChange)
+{
+    const bool byInterval = std::get<1>(GetParam());
+    std::unique_ptr<LayoutStore> other = desk("other");
+    std::unique_ptr<LayoutStore> here = desk("here");
+    if (!other || !here)
+        GTEST_SKIP() << "no PostgreSQL server";
+    const StoreKey key = StoreKey::layout("Form1");
+    ASSERT_TRUE(other->write(key, layout(480, 0xFF)));
+    auto counting = std::make_unique<ArrivalCountingStore>(std::move(here));
+    ArrivalCountingStore *looks = counting.get();
+    setLayoutStore(std::move(counting));
+    setDesignerPrompts(&prompts);
+    settings().sharedLayoutCheckMs = byInterval ? 20 : 60000;
+    attach();
+    ASSERT_EQ(command1->x(), 32);
+    QtHostForm &host = QtHostForm::forWidget(form.get());
+    std::optional<int> text1At;
+    for (int i = 0; i < host.controlCount(); ++i)
+        if ((*host.controlAt(i))->controlName() == "Text1")
+            text1At = i;
+    ASSERT_TRUE(text1At);
+    ASSERT_TRUE(editProperty(host, *text1At, "BackColor", 0, PropertyValue::integer(0x80FFFF)));
+    FormHistory *history = FormHistory::of(host);
+    const int steps = history->count();
+    // What the user typed into the form is their data, not its layout.
+    text2->setPlainText("typed by the user");
+
+    Result<StoredDocument> seen = other->read(key);
+    ASSERT_TRUE(other->write(key, layout(960, 0xFF00), BaseVersion::of(seen)));
+    if (!byInterval) {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(form.get(), &activate);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return command1->x() == 64; }, 5000));
+    EXPECT_EQ(colorToNumber(text1->palette().color(QPalette::Base)), 0x80FFFFu)
+        << "the user's unsaved change stays on top";
+    EXPECT_EQ(text2->toPlainText(), "typed by the user");
+    EXPECT_EQ(history->count(), steps + 1);
+    EXPECT_EQ(history->undoText().toStdString(), "Shared layout");
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_NE(prompts.messages()[0].find("newer shared layout"), std::string::npos)
+        << prompts.messages()[0];
+
+    // Looked at again (by the interval; an activation within it does not
+    // look), nothing new: nothing applied, nothing told.
+    const int reads = looks->sharedReads;
+    if (byInterval) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return looks->sharedReads >= reads + 3; }, 5000));
+    } else {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(form.get(), &activate);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(looks->sharedReads, reads);
+    }
+    EXPECT_EQ(history->count(), steps + 1);
+    EXPECT_EQ(prompts.messages().size(), 1u);
+
+    history->undo();
+    EXPECT_EQ(command1->x(), 32);
+    EXPECT_EQ(colorToNumber(text1->palette().color(QPalette::Base)), 0x80FFFFu);
+    history->redo();
+    EXPECT_EQ(command1->x(), 64);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desks, SharedLayoutArrival,
+    ::testing::Combine(::testing::Values("files", "postgresql"), ::testing::Bool()),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param))
+            + (std::get<1>(info.param) ? "AtTheInterval" : "OnActivation");
+    });
