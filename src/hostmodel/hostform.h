@@ -84,6 +84,20 @@ public:
     virtual void beginApply() { }
     virtual Status finishApply() { return {}; }
 
+    // A record of a layout read as the form loads whose control the form
+    // does not hold yet: `record` is its bytes, from its BEGIN line to its
+    // END_CONTROL line. A host whose application creates named controls
+    // after the layout was read may keep it and apply it
+    // (applyLayoutRecords) once a control of that name appears.
+    virtual void keepPendingRecord(std::string_view name, std::string_view record)
+    {
+        (void)name;
+        (void)record;
+    }
+    // The records still kept pending, one after another as a layout holds
+    // them: a save keeps them, since the user changed those controls.
+    virtual std::string pendingRecords() const { return {}; }
+
     // The form as the host built it, before any layout file or designer edit
     // changed it through this interface: the defaults file is written from
     // it, so that a saved layout never counts as a default. Read only, and

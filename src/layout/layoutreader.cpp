@@ -579,8 +579,10 @@ class LayoutApplier
 {
 public:
     LayoutApplier(HostForm &form, std::string_view bytes, DesignState &state,
-        const HelpListSource &helpLists, LayoutObserver *observer, std::string_view defaults = {})
+        const HelpListSource &helpLists, LayoutObserver *observer, std::string_view defaults = {},
+        MissingControls missing = MissingControls::Skip)
         : m_form(form)
+        , m_bytes(bytes)
         , m_reader(bytes)
         , m_defaultsHeader(ValueReader(defaults).readLine())
         , m_state(state)
@@ -588,13 +590,20 @@ public:
         , m_controls(form)
         , m_pairs(state, observer)
         , m_observer(observer)
+        , m_missing(missing)
     {
     }
 
     void run()
     {
         if (applyHeader())
-            while (applyRecord()) { }
+            runRecords();
+    }
+
+    // Records alone, without a header line.
+    void runRecords()
+    {
+        while (applyRecord()) { }
     }
 
     // The controls a record of the file was applied to.
@@ -779,7 +788,8 @@ private:
 
         bool columnsMade = false;
         bool elementValid = true;
-        if (const size_t p = tagText.find("create"); p != std::string_view::npos) {
+        const size_t p = tagText.find("create");
+        if (p != std::string_view::npos) {
             const std::string_view arrayName
                 = p + 7 < tagText.size() ? tagText.substr(p + 7, 15) : std::string_view();
             m_pairOffset = m_reader.position();
@@ -841,6 +851,12 @@ private:
             if (first == PairRead::Pair && control)
                 applyPair(*control, recordName, columnsMade, value, label);
         }
+        // A control the application makes later takes its record then; a
+        // record that creates its element has nothing to wait for.
+        if (!control && elementValid && p == std::string_view::npos
+            && m_missing == MissingControls::KeepPending && !recordName.empty())
+            m_form.keepPendingRecord(
+                recordName, m_bytes.substr(beginOffset, m_reader.position() - beginOffset));
         return first == PairRead::RecordEnd;
     }
 
@@ -894,6 +910,7 @@ private:
     }
 
     HostForm &m_form;
+    std::string_view m_bytes;
     ValueReader m_reader;
     std::string_view m_defaultsHeader; // the first line of the form's defaults
     DesignState &m_state;
@@ -901,6 +918,7 @@ private:
     ControlIndex m_controls;
     PairApplier m_pairs;
     LayoutObserver *m_observer;
+    MissingControls m_missing;
     size_t m_pairOffset = 0; // where the pair being applied starts
     int m_created = 0; // elements this reading created
     std::unordered_set<const HostControl *> m_recorded;
@@ -924,12 +942,17 @@ std::optional<std::string> readRegularFile(const std::filesystem::path &path)
 
 HelpListSource helpListsFromCurrentDirectory()
 {
-    return [](std::string_view name) -> std::optional<std::string> {
+    return helpListsFromDirectory({});
+}
+
+HelpListSource helpListsFromDirectory(std::filesystem::path directory)
+{
+    return [directory = std::move(directory)](std::string_view name) -> std::optional<std::string> {
         if (name.empty() || name.find('\0') != std::string_view::npos)
             return std::nullopt;
         // Within the bounds: a huge list must not exhaust the host.
         Result<HelpListBytes> list
-            = readHelpListFile(std::filesystem::path(std::string(name)), defaultFileLayer());
+            = readHelpListFile(directory / std::string(name), defaultFileLayer());
         if (!list)
             return std::nullopt;
         return std::move(list->bytes);
@@ -966,10 +989,11 @@ LabelCheck checkLabel(std::string_view label)
 }
 
 void applyLayout(HostForm &form, std::string_view bytes, DesignState &state,
-    const HelpListSource &helpLists, LayoutObserver *observer, std::string_view defaults)
+    const HelpListSource &helpLists, LayoutObserver *observer, std::string_view defaults,
+    MissingControls missing)
 {
     form.beginApply();
-    LayoutApplier applier(form, bytes, state, helpLists, observer, defaults);
+    LayoutApplier applier(form, bytes, state, helpLists, observer, defaults, missing);
     applier.run();
     const Status placed = form.finishApply();
     if (!placed && observer) {
@@ -990,7 +1014,8 @@ void applyLayoutAtLoad(HostForm &form, std::optional<std::string_view> bytes, De
     std::unordered_set<const HostControl *> recorded;
     if (bytes) {
         form.beginApply();
-        LayoutApplier applier(form, *bytes, state, helpLists, nullptr, defaults);
+        LayoutApplier applier(
+            form, *bytes, state, helpLists, nullptr, defaults, MissingControls::KeepPending);
         applier.run();
         recorded = applier.recorded();
         (void)form.finishApply();
@@ -1003,6 +1028,15 @@ void applyLayoutAtLoad(HostForm &form, std::optional<std::string_view> bytes, De
         if (control && *control && !recorded.count(*control))
             fillHelpListOf(**control, helpLists);
     }
+}
+
+void applyLayoutRecords(
+    HostForm &form, std::string_view records, DesignState &state, const HelpListSource &helpLists)
+{
+    form.beginApply();
+    LayoutApplier applier(form, records, state, helpLists, nullptr);
+    applier.runRecords();
+    (void)form.finishApply();
 }
 
 void readLayoutFile(HostForm &form, const std::filesystem::path &path, DesignState &state)

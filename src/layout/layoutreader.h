@@ -18,6 +18,8 @@ using HelpListSource = std::function<std::optional<std::string>(std::string_view
 // Help lists from regular files relative to the current directory; a pipe, a
 // device or a folder gives nothing, so that no name can block the reading.
 HelpListSource helpListsFromCurrentDirectory();
+// The same relative to `directory` (empty: the current one).
+HelpListSource helpListsFromDirectory(std::filesystem::path directory);
 
 // A set the reading made that the host refused. `offset` is where in the
 // bytes the line that asked for it starts reading.
@@ -59,6 +61,11 @@ public:
     }
 };
 
+// What a reading does with a record whose control the form does not hold:
+// skips it, or hands it to HostForm::keepPendingRecord (a layout read as the
+// form loads, whose application may make the control later).
+enum class MissingControls { Skip, KeepPending };
+
 // Applies a layout file's bytes to the form: header values, then each control
 // record, re-creating run-time controls. Tolerant: a value that cannot be
 // applied is skipped and told only to `observer`. Leaves state.elementIndex
@@ -66,7 +73,12 @@ public:
 // hold as well is left as the form has it.
 void applyLayout(HostForm &form, std::string_view bytes, DesignState &state,
     const HelpListSource &helpLists, LayoutObserver *observer = nullptr,
-    std::string_view defaults = {});
+    std::string_view defaults = {}, MissingControls missing = MissingControls::Skip);
+
+// Applies control records without a header line, as applyLayout applies a
+// file's records: the records a form kept pending, once their control is there.
+void applyLayoutRecords(
+    HostForm &form, std::string_view records, DesignState &state, const HelpListSource &helpLists);
 
 // How the reader takes the label of a record's property line: `known` when
 // it applies such a line; otherwise `suggestion` is the label it would take
@@ -79,7 +91,8 @@ struct LabelCheck
 LabelCheck checkLabel(std::string_view label);
 
 // Applies a layout file as the form loads: the file's bytes, when there is
-// a file, as applyLayout does; then the help lists of the controls the file
+// a file, as applyLayout does, keeping pending the records of controls the
+// form does not hold yet; then the help lists of the controls the file
 // has no record for, named by the Tag the form was built with (a properties
 // file holds the changed controls only).
 void applyLayoutAtLoad(HostForm &form, std::optional<std::string_view> bytes, DesignState &state,

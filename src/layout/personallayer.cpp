@@ -151,7 +151,7 @@ void readLayers(HostForm &form, LayoutStore &store, const std::string &baseName,
     if (!state.personalLayouts)
         return;
     if (const auto own = read(StoreKey::layout(baseName, StoreLayer::Personal, currentUserName())))
-        applyLayout(form, *own, state, helpLists, nullptr, defaults);
+        applyLayout(form, *own, state, helpLists, nullptr, defaults, MissingControls::KeepPending);
 }
 
 std::vector<StoreKey> layerKeysOf(const std::string &baseName, const DesignState &state)

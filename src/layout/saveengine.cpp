@@ -51,6 +51,8 @@ std::string SaveEngine::fullDump()
     writeFullDump(m_state.targetForm->asDesigned(), m_state, dump,
         [this](int i) { m_indicator.setProgress(i); });
     m_state.targetForm->finishSaveDump();
+    // Records of controls the application has not made yet this run stay.
+    dump += m_state.targetForm->pendingRecords();
     return dump;
 }
 

@@ -194,14 +194,15 @@ void FormView::refresh()
     live.prune();
     m_controls.clear();
     // Once the form was kept as built, a control without kept values is one
-    // the application added later, which the library never changed. Elements
+    // the application added later, which the library never changed; one the
+    // library changed since is the user's, in the designed view alone. Elements
     // loaded at run time (a layout file's or the designer's) come last and
     // were never part of what the host built.
     const bool kept = bool(QtHostControl::Private::of(*live.self).design);
     for (const auto &c : live.controls) {
         const QtHostControl::Private &d = QtHostControl::Private::of(*c);
-        const bool built = !d.loaded && (!kept || d.design);
-        if (built || (d.loaded && m_reading == FormReading::Designed))
+        const bool built = !d.loaded && (!kept || d.design) && !d.addedLater;
+        if (built || ((d.loaded || d.addedLater) && m_reading == FormReading::Designed))
             m_controls.push_back(std::make_unique<ControlView>(*c, m_reading));
     }
 }

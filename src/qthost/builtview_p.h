@@ -67,7 +67,8 @@ private:
 // A form seen through a view: built, its own values and the controls the
 // host built, without the elements loaded since or the controls the
 // application added after the form was kept; designed, the controls the
-// host built and the elements the library loaded. Read only; valid until the
+// host built, the elements the library loaded and the controls added later
+// that the library changed. Read only; valid until the
 // live form's controls change.
 class FormView final : public HostForm
 {

@@ -876,6 +876,9 @@ QString DesignerAttachment::openDesigner(QString *error)
         ? toFileBytes(d->shortcut->key().toString(QKeySequence::NativeText))
         : std::string();
     designState().keysMoveControls = d->options.handleDrops;
+    // The named controls the application made since are the user's to
+    // design too; what waited for them applies first.
+    d->host.rescan();
     KivRun kiv;
     designState().personalLayouts = d->options.personalLayouts;
     const auto result = kiv.Show(&d->host, d->baseName.toStdString());

@@ -103,6 +103,8 @@ void keepDesignValues(QtHostControl::Private &c, bool unsettles)
     // others (a form's colour on its controls, an option button on the
     // others of its group, a column's width on the next columns' places).
     keepEveryControl(form);
+    if (!c.design && &c != &QtHostControl::Private::of(*form.self))
+        c.addedLater = true;
     keepOwnValues(c);
 }
 

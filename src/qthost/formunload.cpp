@@ -3,6 +3,7 @@
 #include "qthost/datacontrol.h"
 #include "qthost/designvalues_p.h"
 #include "qthost/formsettling_p.h"
+#include "qthost/pendingrecords_p.h"
 #include "qthost/qthostcontrol_p.h"
 #include "qthost/qthostform_p.h"
 
@@ -29,6 +30,9 @@ Status unloadForm(QtHostForm::Private &f)
         restoreDesignValues(QtHostControl::Private::of(*c));
     restoreDesignValues(QtHostControl::Private::of(*f.self));
     f.focusOrderChanged = false;
+    // The next load reads its layout again, records of missing controls included.
+    if (f.pending)
+        f.pending->clear();
     unsettle(f);
     f.widget->hide();
     return {};

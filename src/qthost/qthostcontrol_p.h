@@ -47,6 +47,9 @@ public:
     bool loaded = false; // an element loadElement made
     // The values as the host built them, kept before the first change.
     std::unique_ptr<detail::DesignSnapshot> design;
+    // The application made the control after the form was kept as built
+    // (the library changed it since): no part of the form as built.
+    bool addedLater = false;
     detail::Placement place;
 };
 

@@ -15,6 +15,7 @@
 #include "qthost/formsettling_p.h"
 #include "qthost/formunload_p.h"
 #include "qthost/membercalls_p.h"
+#include "qthost/pendingrecords_p.h"
 #include "qthost/qthostcontrol_p.h"
 #include "qthost/tabpages_p.h"
 
@@ -111,6 +112,8 @@ QWidget *QtHostForm::widget() const
 void QtHostForm::rescan()
 {
     detail::rescan(*d);
+    if (d->pending)
+        d->pending->applyFound(false);
 }
 
 QtHostControl *QtHostForm::find(std::string_view name, std::optional<int> index)
@@ -292,6 +295,18 @@ void QtHostForm::beginApply()
 Status QtHostForm::finishApply()
 {
     return detail::finishApply(*d);
+}
+
+void QtHostForm::keepPendingRecord(std::string_view name, std::string_view record)
+{
+    if (!d->pending)
+        d->pending = std::make_unique<detail::PendingRecords>(*this);
+    d->pending->keep(name, record);
+}
+
+std::string QtHostForm::pendingRecords() const
+{
+    return d->pending ? d->pending->text() : std::string();
 }
 
 void QtHostForm::beginSaveDump()

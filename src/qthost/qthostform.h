@@ -117,7 +117,8 @@ public:
 
     QWidget *widget() const;
     // Looks for controls again (after the host added widgets itself);
-    // elements loaded through loadElement stay last.
+    // elements loaded through loadElement stay last. Records of the layout
+    // that waited for a control found now apply to it.
     void rescan();
     // The control of that name and, if given, element number; without one,
     // the control of that name that is no element, else element 0. Null if
@@ -205,6 +206,11 @@ public:
     // made at its end, ordered by where they go; the first failure is returned.
     void beginApply() override;
     Status finishApply() override;
+    // Keeps the record until a widget of that name is polished in the form
+    // (the application made and showed it), then applies it as the layout
+    // would have; an unload forgets it.
+    void keepPendingRecord(std::string_view name, std::string_view record) override;
+    std::string pendingRecords() const override;
     void beginSaveDump() override;
     void finishSaveDump() override;
     // Polishes the form and runs its layouts at its own size, shown or not,

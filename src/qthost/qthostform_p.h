@@ -20,6 +20,7 @@ namespace morvane {
 
 namespace detail {
 class FormView;
+class PendingRecords;
 } // namespace detail
 
 class QtHostForm::Private
@@ -93,6 +94,8 @@ public:
     // while the layout waits to run again: asking the layout then would
     // measure every control of the form.
     std::optional<QSize> layoutMinimum;
+    // Records of the layout read at load for controls the application makes later.
+    std::unique_ptr<detail::PendingRecords> pending;
 };
 
 } // namespace morvane

@@ -1,3 +1,4 @@
+#include "activation/kivrun.h"
 #include "designer/colorcommands.h"
 #include "designer/controlcreation.h"
 #include "designer/formhistory.h"
@@ -35,6 +36,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -813,4 +815,121 @@ TEST(HostApplication, CheckOfTheMainWindowsOwnSaveReportsNothing)
     QtHostForm freshHost(fresh.get());
     EXPECT_EQ(checkLayout(freshHost, saved, [](std::string_view) { return std::nullopt; }), "")
         << saved;
+}
+
+namespace {
+
+// A text editor makes a button of its own in the files panel, named, when
+// it is first asked for (after the window was attached).
+void makeSearchButton(QMainWindow &window)
+{
+    if (window.findChild<QPushButton *>("searchButton"))
+        return;
+    auto *search = new QPushButton("Find");
+    search->setObjectName("searchButton");
+    window.findChild<QWidget *>("filesPanel")->layout()->addWidget(search);
+}
+
+// The ways an application makes it: on a press of its Reload button, once
+// the window is up, or on an event it posted before showing the window.
+struct LateControlCase
+{
+    const char *name;
+    bool beforeShow;
+    std::function<void(QMainWindow &window)> make;
+};
+
+void runPostedEvents()
+{
+    // The show Qt posts for a widget put into a shown window, then what it
+    // polished posts in turn.
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Starts the editor as the application does, attached under "Editor".
+std::unique_ptr<QMainWindow> startEditor(const LateControlCase &how)
+{
+    auto window = editorWindow();
+    QMainWindow *w = window.get();
+    QObject::connect(w->findChild<QPushButton *>("reloadButton"), &QPushButton::clicked, w,
+        [w] { makeSearchButton(*w); });
+    attachDesigner(w, "Editor");
+    if (how.beforeShow)
+        how.make(*w);
+    w->show();
+    if (!how.beforeShow)
+        how.make(*w);
+    runPostedEvents();
+    return window;
+}
+
+} // namespace
+
+// A user's edits to a named control the application makes after the form
+// was attached are kept across restarts: the layout's record waits for the
+// control and applies once the application makes it; a save made before it
+// was made keeps the record.
+TEST(HostApplication, EditsToAControlTheApplicationMakesLaterComeBack)
+{
+    constexpr std::int64_t Red = 255;
+    const LateControlCase cases[] = {
+        {"on a button press", false,
+            [](QMainWindow &w) {
+                QTest::mouseClick(w.findChild<QPushButton *>("reloadButton"), Qt::LeftButton);
+            }},
+        {"on a posted event before the window shows", true,
+            [](QMainWindow &w) {
+                QMetaObject::invokeMethod(
+                    &w, [&w] { makeSearchButton(w); }, Qt::QueuedConnection);
+            }},
+    };
+    for (const LateControlCase &how : cases) {
+        SCOPED_TRACE(how.name);
+        morvane::testing::TempCurrentDir dir;
+        const DesignerWindowRunner previous
+            = setDesignerWindowRunner([](DesignState &state) -> Status {
+                  HostForm &form = *state.targetForm;
+                  const int at = positionOf(form, "searchButton");
+                  EXPECT_GE(at, 0) << "the designer lists the control made later";
+                  EXPECT_TRUE(editProperty(form, at, "Caption", 0, PropertyValue::text("Search")));
+                  EXPECT_TRUE(editProperty(form, at, "ForeColor", 0, PropertyValue::integer(Red)));
+                  EXPECT_TRUE(editProperty(form, at, "Visible", 0, PropertyValue::boolean(false)));
+                  state.startDirectory = std::filesystem::current_path().string();
+                  return {};
+              });
+        {
+            auto window = startEditor(how);
+            ASSERT_TRUE(window->findChild<QPushButton *>("searchButton"));
+            ASSERT_TRUE(window->findChild<DesignerAttachment *>());
+            window->findChild<DesignerAttachment *>()->openDesigner();
+            const std::string saved = saveLayout(QtHostForm::forWidget(window.get()), "Editor");
+            ASSERT_NE(saved.find("BEGIN searchButton"), std::string::npos) << saved;
+        }
+        setDesignerWindowRunner(previous);
+        // The second start saves before the application made the button,
+        // the third reads what that save wrote.
+        for (int start = 2; start <= 3; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            auto window = editorWindow();
+            QMainWindow *w = window.get();
+            attachDesigner(w, "Editor");
+            w->show();
+            runPostedEvents();
+            QtHostForm &host = QtHostForm::forWidget(w);
+            EXPECT_EQ(host.find("searchButton"), nullptr);
+            if (start == 2) {
+                const std::string saved = saveLayout(host, "Editor");
+                EXPECT_NE(saved.find("\"Search\",Caption"), std::string::npos) << saved;
+            }
+            window = startEditor(how);
+            auto *search = window->findChild<QPushButton *>("searchButton");
+            ASSERT_TRUE(search);
+            EXPECT_EQ(search->text(), "Search");
+            EXPECT_TRUE(search->isHidden());
+            QtHostControl *control = QtHostForm::forWidget(window.get()).find("searchButton");
+            ASSERT_TRUE(control);
+            EXPECT_EQ(control->getProperty("ForeColor")->asInteger(), Red);
+        }
+    }
 }
