@@ -70,11 +70,16 @@ void SettingsPage::load()
 void SettingsPage::loadAtOpening()
 {
     // While the designer is open every control is locked (manual dragging);
-    // a control that refuses it is skipped.
+    // a control that refuses it is skipped, one already locked is left as it
+    // is (a write costs several reads, and this runs at every opening).
     HostForm &form = *state().targetForm;
+    const PropertyValue locked = PropertyValue::integer(0);
     for (int i = 0; i <= state().lastControlIndex; ++i)
-        if (Result<HostControl *> c = form.controlAt(i))
-            (void)(*c)->setProperty("DragMode", PropertyValue::integer(0));
+        if (Result<HostControl *> c = form.controlAt(i)) {
+            if (Result<PropertyValue> mode = (*c)->getProperty("DragMode"); mode && *mode == locked)
+                continue;
+            (void)(*c)->setProperty("DragMode", locked);
+        }
 }
 
 } // namespace morvane
