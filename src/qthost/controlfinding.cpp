@@ -207,7 +207,8 @@ std::string elementKey(std::string_view name, int index)
 void noteName(std::unordered_map<std::string, QtHostForm::Private::Named> &map, std::string key,
     size_t position)
 {
-    const auto [at, added] = map.try_emplace(std::move(key), position, false);
+    const auto [at, added]
+        = map.try_emplace(std::move(key), QtHostForm::Private::Named {position, false});
     if (!added)
         at->second.shared = true;
 }
