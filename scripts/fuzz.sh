@@ -3,8 +3,9 @@
 # runs it for the given number of seconds (default 60):
 #   bash scripts/fuzz.sh [TARGET] [SECONDS]
 # TARGET is layout (the layout reader on an in-memory form, the default),
-# qtapply (layout files applied to a real Qt form, offscreen), merge or
-# generator. Findings land in build-fuzz/findings/TARGET/; keep each as a
+# qtapply (layout files applied to a real Qt form, offscreen), datacontrol
+# (a data control's RecordSource, Caption and bound field, offscreen), merge
+# or generator. Findings land in build-fuzz/findings/TARGET/; keep each as a
 # regression case in tests/data/fuzz-regressions/TARGET/ and mend what it shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,8 +21,9 @@ case $target in
   # Qt's caches grow on most inputs, which would start a whole-heap leak scan
   # after each one; the sanitized test suite checks the same steps for leaks.
   qtapply) seeds=fuzz/corpus-qtapply options=(-detect_leaks=0) ;;
+  datacontrol) seeds=fuzz/corpus-datacontrol options=(-detect_leaks=0) ;;
   merge | generator) seeds=fuzz/corpus-$target ;;
-  *) echo "unknown fuzz target: $target (layout, qtapply, merge, generator)" >&2; exit 2 ;;
+  *) echo "unknown fuzz target: $target (layout, qtapply, datacontrol, merge, generator)" >&2; exit 2 ;;
 esac
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 generator=()

@@ -1,5 +1,8 @@
 #include "qthost/qtapplyfuzz.h"
 
+#include "qthost/datacontrolfuzz.h"
+#include "settings/settings.h"
+
 #include "support/filetesting.h"
 #include "support/golden.h"
 #include "support/tempcwd.h"
@@ -26,6 +29,24 @@ TEST(QtApplyFuzz, SeedsAndFindingsRunClean)
         SCOPED_TRACE(name);
         testing::runQtApplyFuzzInput(bytes);
     }
+}
+
+// The data control fuzz target's seeds and findings: what must hold after
+// each input holds here too.
+TEST(DataControlFuzz, SeedsAndFindingsHold)
+{
+    testing::TempCurrentDir dir;
+    const int limit = settings().queryTimeLimitMs;
+    testing::prepareDataControlFuzzDirectory(dir.path());
+    for (const auto &seed : std::filesystem::directory_iterator(MORVANE_DATACONTROL_FUZZ_SEEDS)) {
+        SCOPED_TRACE(seed.path().filename().string());
+        EXPECT_EQ(testing::runDataControlFuzzInput(testing::readBytes(seed.path())), "");
+    }
+    for (const auto &[name, bytes] : testing::fuzzRegressions("datacontrol")) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(testing::runDataControlFuzzInput(bytes), "");
+    }
+    settings().queryTimeLimitMs = limit;
 }
 
 } // namespace
