@@ -5,23 +5,34 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh
+
+# Both builds are unity builds: each batch of a target's sources compiles as
+# one, so that the Qt and GoogleTest headers are read once per batch, not per
+# source (half the compile time). Two sources of one target that declare the
+# same file-local name do not build as one; then that build is made again
+# source by source (rename the names the errors show to make it quick again).
+unity_build() {
+  local dir=$1
+  shift
+  if ! BUILD_DIR=$dir scripts/build.sh -DCMAKE_UNITY_BUILD=ON "$@"; then
+    echo "test.sh: the unity build in $dir failed; building it source by source" >&2
+    cmake "$dir" -DCMAKE_UNITY_BUILD=OFF > /dev/null
+    BUILD_DIR=$dir scripts/build.sh
+  fi
+}
+
+unity_build "${BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)" --timeout 600
 
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 # -Og keeps the suite quick to run at about half the compile time of -O1 with
-# both sanitizers, -g1 keeps line numbers in its reports, and the unity build
-# reads the Qt and GoogleTest headers once per batch of sources, not per source.
-# Two sources of one target that declare the same file-local name do not build
-# as one; then the suite is built again source by source (rename the names the
-# errors show to make it quick again).
-if ! BUILD_DIR=$sanitize_dir scripts/build.sh -DMORVANE_SANITIZE=ON -DMORVANE_BUILD_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -Og" -DCMAKE_UNITY_BUILD=ON; then
-  echo "test.sh: the sanitized unity build failed; building it source by source" >&2
-  cmake "$sanitize_dir" -DCMAKE_UNITY_BUILD=OFF > /dev/null
-  BUILD_DIR=$sanitize_dir scripts/build.sh
-fi
+# both sanitizers, and -g1 keeps line numbers in its reports. Each test
+# program runs as four processes that share its tests out (MORVANE_TEST_SHARDS
+# in tests/CMakeLists.txt): every start of a sanitized program costs about a
+# quarter of a second, which one process per test paid six hundred times.
+unity_build "$sanitize_dir" -DMORVANE_SANITIZE=ON -DMORVANE_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -Og" -DMORVANE_TEST_SHARDS=4
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
