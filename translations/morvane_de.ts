@@ -614,6 +614,10 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <source>An error occured trying to set property, be sure you made a valid selection.</source>
         <translation>Beim Setzen der Eigenschaft ist ein Fehler aufgetreten; prüfen Sie, ob Ihre Auswahl gültig ist.</translation>
     </message>
+    <message>
+        <source>Another control has this name: a saved layout changes neither of them.</source>
+        <translation>Ein anderes Steuerelement trägt diesen Namen: Ein gespeichertes Layout ändert keines der beiden.</translation>
+    </message>
 </context>
 <context>
     <name>morvane::PropertyCatalogue</name>
@@ -1140,6 +1144,10 @@ Editor schließen und die Änderungen verwerfen?</translation>
         <source>Click to Edit</source>
         <translation>Zum Bearbeiten klicken</translation>
     </message>
+    <message>
+        <source> (Name Shared)</source>
+        <translation> (Name doppelt)</translation>
+    </message>
 </context>
 <context>
     <name>morvane::QtPrompts</name>
@@ -1257,6 +1265,73 @@ Ja speichert Ihre Änderungen darüber; Nein behält jenes Layout, und Ihre Änd
     <message>
         <source>Initialize (*.ini)|*.ini|All MORV File Types(*.ini;*.sav;*.def;*.in2)|*.ini;*.sav;*.def;*.in2|All files (*.*)|*.*</source>
         <translation>Einstellungen (*.ini)|*.ini|Alle MORV-Dateitypen(*.ini;*.sav;*.def;*.in2)|*.ini;*.sav;*.def;*.in2|Alle Dateien (*.*)|*.*</translation>
+    </message>
+</context>
+<context>
+    <name>morvane::SourceGenerator</name>
+    <message>
+        <source>Many properties of custom controls come predefined in Morvane. To add the properties of a new control, print its properties to a text file with an object browser and feed that file through this source generator. Morvane has to be rebuilt afterwards.</source>
+        <translation>Viele Eigenschaften benutzerdefinierter Steuerelemente sind in Morvane vorgegeben. Um die Eigenschaften eines neuen Steuerelements hinzuzufügen, geben Sie seine Eigenschaften mit einem Objektkatalog in eine Textdatei aus und lassen diese Datei durch diesen Quellcodegenerator laufen. Danach muss Morvane neu erstellt werden.</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Alle Dateien</translation>
+    </message>
+    <message>
+        <source>Control description</source>
+        <translation>Beschreibung des Steuerelements</translation>
+    </message>
+    <message>
+        <source>Text files</source>
+        <translation>Textdateien</translation>
+    </message>
+    <message>
+        <source>Designer source template</source>
+        <translation>Quellcodevorlage des Designers</translation>
+    </message>
+    <message>
+        <source>Form source</source>
+        <translation>Formularquelltext</translation>
+    </message>
+    <message>
+        <source> %1%2 Occurred during source build.</source>
+        <translation> %1%2 beim Erzeugen des Quellcodes aufgetreten.</translation>
+    </message>
+    <message>
+        <source>%1 BuildSource process was canceled.  You can view Morvane.New and %2 to see why.</source>
+        <translation>%1 Das Erzeugen des Quellcodes wurde abgebrochen.  In Morvane.New und %2 sehen Sie, warum.</translation>
+    </message>
+    <message>
+        <source>Missing label:%1 in Morvane.FRM, can&apos;t complete.</source>
+        <translation>Marke %1 fehlt in Morvane.FRM, kann nicht abschließen.</translation>
+    </message>
+    <message>
+        <source>Source file:%1 Createable Object not found.  Can&apos;t create source.</source>
+        <translation>Quelldatei %1: Kein erstellbares Objekt gefunden.  Der Quellcode kann nicht erzeugt werden.</translation>
+    </message>
+    <message>
+        <source>Reached End of Current File Unexpectedly.</source>
+        <translation>Unerwartet das Ende der aktuellen Datei erreicht.</translation>
+    </message>
+    <message>
+        <source>Missing number of properties (##)</source>
+        <translation>Die Anzahl der Eigenschaften (##) fehlt.</translation>
+    </message>
+    <message>
+        <source>Going to generate source code from file:%1 Do you want to force all properties in (click yes) or only create new properties currently unknown for this control (click no).</source>
+        <translation>Quellcode wird aus der Datei %1 erzeugt. Sollen alle Eigenschaften erzwungen werden (klicken Sie auf Ja) oder nur die für dieses Steuerelement bisher unbekannten Eigenschaften neu angelegt werden (klicken Sie auf Nein)?</translation>
+    </message>
+    <message>
+        <source>Force Entries</source>
+        <translation>Einträge erzwingen</translation>
+    </message>
+    <message>
+        <source>Normally the program searches for Createable Objects, Optionally it can search for Programmable Objects (like columns in a Grid). If you want Programmable Objects instead of Createable Objects Click yes. Click no by default to do Programmable Objects.</source>
+        <translation>Normalerweise sucht das Programm nach erstellbaren Objekten (Createable); wahlweise kann es nach programmierbaren Objekten (Programmable) suchen, etwa den Spalten eines Rasters. Wenn Sie programmierbare statt erstellbarer Objekte wünschen, klicken Sie auf Ja. Klicken Sie sonst auf Nein.</translation>
+    </message>
+    <message>
+        <source>Createable / Programmable Objects</source>
+        <translation>Erstellbare / programmierbare Objekte</translation>
     </message>
 </context>
 <context>
@@ -1976,6 +2051,46 @@ Ja speichert Ihre Änderungen darüber; Nein behält jenes Layout, und Ihre Änd
     <message>
         <source>The base name &quot;%1&quot; cannot name a layout file: %2</source>
         <translation>Der Basisname &quot;%1&quot; kann keine Layoutdatei benennen: %2</translation>
+    </message>
+    <message>
+        <source>Reading the layout tables</source>
+        <translation>Lesen der Layouttabellen</translation>
+    </message>
+    <message>
+        <source>Making the layout tables</source>
+        <translation>Anlegen der Layouttabellen</translation>
+    </message>
+    <message>
+        <source>Reading a layout</source>
+        <translation>Lesen eines Layouts</translation>
+    </message>
+    <message>
+        <source>Saving a layout</source>
+        <translation>Speichern eines Layouts</translation>
+    </message>
+    <message>
+        <source>Saving a layout&apos;s history</source>
+        <translation>Speichern des Verlaufs eines Layouts</translation>
+    </message>
+    <message>
+        <source>Deleting a layout</source>
+        <translation>Löschen eines Layouts</translation>
+    </message>
+    <message>
+        <source>Listing the layouts</source>
+        <translation>Auflisten der Layouts</translation>
+    </message>
+    <message>
+        <source>Reading a layout&apos;s history</source>
+        <translation>Lesen des Verlaufs eines Layouts</translation>
+    </message>
+    <message>
+        <source>The layout server sent %1 damaged</source>
+        <translation>Der Layoutserver hat %1 beschädigt gesendet</translation>
+    </message>
+    <message>
+        <source>The layout server sent a version of %1 damaged</source>
+        <translation>Der Layoutserver hat eine Version von %1 beschädigt gesendet</translation>
     </message>
 </context>
 </TS>

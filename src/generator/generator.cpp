@@ -1,6 +1,8 @@
 #include "generator/generator.h"
 
 #include "files/filelayer.h"
+#include "hostmodel/errorcatalogue.h"
+#include "hostmodel/translation.h"
 
 #include <algorithm>
 #include <optional>
@@ -24,8 +26,8 @@ bool equalNoCase(const std::string &a, const std::string &b)
 // the file layer appends after ": ".
 GeneratorOutcome failed(const HostError &error)
 {
-    std::string_view text = error.description();
-    text = text.substr(0, text.find(": "));
+    const std::string shown = shownDescription(error);
+    const std::string_view text = std::string_view(shown).substr(0, shown.find(": "));
     return {GeneratorOutcome::End::Failed, sourceBuildFailure(error.number(), text)};
 }
 
@@ -96,20 +98,22 @@ GeneratorOutcome generateSource(
 
 GeneratorFiles askGeneratorFiles(Prompts &prompts)
 {
-    prompts.messageBox(
+    prompts.messageBox(shownText("morvane::SourceGenerator",
         "Many properties of custom controls come predefined in Morvane. To add the properties "
         "of a new control, print its properties to a text file with an object browser and "
-        "feed that file through this source generator. Morvane has to be rebuilt afterwards.");
+        "feed that file through this source generator. Morvane has to be rebuilt afterwards."));
+    const std::string allFiles = "|" + shownText("morvane::SourceGenerator", "All files") + "|*";
     GeneratorFiles files;
     FileDialogRequest request;
-    request.title = "Control description";
+    request.title = shownText("morvane::SourceGenerator", "Control description");
     request.fileName = files.descriptionFile;
-    request.filter = "Text files|*.prn;*.txt|All files|*";
+    request.filter
+        = shownText("morvane::SourceGenerator", "Text files") + "|*.prn;*.txt" + allFiles;
     if (auto chosen = prompts.openFile(request))
         files.descriptionFile = *chosen;
-    request.title = "Designer source template";
+    request.title = shownText("morvane::SourceGenerator", "Designer source template");
     request.fileName = files.templateFile;
-    request.filter = "Form source|*.frm|All files|*";
+    request.filter = shownText("morvane::SourceGenerator", "Form source") + "|*.frm" + allFiles;
     if (auto chosen = prompts.openFile(request))
         files.templateFile = *chosen;
     return files;

@@ -1,7 +1,9 @@
 #include "generator/sourcemerge.h"
 
 #include "generator/sourcetext.h"
+#include "hostmodel/errorcatalogue.h"
 #include "hostmodel/hosterror.h"
+#include "hostmodel/translation.h"
 
 #include <algorithm>
 #include <array>
@@ -12,10 +14,8 @@ namespace morvane {
 
 std::string sourceBuildFailure(int number, std::string_view text)
 {
-    std::string message = " " + std::to_string(number);
-    message += text;
-    message += " Occurred during source build.";
-    return message;
+    return fillText(shownText("morvane::SourceGenerator", " %1%2 Occurred during source build."),
+        {std::to_string(number), text});
 }
 
 namespace detail {
@@ -249,23 +249,24 @@ private:
     }
     bool fail(const HostError &error)
     {
-        return stop(
-            GeneratorOutcome::End::Failed, sourceBuildFailure(error.number(), error.description()));
+        return stop(GeneratorOutcome::End::Failed,
+            sourceBuildFailure(error.number(), shownDescription(error)));
     }
-    bool cancelWithReason(std::string_view reason)
+    // The reason is a text to translate (MORVANE_TRANSLATE_NOOP).
+    bool cancelWithReason(const char *reason)
     {
-        std::string message(reason);
-        message += " BuildSource process was canceled.  You can view Morvane.New and ";
-        message += m_descriptionName;
-        message += " to see why.";
-        return stop(GeneratorOutcome::End::ReasonCancelled, std::move(message));
+        return stop(GeneratorOutcome::End::ReasonCancelled,
+            fillText(shownText("morvane::SourceGenerator",
+                         "%1 BuildSource process was canceled.  You can view Morvane.New and %2 "
+                         "to see why."),
+                {shownText("morvane::SourceGenerator", reason), m_descriptionName}));
     }
     bool missingLabel(std::string_view marker)
     {
-        std::string message = "Missing label:";
-        message += marker;
-        message += " in Morvane.FRM, can't complete.";
-        return stop(GeneratorOutcome::End::MissingLabel, std::move(message));
+        return stop(GeneratorOutcome::End::MissingLabel,
+            fillText(shownText("morvane::SourceGenerator",
+                         "Missing label:%1 in Morvane.FRM, can't complete."),
+                {marker}));
     }
 
     bool descriptionAtEnd() const { return m_nextDescription >= m_description.size(); }
@@ -355,8 +356,9 @@ bool SourceMerge::findObjectLine()
             readDescription();
         if (descriptionAtEnd())
             return stop(GeneratorOutcome::End::ObjectNotFound,
-                "Source file:" + m_descriptionName
-                    + " Createable Object not found.  Can't create source.");
+                fillText(shownText("morvane::SourceGenerator",
+                             "Source file:%1 Createable Object not found.  Can't create source."),
+                    {m_descriptionName}));
         if (contains(m_line, keyword))
             return true;
     }
@@ -370,12 +372,14 @@ bool SourceMerge::readObject()
         if (!copyUpTo(TrySection.start))
             return false;
         if (templateAtEnd())
-            return cancelWithReason("Reached End of Current File Unexpectedly.");
+            return cancelWithReason(MORVANE_TRANSLATE_NOOP(
+                "morvane::SourceGenerator", "Reached End of Current File Unexpectedly."));
         m_endReached = false;
         if (!readDescriptionOrFail() || !readDescriptionOrFail())
             return false;
         if (!contains(m_line, "(") || !contains(m_line, ")"))
-            return cancelWithReason("Missing number of properties (##)");
+            return cancelWithReason(MORVANE_TRANSLATE_NOOP(
+                "morvane::SourceGenerator", "Missing number of properties (##)"));
         if (!readPropertyList())
             return false;
         m_base = std::string(firstSourceWord(m_line));
@@ -780,19 +784,24 @@ SourceMergeResult mergeSource(const SourceMergeInput &input, Prompts &prompts, c
     SourceMergeResult result;
 
     const Answer force = prompts.messageBox(
-        "Going to generate source code from file:" + input.descriptionName
-            + " Do you want to force all properties in (click yes) or only create new properties "
-              "currently unknown for this control (click no).",
-        "Force Entries", Buttons::YesNoCancel, Answer::No);
+        fillText(shownText("morvane::SourceGenerator",
+                     "Going to generate source code from file:%1 Do you want to force all "
+                     "properties in (click yes) or only create new properties currently unknown "
+                     "for this control (click no)."),
+            {input.descriptionName}),
+        shownText("morvane::SourceGenerator", "Force Entries"), Buttons::YesNoCancel, Answer::No);
     if (force == Answer::Cancel) {
         result.outcome.end = GeneratorOutcome::End::Cancelled;
         return result;
     }
     const Answer programmable = prompts.messageBox(
-        "Normally the program searches for Createable Objects, Optionally it can search for "
-        "Programmable Objects (like columns in a Grid). If you want Programmable Objects instead "
-        "of Createable Objects Click yes. Click no by default to do Programmable Objects.",
-        "Createable / Programmable Objects", Buttons::YesNoCancel, Answer::No);
+        shownText("morvane::SourceGenerator",
+            "Normally the program searches for Createable Objects, Optionally it can search for "
+            "Programmable Objects (like columns in a Grid). If you want Programmable Objects "
+            "instead of Createable Objects Click yes. Click no by default to do Programmable "
+            "Objects."),
+        shownText("morvane::SourceGenerator", "Createable / Programmable Objects"),
+        Buttons::YesNoCancel, Answer::No);
     if (programmable == Answer::Cancel) {
         result.outcome.end = GeneratorOutcome::End::Cancelled;
         return result;

@@ -55,13 +55,15 @@ std::optional<std::uint32_t> ScriptedPrompts::chooseColor(std::uint32_t)
 
 std::optional<std::string> ScriptedPrompts::openFile(const FileDialogRequest &request)
 {
-    m_shown.push_back({Kind::OpenFile, request.fileName, request.filter});
+    m_shown.push_back(
+        {Kind::OpenFile, request.fileName, request.filter, Buttons::Ok, Answer::Ok, request.title});
     return next<std::optional<std::string>>(std::nullopt);
 }
 
 std::optional<std::string> ScriptedPrompts::saveFile(const FileDialogRequest &request)
 {
-    m_shown.push_back({Kind::SaveFile, request.fileName, request.filter});
+    m_shown.push_back(
+        {Kind::SaveFile, request.fileName, request.filter, Buttons::Ok, Answer::Ok, request.title});
     return next<std::optional<std::string>>(std::nullopt);
 }
 

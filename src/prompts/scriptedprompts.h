@@ -30,6 +30,7 @@ public:
         std::string title; // title, or the dialog's filter for file dialogs
         Buttons buttons = Buttons::Ok;
         Answer defaultButton = Answer::Ok;
+        std::string dialogTitle = {}; // a file dialog's own title
     };
     // One scripted answer; nullopt cancels a colour or file dialog.
     using Reply = std::variant<Answer, std::string, std::optional<std::uint32_t>,

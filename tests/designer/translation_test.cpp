@@ -5,6 +5,7 @@
 #include "access/masterpassword.h"
 #include "designerdriver.h"
 #include "files/filelayer.h"
+#include "generator/generatortestutil.h"
 #include "helpeditor/helpeditorwindow.h"
 #include "qthost/translations.h"
 #include "support/filetesting.h"
@@ -23,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 namespace morvane {
@@ -108,8 +111,20 @@ void expectPromptsMarked(const ScriptedPrompts &prompts)
             || shown.kind == ScriptedPrompts::Kind::PrinterSetup;
         if (!dialog)
             EXPECT_TRUE(QString::fromStdString(shown.text).startsWith(Open)) << shown.text;
-        if (!shown.title.empty()) // a file dialog's filter, or a box's title
-            EXPECT_TRUE(QString::fromStdString(shown.title).startsWith(Open)) << shown.title;
+        const QString title = QString::fromStdString(shown.title);
+        const bool fileDialog = shown.kind == ScriptedPrompts::Kind::OpenFile
+            || shown.kind == ScriptedPrompts::Kind::SaveFile;
+        if (fileDialog && !title.endsWith(QLatin1String("]]"))) {
+            // A filter translated a description at a time, its patterns left.
+            const QStringList parts = title.split(QLatin1Char('|'));
+            for (qsizetype i = 0; i < parts.size(); i += 2)
+                EXPECT_TRUE(parts[i].startsWith(Open)) << shown.title;
+        } else if (!title.isEmpty()) { // a filter translated whole, or a box's title
+            EXPECT_TRUE(title.startsWith(Open)) << shown.title;
+        }
+        if (!shown.dialogTitle.empty())
+            EXPECT_TRUE(QString::fromStdString(shown.dialogTitle).startsWith(Open))
+                << shown.dialogTitle;
     }
 }
 
@@ -190,6 +205,52 @@ TEST_F(MarkedDesigner, EveryMessageAndQuestionIsTranslated)
     editor.reject();
     EXPECT_EQ(prompts.shown().size(), 1u);
     expectPromptsMarked(prompts);
+}
+
+// "Build Source Code": its notice, its file dialogs, its two questions and
+// the message each way a run can end with.
+TEST_F(MarkedDesigner, TheSourceGeneratorsPromptsAndOutcomesAreTranslated)
+{
+    using testing::crlf;
+    const std::string description = crlf(testing::descriptionLines({"Level Integer"}));
+    const struct
+    {
+        const char *name;
+        std::optional<std::string> description, templ;
+        const char *inner; // a text within the message, translated on its own
+    } runs[] = {
+        {"no description file", std::nullopt, std::nullopt, "[[File not found"},
+        {"no object", std::string(), crlf({"x"}), nullptr},
+        {"no label", description, std::string(), nullptr},
+        {"template ends early", description, crlf({"head", "' ++START CODE++"}),
+            "[[Reached End of Current File Unexpectedly.]]"},
+    };
+    open();
+    child<QTabWidget>("SSTab1")->setCurrentIndex(3);
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.name);
+        std::filesystem::remove("describe.txt");
+        std::filesystem::remove("template.frm");
+        if (run.description)
+            std::ofstream("describe.txt", std::ios::binary) << *run.description;
+        if (run.templ)
+            std::ofstream("template.frm", std::ios::binary) << *run.templ;
+        prompts.clear();
+        prompts.answer(Prompts::Answer::Ok)
+            .answer(std::optional<std::string> {"describe.txt"})
+            .answer(std::optional<std::string> {"template.frm"});
+        click("SSPanel12(0)");
+        if (run.description) // the questions come once both files are read
+            prompts.answer(Prompts::Answer::No).answer(Prompts::Answer::No);
+        click("ok");
+        const auto &shown = prompts.shown();
+        ASSERT_GE(shown.size(), 4u);
+        EXPECT_EQ(shown.size(), run.description ? 6u : 4u);
+        EXPECT_FALSE(shown[1].dialogTitle.empty());
+        expectPromptsMarked(prompts);
+        if (run.inner)
+            EXPECT_NE(shown.back().text.find(run.inner), std::string::npos) << shown.back().text;
+    }
 }
 
 // The move mode's reminder in the form's caption is translated, and comes
@@ -296,6 +357,25 @@ TEST_F(GermanDesigner, EveryPageShowsTheGermanTranslation)
     click("SScanc");
     EXPECT_EQ(
         prompts.messages(), std::vector<std::string> {"Die Änderungen wurden nicht gespeichert."});
+}
+
+// "Build Source Code" asks and tells in German, its file dialogs too.
+TEST_F(GermanDesigner, TheSourceGeneratorAsksAndTellsInGerman)
+{
+    open();
+    child<QTabWidget>("SSTab1")->setCurrentIndex(3);
+    prompts.answer(Prompts::Answer::Ok)
+        .answer(std::optional<std::string> {"describe.txt"})
+        .answer(std::optional<std::string> {"template.frm"});
+    click("SSPanel12(0)");
+    click("ok"); // neither file is there
+    const auto &shown = prompts.shown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].text.substr(0, 34), "Viele Eigenschaften benutzerdefini");
+    EXPECT_EQ(shown[1].dialogTitle, "Beschreibung des Steuerelements");
+    EXPECT_EQ(shown[1].title, "Textdateien|*.prn;*.txt|Alle Dateien|*");
+    EXPECT_EQ(shown[2].dialogTitle, "Quellcodevorlage des Designers");
+    EXPECT_EQ(shown[3].text, " 53Datei nicht gefunden beim Erzeugen des Quellcodes aufgetreten.");
 }
 
 // A save writes the same files whatever the language: the German labels of a
