@@ -391,10 +391,12 @@ Status finishApply(QtHostForm::Private &f)
     const Status placed = placeWaitingControls(f);
     for (const auto &cell : std::exchange(f.pendingCells, {}))
         (void)setCurrentCell(cell.grid, cell.row, cell.column);
-    f.tabIndexFromFile = false;
+    // Only a file that asked for another place gives the order; its lines
+    // that kept a place hold that place in it.
+    const bool ordered = std::exchange(f.tabIndexFromFile, false);
     std::vector<std::pair<QWidget *, int>> tabIndexes;
     for (const auto &[w, index] : std::exchange(f.tabIndexes, {})) {
-        if (w)
+        if (w && ordered)
             tabIndexes.emplace_back(w.data(), index);
     }
     f.prune();

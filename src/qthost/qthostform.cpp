@@ -344,8 +344,11 @@ Status QtHostForm::setTabIndex(QWidget *w, int index)
         d->focusOrderChanged = true;
     if (d->applying) {
         // Whether w takes the focus is known at the file's end: its TabStop
-        // line comes after this one.
-        d->tabIndexFromFile = true;
+        // line comes after this one. A place the control has already (a line
+        // equal to its defaults) gives no order: the Tab order still follows
+        // the file's moves.
+        if (current != index)
+            d->tabIndexFromFile = true;
         d->tabIndexes.emplace_back(w, index);
         return {};
     }

@@ -71,10 +71,10 @@ public:
     // Geometry reads as the user set it (a save's dump, the design values
     // kept), not where the layouts now show it.
     bool geometryAsSet = false;
-    // A file being applied set a TabIndex: its moves leave the focus order
-    // as the file has it, and its TabIndex values apply at its end, lowest
-    // first, so that each control ends where the file says whatever the
-    // order of its records.
+    // A file being applied set a TabIndex other than the control's place
+    // then: its moves leave the focus order as the file has it, and its
+    // TabIndex values apply at its end, lowest first, so that each control
+    // ends where the file says whatever the order of its records.
     bool tabIndexFromFile = false;
     std::vector<std::pair<QPointer<QWidget>, int>> tabIndexes;
     // The library set a TabIndex since the form was built or unloaded.

@@ -854,7 +854,8 @@ std::string tabOrder(QWidget *form)
 
 // A move that changes the order a layout shows its controls in changes the
 // Tab order with it: dropped in move mode, and read again from the saved
-// file on a fresh form; a file that sets TabIndex itself keeps its order.
+// file on a fresh form, also when the file holds TabIndex lines equal to the
+// defaults; a file that sets another order itself keeps its order.
 TEST(QtLayouts, TabOrderFollowsAMove)
 {
     struct Case
@@ -894,7 +895,9 @@ TEST(QtLayouts, TabOrderFollowsAMove)
         EXPECT_EQ(tabOrder(fresh.widget.get()), c.after) << difference;
         EXPECT_EQ(arrangement(fresh.widget.get()), arrangement(user.widget.get()));
 
-        // The same move from a file that gives the order itself.
+        // The same move from a file that also holds every control's TabIndex:
+        // at the places the form has them, which give no order, and
+        // reversed, an order of the file's own, which holds.
         std::string ordered = difference;
         for (size_t at = ordered.find(",TabIndex\r\n"); at != std::string::npos;
              at = ordered.find(",TabIndex\r\n", at + 1)) {
@@ -902,21 +905,42 @@ TEST(QtLayouts, TabOrderFollowsAMove)
             ordered.erase(start, at + 11 - start);
             at = start - 1;
         }
-        Form own = load(c.file);
-        const std::string ownDump = fullDumpOf(*own.host);
-        std::string tabIndexes;
+        const std::string ownDump = fullDumpOf(*load(c.file).host);
+        struct TabLine
+        {
+            std::string record; // BEGIN and Name lines
+            long index;
+        };
+        std::vector<TabLine> lines;
         for (size_t at = ownDump.find(",TabIndex\r\n"); at != std::string::npos;
              at = ownDump.find(",TabIndex\r\n", at + 1)) {
             const size_t begin = ownDump.rfind("BEGIN ", at);
             const size_t name = ownDump.find("\r\n", begin) + 2;
             const size_t start = ownDump.rfind("\r\n", at) + 2;
-            tabIndexes += ownDump.substr(begin, name - begin)
-                + ownDump.substr(name, ownDump.find("\r\n", name) + 2 - name) + "\"\",Tag\r\n"
-                + ownDump.substr(start, at + 11 - start) + "END_CONTROL\r\n";
+            lines.push_back({ownDump.substr(begin, ownDump.find("\r\n", name) + 2 - begin),
+                std::stol(ownDump.substr(start + 2, at - start - 3))});
         }
-        applyText(*own.host, ordered + tabIndexes);
-        EXPECT_EQ(arrangement(own.widget.get()), arrangement(user.widget.get()));
-        EXPECT_EQ(tabOrder(own.widget.get()), c.before) << "the file's TabIndex holds";
+        std::vector<std::string> reversed;
+        for (size_t from = 0, to = 0; to != std::string::npos; from = to + 1) {
+            to = std::string_view(c.before).find(' ', from);
+            reversed.insert(reversed.begin(), std::string(c.before).substr(from, to - from));
+        }
+        std::string reversedOrder;
+        for (const std::string &name : reversed)
+            reversedOrder += (reversedOrder.empty() ? "" : " ") + name;
+        for (const bool reverse : {false, true}) {
+            SCOPED_TRACE(reverse ? "reversed" : "at their places");
+            std::string tabIndexes;
+            for (const TabLine &l : lines)
+                tabIndexes += l.record + "\"\",Tag\r\n\" "
+                    + std::to_string(reverse ? long(lines.size()) - 1 - l.index : l.index)
+                    + " \",TabIndex\r\nEND_CONTROL\r\n";
+            Form own = load(c.file);
+            applyText(*own.host, ordered + tabIndexes);
+            EXPECT_EQ(arrangement(own.widget.get()), arrangement(user.widget.get()));
+            EXPECT_EQ(tabOrder(own.widget.get()), reverse ? reversedOrder : c.after)
+                << ordered + tabIndexes;
+        }
     }
 }
 
@@ -1004,5 +1028,52 @@ TEST(QtLayouts, AGridsCurrentCellComesBackPastTheBuiltSize)
         EXPECT_EQ(table->columnCount(), c.columns);
         EXPECT_EQ(table->currentRow(), c.row) << difference;
         EXPECT_EQ(table->currentColumn(), c.column) << difference;
+    }
+}
+
+// Lines equal to the defaults change no Tab order, whatever else the file
+// holds: the order still follows the file's moves. Such lines come from
+// hand-written files and from saves that compared an edited Text's record
+// line by line.
+TEST(QtLayouts, LinesEqualToTheDefaultsKeepTheTabOrder)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<const char *> atTheirPlaces; // TabIndex lines equal to the defaults
+        const char *order;
+    };
+    const Case cases[] = {
+        {"none", {}, "phone name mail save cancel"},
+        {"the edited control's", {"name"}, "phone name mail save cancel"},
+        {"the moved control's neighbours", {"mail", "save"}, "phone name mail save cancel"},
+        {"every control's", {"name", "mail", "phone", "save", "cancel"},
+            "phone name mail save cancel"},
+    };
+    Form built = load("taborder.ui");
+    Form user = load("taborder.ui");
+    user.widget->show();
+    user.host->keepAsBuilt();
+    const std::string defaults = fullDumpOf(user.host->asBuilt());
+    ASSERT_TRUE(user.host->find("name")->setProperty("Text", PropertyValue::text("*edited")));
+    ASSERT_TRUE(user.host->dropIntoSlot(
+        user.child("phone"), positionIn(user.widget.get(), user.child("name"))));
+    ASSERT_EQ(tabOrder(user.widget.get()), "phone name mail save cancel");
+    // Compared line by line, the edited Text's record keeps the lines after it.
+    std::string difference;
+    mergeLayouts(fullDumpOf(user.host->asDesigned()), defaults, difference);
+    ASSERT_NE(difference.find("\"True\",Visible"), std::string::npos) << difference;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = difference;
+        for (const char *control : c.atTheirPlaces)
+            file += std::string("BEGIN ") + control + "\r\n" + control + ",Name\r\n\"\",Tag\r\n\" "
+                + std::to_string(built.control(control).getProperty("TabIndex")->asInteger())
+                + " \",TabIndex\r\nEND_CONTROL\r\n";
+        Form fresh = load("taborder.ui");
+        fresh.widget->show();
+        applyText(*fresh.host, file);
+        EXPECT_EQ(tabOrder(fresh.widget.get()), c.order) << file;
+        EXPECT_EQ(arrangement(fresh.widget.get()), arrangement(user.widget.get()));
     }
 }
