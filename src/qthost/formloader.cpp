@@ -468,7 +468,8 @@ QString styleSheetWithResourcesOnly(const QString &sheet)
 // The texts of a form that Qt shows as rich text (a label's text, a tip, a
 // text edit's HTML or Markdown) and its style sheets, with every image,
 // background and style sheet they name left out but the application's own
-// resources, and a text browser's source only such a resource; each left
+// resources, and a text browser's source only such a resource (its links to
+// local files, which it would read when followed, left out too); each left
 // out with a warning. Shown, they would read the file or device they name:
 // a pipe blocks the host, /dev/zero fills its memory. The bytes unchanged
 // where nothing is left out.
@@ -516,7 +517,7 @@ QByteArray withInertRichText(
         }
     }
     // What Qt makes of a <string> of that property of that element.
-    enum class Shown { Plain, Rich, AutoRich, Markdown, Source, StyleSheet };
+    enum class Shown { Plain, Rich, AutoRich, Markdown, Browser, Source, StyleSheet };
     const auto shownAs = [&](const QString &property, const Element &owner) {
         if (property == QLatin1String("styleSheet"))
             return Shown::StyleSheet;
@@ -524,12 +525,12 @@ QByteArray withInertRichText(
             return Shown::AutoRich;
         if (owner.tag != QLatin1String("widget"))
             return Shown::Plain;
+        const bool browser = isClass(owner.className, extends, QLatin1String("QTextBrowser"));
         if (property == QLatin1String("html"))
-            return Shown::Rich;
+            return browser ? Shown::Browser : Shown::Rich;
         if (property == QLatin1String("markdown"))
             return Shown::Markdown;
-        if (property == QLatin1String("source")
-            && isClass(owner.className, extends, QLatin1String("QTextBrowser")))
+        if (property == QLatin1String("source") && browser)
             return Shown::Source;
         if (property == QLatin1String("text")
             && isClass(owner.className, extends, QLatin1String("QLabel"))) {
@@ -548,6 +549,8 @@ QByteArray withInertRichText(
             return Qt::mightBeRichText(text) ? detail::htmlWithResourcesOnly(text) : text;
         case Shown::Rich:
             return detail::htmlWithResourcesOnly(text);
+        case Shown::Browser:
+            return detail::browserHtmlWithResourcesOnly(text);
         case Shown::Markdown:
             return detail::markdownWithResourcesOnly(text);
         case Shown::Source:

@@ -10,6 +10,7 @@
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QUrl>
 #include <QVariant>
 
 #include <algorithm>
@@ -231,6 +232,49 @@ bool isApplicationResource(const QString &name)
 QString htmlWithResourcesOnly(const QString &html)
 {
     return inertHtml(html, &isApplicationResource);
+}
+
+namespace {
+
+// A link a text browser would follow by reading a file: a path, or a file:
+// URL; not one within the page, to a resource or to another scheme.
+bool linksLocalFile(const QString &href)
+{
+    if (href.isEmpty() || href.startsWith(u'#') || isApplicationResource(href))
+        return false;
+    const QString scheme = QUrl(href).scheme();
+    return scheme.isEmpty() || scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
+}
+
+// Takes the links to local files out of the document; true when there were any.
+bool dropLocalLinks(QTextDocument &doc)
+{
+    bool dropped = false;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            if (!format.isAnchor() || !linksLocalFile(format.anchorHref()))
+                continue;
+            format.setAnchor(false);
+            format.setAnchorHref(QString());
+            QTextCursor cursor(&doc);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+            dropped = true;
+        }
+    return dropped;
+}
+
+} // namespace
+
+QString browserHtmlWithResourcesOnly(const QString &html)
+{
+    const QString kept = htmlWithResourcesOnly(html);
+    InertDocument doc;
+    doc.setHtml(kept);
+    return dropLocalLinks(doc) ? doc.toHtml() : kept;
 }
 
 QString markdownWithResourcesOnly(const QString &markdown)

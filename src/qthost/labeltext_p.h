@@ -30,7 +30,10 @@ bool isApplicationResource(const QString &name);
 // so that showing it reads no local file or device; the text itself where it
 // names nothing else.
 QString htmlWithResourcesOnly(const QString &html);
-// The same for Markdown text.
+// The same for a text browser's HTML, without its links to local files too,
+// which the browser would read when the user follows them.
+QString browserHtmlWithResourcesOnly(const QString &html);
+// The same as htmlWithResourcesOnly for Markdown text.
 QString markdownWithResourcesOnly(const QString &markdown);
 
 // A tool tip that shows `text` as it is: Qt shows a tip it takes for rich

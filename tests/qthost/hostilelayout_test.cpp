@@ -395,6 +395,15 @@ TEST(HostileLayout, AFormsOwnRichTextReadsNoFile)
         {"a text edit's Markdown",
             R"ui(<widget class="QTextEdit" name="w"><property name="markdown"><string>x ![y](NAME)</string></property></widget>)ui",
             editHtml, Kind::Html},
+        {"a text browser's link",
+            R"ui(<widget class="QTextBrowser" name="w"><property name="html"><string>&lt;a href="NAME"&gt;go&lt;/a&gt; &lt;a href="https://example.org/help"&gt;web&lt;/a&gt; &lt;a href="#top"&gt;top&lt;/a&gt;</string></property></widget>)ui",
+            [](QWidget &w) {
+                const QString html = static_cast<QTextBrowser &>(w).toHtml();
+                // Links to other places than files stay.
+                EXPECT_TRUE(html.contains("https://example.org/help") && html.contains("#top"));
+                return html;
+            },
+            Kind::Html},
         // A resource that is not there leaves no source either.
         {"a text browser's source",
             R"ui(<widget class="QTextBrowser" name="w"><property name="source"><url><string>NAME</string></url></property></widget>)ui",
