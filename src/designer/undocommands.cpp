@@ -2,6 +2,7 @@
 
 #include "designer/formhistory.h"
 #include "designer/propertycatalogue.h"
+#include "qthost/fileencoding.h"
 
 #include <algorithm>
 #include <span>
@@ -25,9 +26,11 @@ std::string targetText(HostForm &form, const ChangeTarget &target)
     return target ? target->text() : form.formName();
 }
 
+// A step's name is the core's text (a translated pattern and the names of
+// the form's controls), in the file encoding.
 QString qtext(const std::string &text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return fromFileBytes(text);
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 // shown unmarked), the German translation shows on every page, and what a
 // save writes does not change with the language.
 #include "access/masterpassword.h"
+#include "designer/undocommands.h"
 #include "designerdriver.h"
 #include "files/filelayer.h"
 #include "generator/generatortestutil.h"
 #include "helpeditor/helpeditorwindow.h"
 #include "qthost/translations.h"
+#include "settings/settings.h"
 #include "support/filetesting.h"
 #include "support/memoryhost.h"
 
@@ -357,6 +359,20 @@ TEST_F(GermanDesigner, EveryPageShowsTheGermanTranslation)
     click("SScanc");
     EXPECT_EQ(
         prompts.messages(), std::vector<std::string> {"Die Änderungen wurden nicht gespeichert."});
+}
+
+// An undo step's German name keeps its characters whatever the file encoding.
+TEST_F(GermanDesigner, AnUndoStepKeepsItsGermanCharactersInEveryFileEncoding)
+{
+    const std::string encoding = settings().fileEncoding;
+    for (const char *each : {"UTF-8", "Windows-1252"}) {
+        SCOPED_TRACE(each);
+        settings().fileEncoding = each;
+        const GeometryCommand step(
+            form, ControlRef {"Text2", std::nullopt}, GeometryCommand::Kind::Resize, {}, {}, false);
+        EXPECT_EQ(step.text(), QStringLiteral(u"Größe von Text2"));
+    }
+    settings().fileEncoding = encoding;
 }
 
 // "Build Source Code" asks and tells in German, its file dialogs too.
