@@ -142,6 +142,10 @@ void AdvancedPage::buildSourceCode()
     templ->setTextFormat(Qt::PlainText);
     description->setText(fromFileBytes(files.descriptionFile));
     templ->setText(fromFileBytes(files.templateFile));
+    // A long path keeps the font at large sizes and ends in an ellipsis,
+    // whole in its tip; Apply takes it whole.
+    fitCaption(description);
+    fitCaption(templ);
     description->show();
     templ->show();
     control<QWidget>("ok")->show();
@@ -157,8 +161,8 @@ void AdvancedPage::okClicked()
         return;
     }
     GeneratorRequest request;
-    request.descriptionFile = toFileBytes(description->text());
-    request.templateFile = toFileBytes(control<QLabel>("Label7(1)")->text());
+    request.descriptionFile = toFileBytes(wholeCaption(description));
+    request.templateFile = toFileBytes(wholeCaption(control<QLabel>("Label7(1)")));
     request.directory = state().startDirectory;
     request.setMousePointer = [this](int pointer) {
         if (pointer == 11)

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 namespace morvane {
@@ -543,6 +544,37 @@ TEST_F(LargeFontTest, CaptionsThatChangeKeepTheApplicationsSizeAndShowWhole)
 TEST_F(LargeFontTest, AStepTooLongForTheUndoButtonKeepsTheFontAndIsToldWhole)
 {
     expectALongStepCutShortAndToldWhole(18);
+}
+
+// The generator's file names change with the user's choice: a path too long
+// for its label keeps the application's size, ends in an ellipsis, is whole
+// in its tip, and Apply runs on the whole path.
+TEST_F(LargeFontTest, AFileNameTooLongForItsLabelKeepsTheFontAndIsUsedWhole)
+{
+    const std::string folder = "a-folder-whose-name-is-longer-than-the-label-has-room-for";
+    const std::string name = folder + "/description.prn";
+    std::filesystem::create_directory(folder);
+    std::ofstream(name) << "";
+    std::ofstream("template.frm") << "x\r\n";
+    tabs()->setCurrentIndex(3);
+    window->resize(window->minimumSize());
+    QCoreApplication::processEvents();
+    prompts.answer(Prompts::Answer::Ok)
+        .answer(std::optional<std::string> {name})
+        .answer(std::optional<std::string> {"template.frm"});
+    click("SSPanel12(0)");
+    auto *label = child<QLabel>("Label7(0)");
+    EXPECT_GE(label->font().pointSizeF(), 18);
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_LE(textWidth(label, label->text()), label->width());
+    EXPECT_EQ(label->toolTip().toStdString(), name);
+    EXPECT_EQ(child<QLabel>("Label7(1)")->text(), QStringLiteral("template.frm"));
+
+    prompts.answer(Prompts::Answer::No).answer(Prompts::Answer::No);
+    click("ok");
+    ASSERT_GE(prompts.shown().size(), 4u);
+    EXPECT_NE(prompts.shown()[3].text.find("from file:" + name + " "), std::string::npos)
+        << prompts.shown()[3].text;
 }
 
 TEST_F(LargeFontTest, TheHelpListEditorShowsItsTextWholeAtTheApplicationsSize)
