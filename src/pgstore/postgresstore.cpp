@@ -514,20 +514,13 @@ Result<QSqlDatabase> PostgresStore::connection()
         db.setPort(m_port);
     const int limitMs = std::max(1, settings().queryTimeLimitMs);
     // libpq counts whole seconds and takes 2 as its least; a dead peer on a
-    // TCP connection is noticed by the socket's own limit. The session's own
-    // limits come with the connection, costing no statement: the server stops
-    // a statement or a wait for a lock at the limit, and a save the store
-    // reports as done is on the server's disk, whatever the server's default.
-    db.setConnectOptions(
-        QStringLiteral("connect_timeout=%1;tcp_user_timeout=%2;keepalives=1;"
-                       "keepalives_idle=%3;keepalives_interval=1;keepalives_count=3;"
-                       "application_name=morvane;options='-c statement_timeout=%2 "
-                       "-c lock_timeout=%2 -c idle_in_transaction_session_timeout=%4 "
-                       "-c synchronous_commit=on -c client_min_messages=warning'")
-            .arg(std::max(2, (limitMs + 999) / 1000))
-            .arg(limitMs)
-            .arg(std::max(1, limitMs / 3000))
-            .arg(limitMs * 4));
+    // TCP connection is noticed by the socket's own limit.
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;tcp_user_timeout=%2;keepalives=1;"
+                                        "keepalives_idle=%3;keepalives_interval=1;"
+                                        "keepalives_count=3;application_name=morvane")
+                             .arg(std::max(2, (limitMs + 999) / 1000))
+                             .arg(limitMs)
+                             .arg(std::max(1, limitMs / 3000)));
     // Under a limit libpq's connect_timeout cannot hold, a server that does
     // not answer is found out without blocking first.
     DatabaseLocation location;
@@ -554,6 +547,22 @@ Result<QSqlDatabase> PostgresStore::connection()
         return errors::withDetail(errors::storeUnreachable(), toFileBytes(why.trimmed()));
     }
     m_connected = true;
+    // The session's limits, in one statement (a pooler may refuse them as
+    // startup options): the server stops a statement or a wait for a lock at
+    // the limit, and a save the store reports as done is on the server's
+    // disk, whatever the server's default.
+    (void)limited<bool>([&] {
+        QSqlQuery setup(db);
+        return setup.exec(QStringLiteral("SET statement_timeout = %1; SET lock_timeout = %1; "
+                                         "SET idle_in_transaction_session_timeout = %2; "
+                                         "SET synchronous_commit = on; "
+                                         "SET client_min_messages = warning")
+                              .arg(limitMs)
+                              .arg(limitMs * 4));
+    });
+    if (!m_connected) // dropped at the limit
+        return errors::withDetail(errors::storeUnreachable(),
+            std::string(errors::serverTimeLimit(settings().queryTimeLimitMs).description()));
     m_online = true;
     m_toldOffline = false;
     if (!m_schemaReady) {
