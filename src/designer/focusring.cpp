@@ -93,8 +93,10 @@ void FocusRing::place()
         hide();
         return;
     }
+    // Around what it marks; where that reaches the window's edge (the tab
+    // strip at the top), on the inside of that edge, so the ring stays whole.
     const int w = ringWidth();
-    const QRect outer = marked.adjusted(-w, -w, w, w);
+    const QRect outer = marked.adjusted(-w, -w, w, w) & window()->rect();
     setGeometry(outer);
     const QRect inner = rect().adjusted(w, w, -w, -w);
     setMask(QRegion(rect()).subtracted(QRegion(inner)));

@@ -171,6 +171,30 @@ TEST_F(FocusContrastTest, TheFocusIsMarkedOnEveryControlOfEveryPage)
     QCoreApplication::processEvents();
     EXPECT_EQ(ring->markedRect().topLeft(),
         strip->mapTo(window.get(), strip->tabRect(strip->currentIndex()).topLeft()));
+    // Whole, each side as wide as the ring, though the strip starts at the
+    // window's top: the ring keeps within the window there.
+    const QImage shownStrip = window->grab().toImage();
+    if (const char *folder = std::getenv("MORVANE_DESIGNER_PICTURES"))
+        shownStrip.save(
+            QStringLiteral("%1/focus-tab-strip.png").arg(QString::fromLocal8Bit(folder)));
+    const QRect ringArea = ring->geometry();
+    EXPECT_TRUE(window->rect().contains(ringArea)) << ringArea.y();
+    const QPoint middle = ringArea.center();
+    const struct
+    {
+        const char *side;
+        QPoint edge, inward;
+    } sides[] = {
+        {"top", {middle.x(), ringArea.top()}, {0, 1}},
+        {"bottom", {middle.x(), ringArea.bottom()}, {0, -1}},
+        {"left", {ringArea.left(), middle.y()}, {1, 0}},
+        {"right", {ringArea.right(), middle.y()}, {-1, 0}},
+    };
+    for (const auto &side : sides) {
+        SCOPED_TRACE(side.side);
+        for (int i = 0; i < ring->ringWidth(); ++i)
+            EXPECT_EQ(shownStrip.pixelColor(side.edge + side.inward * i), ring->color()) << i;
+    }
     tabs()->setCurrentIndex(2);
     grid()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(grid(), Qt::Key_Down);
