@@ -2092,5 +2092,21 @@ Ja speichert Ihre Änderungen darüber; Nein behält jenes Layout, und Ihre Änd
         <source>The layout server sent a version of %1 damaged</source>
         <translation>Der Layoutserver hat eine Version von %1 beschädigt gesendet</translation>
     </message>
+    <message>
+        <source>Invalid property value: a splitter&apos;s pane moves only among the panes of its splitter, and none is at that point</source>
+        <translation>Ungültiger Eigenschaftswert: Ein Bereich eines Teilers wird nur zwischen den Bereichen seines Teilers verschoben, und an dieser Stelle ist keiner</translation>
+    </message>
+    <message>
+        <source>Invalid property value: a splitter&apos;s pane fills its splitter across: it moves only along it</source>
+        <translation>Ungültiger Eigenschaftswert: Ein Bereich eines Teilers füllt den Teiler quer aus: Er wird nur entlang des Teilers verschoben</translation>
+    </message>
+    <message>
+        <source>Invalid property value: a form layout row moves as one row, its label with its field, and a grid cell takes one control</source>
+        <translation>Ungültiger Eigenschaftswert: Eine Zeile eines Formularlayouts wird als eine Zeile verschoben, ihre Beschriftung mit ihrem Feld, und eine Rasterzelle nimmt nur ein Steuerelement auf</translation>
+    </message>
+    <message>
+        <source>Invalid property value: a form layout row keeps its label before its field: the row moves only up or down</source>
+        <translation>Ungültiger Eigenschaftswert: Eine Zeile eines Formularlayouts behält ihre Beschriftung vor ihrem Feld: Die Zeile wird nur nach oben oder unten verschoben</translation>
+    </message>
 </context>
 </TS>

@@ -121,6 +121,24 @@ inline constexpr CatalogueEntry noLayoutSlot {InvalidValue,
 // An arrow key that finds no slot in the control's layout the way it points.
 inline constexpr CatalogueEntry noNeighbourSlot {InvalidValue,
     MORVANE_TRANSLATE_NOOP("morvane::errors", "Invalid property value: no layout slot that way")};
+// A splitter's pane aimed off its splitter, or across it.
+inline constexpr CatalogueEntry noPaneSlot {InvalidValue,
+    MORVANE_TRANSLATE_NOOP("morvane::errors",
+        "Invalid property value: a splitter's pane moves only among the panes of its splitter, "
+        "and none is at that point")};
+inline constexpr CatalogueEntry paneAcrossSplitter {InvalidValue,
+    MORVANE_TRANSLATE_NOOP("morvane::errors",
+        "Invalid property value: a splitter's pane fills its splitter across: it moves only "
+        "along it")};
+// A form layout row's label or field aimed where the row cannot go whole.
+inline constexpr CatalogueEntry rowIntoGridCell {InvalidValue,
+    MORVANE_TRANSLATE_NOOP("morvane::errors",
+        "Invalid property value: a form layout row moves as one row, its label with its field, "
+        "and a grid cell takes one control")};
+inline constexpr CatalogueEntry rowSidesKept {InvalidValue,
+    MORVANE_TRANSLATE_NOOP("morvane::errors",
+        "Invalid property value: a form layout row keeps its label before its field: the row "
+        "moves only up or down")};
 // A count a form, grid or list may not exceed: "at most <most> <what>".
 inline HostError tooMany(std::int64_t most, std::string_view what)
 {

@@ -80,9 +80,17 @@ public:
     // Bracket the application of a layout file. A host may hold back work
     // that needs every record first (controls moved into layout slots, placed
     // in an order that does not depend on the records' order) until
-    // finishApply, which reports the first failure of that work.
+    // finishApply, which reports the first failure of that work;
+    // finishApplyEach reports every failure, in the order of the work.
     virtual void beginApply() { }
     virtual Status finishApply() { return {}; }
+    virtual std::vector<HostError> finishApplyEach()
+    {
+        const Status finished = finishApply();
+        if (finished)
+            return {};
+        return {finished.error()};
+    }
 
     // A record of a layout read as the form loads whose control the form
     // does not hold yet: `record` is its bytes, from its BEGIN line to its

@@ -995,16 +995,19 @@ void applyLayout(HostForm &form, std::string_view bytes, DesignState &state,
     form.beginApply();
     LayoutApplier applier(form, bytes, state, helpLists, observer, defaults, missing);
     applier.run();
-    const Status placed = form.finishApply();
-    if (!placed && observer) {
+    if (!observer) {
+        (void)form.finishApply();
+        return;
+    }
+    for (const HostError &refused : form.finishApplyEach()) {
         // The host names the control whose move could not land first.
-        const std::string_view text = placed.error().description();
+        const std::string_view text = refused.description();
         const size_t colon = text.find(": ");
         const auto at = colon == std::string_view::npos
             ? applier.m_placeOffsets.end()
             : applier.m_placeOffsets.find(std::string(text.substr(0, colon)));
         observer->moveRefused(
-            at == applier.m_placeOffsets.end() ? bytes.size() : at->second, placed.error());
+            at == applier.m_placeOffsets.end() ? bytes.size() : at->second, refused);
     }
 }
 

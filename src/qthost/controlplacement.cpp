@@ -94,11 +94,27 @@ Status moveInLayoutAt(QtHostForm::Private &f, QtHostControl::Private &c, QPoint 
 Status moveInLayout(QtHostForm::Private &f, QtHostControl::Private &c, QPoint target)
 {
     settle(f);
+    // A splitter's pane fills it across: of a place across it, only the
+    // part along it can land, and the rest is refused.
+    if (QSplitter *s = placingSplitter(c.widget)) {
+        const QPoint now = realGeometry(c).topLeft();
+        const bool along = s->orientation() == Qt::Horizontal;
+        if (along ? target.y() != now.y() : target.x() != now.x()) {
+            const QPoint alongOnly
+                = along ? QPoint(target.x(), now.y()) : QPoint(now.x(), target.y());
+            if (alongOnly != now) {
+                if (auto moved = moveInLayoutAt(f, c, inFormPixels(c, alongOnly)); !moved)
+                    return moved;
+            }
+            return errors::paneAcrossSplitter();
+        }
+    }
     return moveInLayoutAt(f, c, inFormPixels(c, target));
 }
 
-// The moves into layout slots a file asked for, made at its end.
-Status placeWaitingControls(QtHostForm::Private &f)
+// The moves into layout slots a file asked for, made at its end; what could
+// not land, each named after its control.
+std::vector<HostError> placeWaitingControls(QtHostForm::Private &f)
 {
     f.prune();
     struct Waiting
@@ -125,9 +141,9 @@ Status placeWaitingControls(QtHostForm::Private &f)
         return a.inForm.y() != b.inForm.y() ? a.inForm.y() < b.inForm.y()
                                             : a.inForm.x() < b.inForm.x();
     });
-    Status first;
+    std::vector<HostError> refused;
     if (waiting.empty())
-        return first;
+        return refused;
     settle(f);
     const bool settled = f.settled; // not while design values are being kept
     MoveSeries series(f.widget);
@@ -139,11 +155,11 @@ Status placeWaitingControls(QtHostForm::Private &f)
             series.settleAfterMove(from, m.control->widget()->parentWidget());
             f.settled = true;
         }
-        if (!s && first)
-            first = errors::forControl(m.control->controlName(), s.error());
+        if (!s)
+            refused.push_back(errors::forControl(m.control->controlName(), s.error()));
     }
     noteLayoutMinimum(f);
-    return first;
+    return refused;
 }
 
 } // namespace
@@ -379,7 +395,7 @@ Status stepIntoSlot(QtHostForm::Private &f, QWidget *control, Qt::ArrowType dire
         [&](bool &moved) { return moveToNeighbourSlot(f.widget, d.widget, direction, moved); });
 }
 
-Status finishApply(QtHostForm::Private &f)
+std::vector<HostError> finishApply(QtHostForm::Private &f)
 {
     f.applying = false;
     // The form shrinks before the moves, which find their slots at its size.
@@ -388,7 +404,7 @@ Status finishApply(QtHostForm::Private &f)
         if (f.widget && f.widget->size() != *size)
             (void)f.self->place(std::nullopt, std::nullopt, size->width(), size->height());
     }
-    const Status placed = placeWaitingControls(f);
+    std::vector<HostError> placed = placeWaitingControls(f);
     for (const auto &cell : std::exchange(f.pendingCells, {}))
         (void)setCurrentCell(cell.grid, cell.row, cell.column);
     // Only a file that asked for another place gives the order; its lines

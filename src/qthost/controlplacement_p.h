@@ -52,6 +52,6 @@ Status dropIntoSlot(QtHostForm::Private &form, QWidget *control, QPoint point);
 Status stepIntoSlot(QtHostForm::Private &form, QWidget *control, Qt::ArrowType direction);
 // The end of a layout file: the form's size it asked for, then the moves
 // into layout slots it asked for, ordered by where they go.
-Status finishApply(QtHostForm::Private &form);
+std::vector<HostError> finishApply(QtHostForm::Private &form);
 
 } // namespace morvane::detail

@@ -1070,7 +1070,12 @@ Status moveToTarget(QWidget *form, QWidget *w, const Target &t, bool &moved)
     QLayout *into = t.layout;
     const Place old = placeOf(from, w);
 
+    // A form layout's row leaves it whole: a label that moved alone would
+    // label another field.
+    const RowPair row = rowPairOf(from, w);
     if (auto *grid = qobject_cast<QGridLayout *>(into)) {
+        if (row.partner)
+            return errors::rowIntoGridCell();
         QLayoutItem *occupant = grid->itemAtPosition(t.row, t.column);
         if (occupant && occupant->widget() == w)
             return {};
@@ -1096,9 +1101,6 @@ Status moveToTarget(QWidget *form, QWidget *w, const Target &t, bool &moved)
         moved = true;
         return {};
     }
-    // A form layout's row leaves it whole: a label that moved alone would
-    // label another field.
-    const RowPair row = rowPairOf(from, w);
     if (auto *fl = qobject_cast<QFormLayout *>(into)) {
         if (from == into) {
             if (old.row != t.index)
@@ -1160,7 +1162,7 @@ Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
         moved = false;
         const int to = paneAt(s, point, form);
         if (to < 0)
-            return errors::noLayoutSlot();
+            return errors::noPaneSlot();
         if (to != s->indexOf(w)) {
             s->insertWidget(to, w);
             // A splitter not shown places its panes only once it is.
@@ -1169,7 +1171,17 @@ Status moveToSlot(QWidget *form, QWidget *w, QPoint point, bool &moved)
         }
         return {};
     }
-    return moveToTarget(form, w, targetFor(form, w, point), moved);
+    const Target t = targetFor(form, w, point);
+    // Aimed at its own row's other side: a label stays before its field.
+    if (auto *fl = qobject_cast<QFormLayout *>(t.layout); fl && fl == placingLayout(w)) {
+        const RowPair row = rowPairOf(fl, w);
+        if (row.partner && inForm(row.partner->geometry(), fl->parentWidget(), form).contains(point)
+            && placeOf(fl, w).row == t.index) {
+            moved = false;
+            return errors::rowSidesKept();
+        }
+    }
+    return moveToTarget(form, w, t, moved);
 }
 
 Status moveToNeighbourSlot(QWidget *form, QWidget *w, Qt::ArrowType direction, bool &moved)

@@ -294,6 +294,14 @@ void QtHostForm::beginApply()
 
 Status QtHostForm::finishApply()
 {
+    const std::vector<HostError> refused = detail::finishApply(*d);
+    if (refused.empty())
+        return {};
+    return refused.front();
+}
+
+std::vector<HostError> QtHostForm::finishApplyEach()
+{
     return detail::finishApply(*d);
 }
 

@@ -203,9 +203,11 @@ public:
     Status stepIntoSlot(QWidget *control, Qt::ArrowType direction);
 
     // Moves into layout slots asked for while a layout file is applied are
-    // made at its end, ordered by where they go; the first failure is returned.
+    // made at its end, ordered by where they go; the first failure is
+    // returned, or each.
     void beginApply() override;
     Status finishApply() override;
+    std::vector<HostError> finishApplyEach() override;
     // Keeps the record until a widget of that name is polished in the form
     // (the application made and showed it), then applies it as the layout
     // would have; an unload forgets it.

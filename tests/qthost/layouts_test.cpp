@@ -1,4 +1,5 @@
 #include "layout/dumpwriter.h"
+#include "layout/layoutcheck.h"
 #include "layout/layoutreader.h"
 #include "layout/merge.h"
 #include "qthost/formloader.h"
@@ -492,6 +493,83 @@ TEST(QtLayouts, ASplittersPanesAreSlots)
         EXPECT_EQ(fresh.child("preview")->width(), pixels);
         expectReportedAsShown(fresh);
     }
+}
+
+// `morvane check` tells why a move of a splitter's pane or of a form layout
+// row cannot land, each such move at its record's last place line; moves that
+// land are not reported.
+TEST(QtLayouts, CheckTellsWhyASplitterOrRowMoveCannotLand)
+{
+    Form form = load("cannotland.ui");
+    const std::string own = fullDumpOf(*form.host);
+    const std::string header = own.substr(0, own.find("\r\n") + 2);
+    // Where `to` stands, counted as `name`'s Left and Top are: from its container.
+    const auto at = [&](const char *name, const char *to) {
+        QWidget *w = form.child(name);
+        const QPoint p = positionIn(w->parentWidget(), form.child(to));
+        return std::pair(toTwips(p.x(), w), toTwips(p.y(), w));
+    };
+    const auto record = [](const char *name, std::pair<int, int> place) {
+        return "BEGIN " + std::string(name) + "\r\n" + name + ",Name\r\n\"\",Tag\r\n\" "
+            + std::to_string(place.first) + " \",Left\r\n\" " + std::to_string(place.second)
+            + " \",Top\r\nEND_CONTROL\r\n";
+    };
+    const std::string cell = "a form layout row moves as one row, its label with its field, and a "
+                             "grid cell takes one control";
+    const std::string sides = "a form layout row keeps its label before its field: the row moves "
+                              "only up or down";
+    const std::string offSplitter
+        = "a splitter's pane moves only among the panes of its splitter, and none is at that point";
+    const std::string across
+        = "a splitter's pane fills its splitter across: it moves only along it";
+    const auto refused = [](int line, const char *name, const std::string &why) {
+        return "line " + std::to_string(line) + ": the move cannot land: 380 " + name
+            + ": Invalid property value: " + why + "\r\n";
+    };
+    const std::pair<int, int> folders = at("folders", "folders");
+    const struct
+    {
+        const char *name;
+        std::string records;
+        std::string report;
+    } rows[] = {
+        {"a row's label onto a grid cell", record("streetLabel", at("streetLabel", "weekly")),
+            refused(6, "streetLabel", cell)},
+        {"a row's field onto a grid cell", record("zip", at("zip", "yearly")),
+            refused(6, "zip", cell)},
+        {"a label onto its own field's side", record("streetLabel", at("streetLabel", "street")),
+            refused(6, "streetLabel", sides)},
+        {"a field onto its own label's side", record("zip", at("zip", "zipLabel")),
+            refused(6, "zip", sides)},
+        {"a pane off its splitter", record("preview", {folders.first + 30000, folders.second}),
+            refused(6, "preview", offSplitter)},
+        {"a pane given a Top across its splitter",
+            record("folders", {folders.first, folders.second + 600}),
+            refused(6, "folders", across)},
+        {"each that cannot land",
+            record("folders", {folders.first, folders.second + 600})
+                + record("street", at("street", "daily")),
+            refused(6, "folders", across) + refused(12, "street", cell)},
+        {"a row onto another row and a pane onto another pane land",
+            record("streetLabel", at("streetLabel", "zipLabel"))
+                + record("folders", at("folders", "preview")),
+            ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Form fresh = load("cannotland.ui");
+        const std::string layout = header + row.records;
+        EXPECT_EQ(checkLayout(*fresh.host, layout, [](std::string_view) { return std::nullopt; }),
+            row.report)
+            << layout;
+    }
+    // What landed: the rows and the panes as the last file asked.
+    Form fresh = load("cannotland.ui");
+    applyText(*fresh.host, header + rows[std::size(rows) - 1].records);
+    EXPECT_EQ(arrangement(fresh.widget.get()),
+        "addressFields: zipLabel/zip streetLabel/street | optionGrid: 00=daily 01=weekly "
+        "10=monthly 11=yearly | page: address options panes | ");
+    EXPECT_EQ(paneOrder(fresh.widget.get()), "preview folders");
 }
 
 // Before a drop, the form shows where the control will land: the line where a
