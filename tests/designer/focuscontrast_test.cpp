@@ -179,20 +179,23 @@ TEST_F(FocusContrastTest, TheFocusIsMarkedOnEveryControlOfEveryPage)
             QStringLiteral("%1/focus-tab-strip.png").arg(QString::fromLocal8Bit(folder)));
     const QRect ringArea = ring->geometry();
     EXPECT_TRUE(window->rect().contains(ringArea)) << ringArea.y();
-    const QPoint middle = ringArea.center();
+    // Read in the picture's own pixels, which a scaled screen multiplies.
+    const qreal scale = shownStrip.devicePixelRatio();
+    const auto device = [scale](int v) { return int(v * scale); };
+    const QPoint middle(device(ringArea.center().x()), device(ringArea.center().y()));
     const struct
     {
         const char *side;
         QPoint edge, inward;
     } sides[] = {
-        {"top", {middle.x(), ringArea.top()}, {0, 1}},
-        {"bottom", {middle.x(), ringArea.bottom()}, {0, -1}},
-        {"left", {ringArea.left(), middle.y()}, {1, 0}},
-        {"right", {ringArea.right(), middle.y()}, {-1, 0}},
+        {"top", {middle.x(), device(ringArea.top())}, {0, 1}},
+        {"bottom", {middle.x(), device(ringArea.bottom() + 1) - 1}, {0, -1}},
+        {"left", {device(ringArea.left()), middle.y()}, {1, 0}},
+        {"right", {device(ringArea.right() + 1) - 1, middle.y()}, {-1, 0}},
     };
     for (const auto &side : sides) {
         SCOPED_TRACE(side.side);
-        for (int i = 0; i < ring->ringWidth(); ++i)
+        for (int i = 0; i < device(ring->ringWidth()); ++i)
             EXPECT_EQ(shownStrip.pixelColor(side.edge + side.inward * i), ring->color()) << i;
     }
     tabs()->setCurrentIndex(2);
