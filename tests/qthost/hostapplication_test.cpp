@@ -933,3 +933,31 @@ TEST(HostApplication, EditsToAControlTheApplicationMakesLaterComeBack)
         }
     }
 }
+
+// A window the user moved (through the window system, not the library) is
+// where it was after a save and each restart: its place is saved and applied
+// as the client area's, and the next save writes the same place again.
+TEST(HostApplication, AMovedWindowComesBackAfterSaveAndRestart)
+{
+    morvane::testing::TempCurrentDir dir;
+    std::string saved;
+    QPoint was;
+    {
+        auto window = editorWindow();
+        attachDesigner(window.get(), "Editor");
+        window->show();
+        window->move(window->pos() + QPoint(170, 90)); // as the window manager does
+        was = window->geometry().topLeft();
+        saved = saveLayout(QtHostForm::forWidget(window.get()), "Editor");
+    }
+    const std::string header = saved.substr(0, saved.find("\r\n"));
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        auto window = editorWindow();
+        attachDesigner(window.get(), "Editor");
+        window->show();
+        EXPECT_EQ(window->geometry().topLeft(), was);
+        const std::string again = saveLayout(QtHostForm::forWidget(window.get()), "Editor");
+        EXPECT_EQ(again.substr(0, again.find("\r\n")), header);
+    }
+}
