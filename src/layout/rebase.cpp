@@ -186,16 +186,23 @@ public:
         readFormSize();
         rebaseHeader(dump);
         std::vector<const LayoutRecord *> created;
+        std::vector<const LayoutRecord *> waiting;
         for (const LayoutRecord &record : m_layout.records) {
             if (record.created())
                 created.push_back(&record);
+            else if (!oldRecord(record) && !newRecord(record))
+                // A control neither version was built with: one the
+                // application makes once the form is up, whose record waits
+                // for it as it stands.
+                waiting.push_back(&record);
             else
                 rebaseRecord(record);
         }
         for (const LayoutRecord &record : m_new.records)
             appendRecord(dump, record);
-        for (const LayoutRecord *record : created)
-            appendRecord(dump, *record);
+        for (const auto *records : {&created, &waiting})
+            for (const LayoutRecord *record : *records)
+                appendRecord(dump, *record);
         RebaseResult result;
         mergeLayouts(dump, m_in.newDefaults, result.layout);
         std::stable_sort(m_notes.begin(), m_notes.end(),

@@ -847,11 +847,29 @@ void runPostedEvents()
         QCoreApplication::processEvents();
 }
 
-// Starts the editor as the application does, attached under "Editor".
-std::unique_ptr<QMainWindow> startEditor(const LateControlCase &how)
+// What KivRead tells the user, kept instead of shown.
+struct NoticeCapture
+{
+    NoticeCapture()
+        : previous(setNoticeRunner([this](std::string_view text) { notices.emplace_back(text); }))
+    {
+    }
+    ~NoticeCapture() { setNoticeRunner(previous); }
+    std::vector<std::string> notices;
+    NoticeRunner previous;
+};
+
+// Starts the editor as the application does, attached under "Editor"; a
+// new version of it has a button more.
+std::unique_ptr<QMainWindow> startEditor(const LateControlCase &how, bool newVersion = false)
 {
     auto window = editorWindow();
     QMainWindow *w = window.get();
+    if (newVersion) {
+        auto *help = new QPushButton("Help");
+        help->setObjectName("helpButton");
+        w->findChild<QWidget *>("filesPanel")->layout()->addWidget(help);
+    }
     QObject::connect(w->findChild<QPushButton *>("reloadButton"), &QPushButton::clicked, w,
         [w] { makeSearchButton(*w); });
     attachDesigner(w, "Editor");
@@ -869,7 +887,7 @@ std::unique_ptr<QMainWindow> startEditor(const LateControlCase &how)
 // A user's edits to a named control the application makes after the form
 // was attached are kept across restarts: the layout's record waits for the
 // control and applies once the application makes it; a save made before it
-// was made keeps the record.
+// was made keeps the record, and so does a new version of the form.
 TEST(HostApplication, EditsToAControlTheApplicationMakesLaterComeBack)
 {
     constexpr std::int64_t Red = 255;
@@ -908,8 +926,10 @@ TEST(HostApplication, EditsToAControlTheApplicationMakesLaterComeBack)
         }
         setDesignerWindowRunner(previous);
         // The second start saves before the application made the button,
-        // the third reads what that save wrote.
-        for (int start = 2; start <= 3; ++start) {
+        // the third reads what that save wrote, the fourth is of a new
+        // version of the form, onto which the layout is carried.
+        NoticeCapture told;
+        for (int start = 2; start <= 4; ++start) {
             SCOPED_TRACE("start " + std::to_string(start));
             auto window = editorWindow();
             QMainWindow *w = window.get();
@@ -922,7 +942,7 @@ TEST(HostApplication, EditsToAControlTheApplicationMakesLaterComeBack)
                 const std::string saved = saveLayout(host, "Editor");
                 EXPECT_NE(saved.find("\"Search\",Caption"), std::string::npos) << saved;
             }
-            window = startEditor(how);
+            window = startEditor(how, start == 4);
             auto *search = window->findChild<QPushButton *>("searchButton");
             ASSERT_TRUE(search);
             EXPECT_EQ(search->text(), "Search");
@@ -931,6 +951,8 @@ TEST(HostApplication, EditsToAControlTheApplicationMakesLaterComeBack)
             ASSERT_TRUE(control);
             EXPECT_EQ(control->getProperty("ForeColor")->asInteger(), Red);
         }
+        for (const std::string &notice : told.notices)
+            EXPECT_EQ(notice.find("searchButton"), std::string::npos) << notice;
     }
 }
 
