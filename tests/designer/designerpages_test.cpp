@@ -546,6 +546,31 @@ TEST_F(LargeFontTest, AStepTooLongForTheUndoButtonKeepsTheFontAndIsToldWhole)
     expectALongStepCutShortAndToldWhole(18);
 }
 
+// The notice that names the keys coming back, a label that wraps, is never
+// cut short: whole at the application's size, in English and German.
+TEST_F(LargeFontTest, TheNoticeNamingTheKeysShowsWholeAtTheApplicationsSize)
+{
+    state.designerKeys = "Ctrl+Shift+D";
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        if (german)
+            openInGerman();
+        else
+            open();
+        window->resize(window->minimumSize());
+        QCoreApplication::processEvents();
+        auto *notice = child<QLabel>("Label1");
+        EXPECT_TRUE(notice->text().contains(QLatin1String("Ctrl+Shift+D")));
+        EXPECT_GE(notice->font().pointSizeF(), 18);
+        EXPECT_FALSE(captionCut(notice));
+        EXPECT_LE(notice->heightForWidth(notice->width()), notice->height());
+        if (const char *folder = std::getenv("MORVANE_DESIGNER_PICTURES"))
+            window->grab().save(QStringLiteral("%1/notice-%2.png")
+                                    .arg(QString::fromLocal8Bit(folder))
+                                    .arg(german ? "de" : "en"));
+    }
+}
+
 // The generator's file names change with the user's choice: a path too long
 // for its label keeps the application's size, ends in an ellipsis, is whole
 // in its tip, and Apply runs on the whole path.
