@@ -15,12 +15,33 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 using namespace morvane;
 
 namespace {
+
+// Names two controls of the form carry (widgets named alike in different
+// containers, say): a layout record of one applies to none of them, so the
+// form's author is told once per name.
+void warnSharedNames(HostForm &form, const std::string &file)
+{
+    const std::vector<bool> shared = sharedNames(form);
+    std::set<std::string> told;
+    for (int i = 0; i < int(shared.size()); ++i) {
+        auto control = form.controlAt(i);
+        if (!shared[size_t(i)] || !control)
+            continue;
+        std::string name = (*control)->controlName();
+        if (const auto index = (*control)->controlIndex())
+            name += "(" + std::to_string(*index) + ")";
+        if (told.insert(name).second)
+            std::cerr << "morvane: " << file << ": more than one control is named " << name
+                      << ": a layout record of that name applies to none of them\n";
+    }
+}
 
 // ---- arguments --------------------------------------------------------------
 
@@ -273,6 +294,7 @@ int runFormCommand(std::string_view name, int argc, char **argv)
     if (!form)
         return fail(cmd, error);
     QtHostForm &host = *form->host;
+    warnSharedNames(host, files[0]);
 
     std::optional<RebaseResult> rebased;
     if (oldDefaults) {

@@ -9,6 +9,7 @@
 #include "designer/propertyediting.h"
 #include "designer/propertyselection.h"
 #include "helpeditor/helpeditorwindow.h"
+#include "layout/layoutcheck.h"
 #include "layout/valuetext.h"
 #include "prompts/prompts.h"
 #include "qthost/fileencoding.h"

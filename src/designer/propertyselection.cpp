@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cstdio>
 #include <iterator>
-#include <map>
 #include <utility>
 
 namespace morvane {
@@ -51,25 +50,6 @@ std::string selectorEntry(const HostControl &control, int position, bool nameSha
     if (nameShared)
         entry += shownText("morvane::PropertySelection", " (Name Shared)");
     return entry + " " + signedDecimalText(position);
-}
-
-std::vector<bool> sharedNames(HostForm &form)
-{
-    const int count = form.controlCount();
-    std::vector<std::pair<std::string, int>> keys;
-    keys.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        Result<HostControl *> c = form.controlAt(i);
-        const Result<int> n = c ? (*c)->controlIndex() : Result<int>(errors::notAnArray());
-        keys.emplace_back(c ? (*c)->controlName() : std::string(), n ? *n : -1);
-    }
-    std::map<std::pair<std::string, int>, int> uses;
-    for (const auto &key : keys)
-        ++uses[key];
-    std::vector<bool> shared(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        shared[i] = uses[keys[i]] > 1;
-    return shared;
 }
 
 std::string formSelectorEntry(const HostForm &form)

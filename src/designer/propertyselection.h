@@ -18,10 +18,7 @@ struct DesignState;
 // hidden control, " (Name Shared)" when another control has its name and
 // element number, then the position with its sign blank.
 std::string selectorEntry(const HostControl &control, int position, bool nameShared = false);
-// For each position of the form, whether another control has the same name
-// and element number: a layout record names neither, so that what the
-// designer changes on either is not read back.
-std::vector<bool> sharedNames(HostForm &form);
+
 // The form's own entry: its name, a blank and the number of controls.
 std::string formSelectorEntry(const HostForm &form);
 // The position an entry addresses: the number after its last blank, so that

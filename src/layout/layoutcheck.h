@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -15,5 +16,10 @@ namespace morvane {
 // the reading. Empty when everything applies. The form is left as the layout
 // made it.
 std::string checkLayout(HostForm &form, std::string_view layout, const HelpListSource &helpLists);
+
+// For each position of the form, whether another control has the same name
+// and element number: a layout record of it names neither, so that what is
+// saved of either is not read back.
+std::vector<bool> sharedNames(HostForm &form);
 
 } // namespace morvane

@@ -535,6 +535,44 @@ TEST_F(CommandLine, AnElementTheLoaderDoesNotKnowIsLeftOut)
     EXPECT_NE(legal.err.find("<legal> is left out"), std::string::npos) << legal.err;
 }
 
+// Two labels the form's author named alike, in two frames: the tool says so
+// on every command that opens the form, and check reports the record that
+// names them, which apply sets on neither.
+TEST_F(CommandLine, NamesTwoControlsShareAreTold)
+{
+    QFile ui(path("twins.ui"));
+    ASSERT_TRUE(ui.open(QIODevice::WriteOnly));
+    QByteArray form = "<ui version=\"4.0\"><class>Twins</class><widget class=\"QWidget\" "
+                      "name=\"Twins\">";
+    for (const char *frame : {"Frame1", "Frame2"})
+        form += QByteArray("<widget class=\"QGroupBox\" name=\"") + frame
+            + "\"><widget class=\"QLabel\" name=\"Label1\"><property name=\"text\"><string>" + frame
+            + "</string></property></widget></widget>";
+    ui.write(form + "</widget></ui>");
+    ui.close();
+    const ToolRun dump = run(dir.path(), {"dump", "twins.ui", "-o", "twins.def"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const std::string told = "twins.ui: more than one control is named Label1: a layout record "
+                             "of that name applies to none of them\n";
+    EXPECT_NE(dump.err.find(told), std::string::npos) << dump.err;
+    EXPECT_EQ(dump.err.find(told), dump.err.rfind(told)) << "told once";
+    const std::string defaults = readFile(path("twins.def"));
+    QFile layout(path("twins.ini"));
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    const std::string record = defaults.substr(0, defaults.find("\r\n") + 2)
+        + "BEGIN Label1\r\nLabel1,Name\r\n\"\",Tag\r\n\"renamed\",Caption\r\nEND_CONTROL\r\n";
+    layout.write(record.data(), qint64(record.size()));
+    layout.close();
+    const ToolRun check = run(dir.path(), {"check", "twins.ui", "twins.ini"});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.out,
+        "line 2: Label1 names more than one control of the form: the record applies to none\r\n");
+    const ToolRun applied = run(dir.path(), {"apply", "twins.ui", "twins.ini"});
+    ASSERT_EQ(applied.exitCode, 0) << applied.err;
+    EXPECT_EQ(applied.out.find("renamed"), std::string::npos);
+    EXPECT_NE(applied.err.find(told), std::string::npos) << applied.err;
+}
+
 // A button box's OK and Cancel are controls of the form, as a menu's actions
 // are: named after the box and the button, reported, renamed from a file.
 TEST_F(CommandLine, AButtonBoxsButtonsAreControls)

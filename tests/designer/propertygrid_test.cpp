@@ -148,20 +148,6 @@ TEST(Selector, EntriesNameTheControlAndItsPosition)
     EXPECT_EQ(selectorPosition("Label1[Name:] (Name Shared)  4"), 4);
 }
 
-// A name (and element number) two controls carry is marked on both: a saved
-// layout's record of it applies to neither. Elements of an array are apart.
-TEST(PropertySelector, MarksTheNamesTwoControlsShare)
-{
-    MemoryForm form("Orders");
-    form.add("Label1");
-    form.add("Text1", 0);
-    form.add("Label1");
-    form.add("Text1", 1);
-    form.add("Text1", 1);
-    form.add("Text2");
-    EXPECT_EQ(sharedNames(form), (std::vector<bool> {true, false, true, true, true, false}));
-}
-
 MemoryControl &addGridTextBox(MemoryForm &form, const std::string &name)
 {
     return form.add(name)

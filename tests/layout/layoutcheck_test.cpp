@@ -177,5 +177,19 @@ TEST(LayoutCheckForm, ARecordNamesExactlyOneControl)
     }
 }
 
+// A name (and element number) two controls carry is told for both: a saved
+// layout's record of it applies to neither. Elements of an array are apart.
+TEST(LayoutCheckForm, TellsTheNamesTwoControlsShare)
+{
+    MemoryForm form("Orders");
+    form.add("Label1");
+    form.add("Text1", 0);
+    form.add("Label1");
+    form.add("Text1", 1);
+    form.add("Text1", 1);
+    form.add("Text2");
+    EXPECT_EQ(sharedNames(form), (std::vector<bool> {true, false, true, true, true, false}));
+}
+
 } // namespace
 } // namespace morvane
