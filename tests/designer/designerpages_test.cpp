@@ -604,42 +604,49 @@ TEST_F(LargeFontTest, AFileNameTooLongForItsLabelKeepsTheFontAndIsUsedWhole)
 
 TEST_F(LargeFontTest, TheHelpListEditorShowsItsTextWholeAtTheApplicationsSize)
 {
-    showProperties();
-    choose(QStringLiteral("Combo1"));
-    HelpEditorWindow editor(state, prompts);
-    editor.load();
-    editor.show();
-    QCoreApplication::processEvents();
-    std::vector<QWidget *> shown;
-    for (QWidget *w : editor.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (w->isVisible() && !w->testAttribute(Qt::WA_TransparentForMouseEvents))
-            shown.push_back(w);
-    ASSERT_EQ(shown.size(), 5u);
-    for (size_t i = 0; i < shown.size(); ++i) {
-        QWidget *w = shown[i];
-        const std::string name = nameOf(w).toStdString();
-        EXPECT_GE(w->font().pointSizeF(), 18) << name;
-        EXPECT_TRUE(editor.rect().contains(w->geometry())) << name;
-        if (!qobject_cast<QPlainTextEdit *>(w))
-            EXPECT_LE(w->sizeHint().height(), w->height()) << name;
-        if (qobject_cast<QLabel *>(w) || qobject_cast<QPushButton *>(w))
-            EXPECT_LE(w->sizeHint().width(), w->width()) << name;
-        // The label's box reaches under the name box, as its table has it.
-        if (qobject_cast<QLabel *>(w))
-            continue;
-        for (size_t j = 0; j < i; ++j)
-            if (!qobject_cast<QLabel *>(shown[j]))
-                EXPECT_FALSE(w->geometry().intersects(shown[j]->geometry()))
-                    << name << " overlaps " << nameOf(shown[j]).toStdString();
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        if (german)
+            openInGerman();
+        showProperties();
+        choose(QStringLiteral("Combo1"));
+        HelpEditorWindow editor(state, prompts);
+        editor.load();
+        editor.show();
+        QCoreApplication::processEvents();
+        std::vector<QWidget *> shown;
+        for (QWidget *w : editor.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && !w->testAttribute(Qt::WA_TransparentForMouseEvents))
+                shown.push_back(w);
+        ASSERT_EQ(shown.size(), 5u);
+        for (size_t i = 0; i < shown.size(); ++i) {
+            QWidget *w = shown[i];
+            const std::string name = nameOf(w).toStdString();
+            EXPECT_GE(w->font().pointSizeF(), 18) << name;
+            EXPECT_TRUE(editor.rect().contains(w->geometry())) << name;
+            if (!qobject_cast<QPlainTextEdit *>(w))
+                EXPECT_LE(w->sizeHint().height(), w->height()) << name;
+            if (qobject_cast<QLabel *>(w) || qobject_cast<QPushButton *>(w))
+                EXPECT_LE(w->sizeHint().width(), w->width()) << name;
+            // The label's box reaches under the name box, as its table has it.
+            if (qobject_cast<QLabel *>(w))
+                continue;
+            for (size_t j = 0; j < i; ++j)
+                if (!qobject_cast<QLabel *>(shown[j]))
+                    EXPECT_FALSE(w->geometry().intersects(shown[j]->geometry()))
+                        << name << " overlaps " << nameOf(shown[j]).toStdString();
+        }
+        // Its text ends before the name box.
+        auto *label = editor.findChild<QLabel *>(QStringLiteral("Label1"));
+        auto *box = editor.findChild<QLineEdit *>(QStringLiteral("Text2"));
+        ASSERT_TRUE(label && box);
+        EXPECT_LE(
+            label->x() + QFontMetrics(label->font()).horizontalAdvance(label->text()), box->x());
+        if (const char *folder = std::getenv("MORVANE_DESIGNER_PICTURES"))
+            editor.grab().save(QStringLiteral("%1/18pt-helpeditor-%2.png")
+                                   .arg(QString::fromLocal8Bit(folder))
+                                   .arg(german ? "de" : "en"));
     }
-    // Its text ends before the name box.
-    auto *label = editor.findChild<QLabel *>(QStringLiteral("Label1"));
-    auto *box = editor.findChild<QLineEdit *>(QStringLiteral("Text2"));
-    ASSERT_TRUE(label && box);
-    EXPECT_LE(label->x() + QFontMetrics(label->font()).horizontalAdvance(label->text()), box->x());
-    if (const char *folder = std::getenv("MORVANE_DESIGNER_PICTURES"))
-        editor.grab().save(
-            QStringLiteral("%1/18pt-helpeditor.png").arg(QString::fromLocal8Bit(folder)));
 }
 
 } // namespace
