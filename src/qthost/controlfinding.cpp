@@ -4,6 +4,7 @@
 #include "qthost/formsettling_p.h"
 #include "qthost/qthostcontrol_p.h"
 #include "qthost/qthostform_p.h"
+#include "qthost/treeproperties_p.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -14,6 +15,7 @@
 #include <QMetaEnum>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <functional>
 #include <unordered_map>
@@ -60,6 +62,21 @@ void collectButtons(QtHostForm &form, QDialogButtonBox *box, detail::Naming &nam
     }
 }
 
+// A tree's top-level items, which Qt keeps without an object: controls of the
+// form as a menu's actions are, named after the tree ("files_Item1"), so that
+// their texts can be renamed and translated as its headings can.
+void collectTreeItems(QtHostForm &form, QTreeWidget *tree, detail::Naming &naming,
+    std::vector<std::unique_ptr<QtHostControl>> &out)
+{
+    const QString stem = tree->objectName() + QLatin1String("_Item");
+    for (QObject *item :
+        detail::treeItemObjects(tree, naming.namesNew, [&] { return naming.numbered(stem); })) {
+        if (item)
+            out.push_back(
+                std::make_unique<QtHostControl>(form, item, item->objectName().toStdString()));
+    }
+}
+
 void collect(QtHostForm &form, QWidget *parent, detail::Naming &naming,
     std::vector<std::unique_ptr<QtHostControl>> &out)
 {
@@ -79,6 +96,8 @@ void collect(QtHostForm &form, QWidget *parent, detail::Naming &naming,
             // when a scan before this one named them.
             if (auto *box = qobject_cast<QDialogButtonBox *>(w))
                 collectButtons(form, box, naming, out);
+            else if (auto *tree = qobject_cast<QTreeWidget *>(w))
+                collectTreeItems(form, tree, naming, out);
             else if (holdsControls(w) || qobject_cast<QTabWidget *>(w))
                 collect(form, w, naming, out);
         } else if (detail::isPlainWidget(w) || qobject_cast<QScrollArea *>(parent)) {

@@ -60,9 +60,11 @@ template <typename... K> constexpr std::uint32_t kinds(K... k)
     return (bit(k) | ...);
 }
 using K = WidgetKind;
-// Menus and actions have none of a widget's properties but their own few.
+// Menus, actions and a tree's items have none of a widget's properties but
+// their own few.
 constexpr std::uint32_t ActionKinds = kinds(K::Menu, K::Action);
-constexpr std::uint32_t Everything = ((1u << KindCount) - 1) & ~ActionKinds;
+constexpr std::uint32_t Widgetless = ActionKinds | bit(K::TreeItem);
+constexpr std::uint32_t Everything = ((1u << KindCount) - 1) & ~Widgetless;
 constexpr std::uint32_t AllControls = Everything & ~bit(K::Form);
 constexpr std::uint32_t TextKinds
     = kinds(K::Label, K::Button, K::CheckBox, K::OptionButton, K::GroupBox, K::LineEdit,
@@ -169,9 +171,9 @@ const PropertyEntry propertyTable[] = {
     {"FillStyle", bit(K::Form), getDynamicNumber, setDynamicNumber, "FillStyle", 1},
     {"FontTransparent", bit(K::Form), getDynamicBoolean, setDynamicBoolean, "FontTransparent", 1},
     {"HelpContextID", bit(K::Form), getDynamicNumber, setDynamicNumber, "HelpContextID", 0},
-    // Menus and actions.
-    {"Name", ActionKinds, getActionName, nullptr},
-    {"Tag", ActionKinds, getDynamicText, setDynamicText, "Tag"},
+    // Menus, actions and a tree's items.
+    {"Name", Widgetless, getActionName, nullptr},
+    {"Tag", Widgetless, getDynamicText, setDynamicText, "Tag"},
     {"Caption", ActionKinds, getActionCaption, setActionCaption},
     {"Visible", ActionKinds, getActionVisible, setActionVisible},
     {"Enabled", ActionKinds, getActionEnabled, setActionEnabled},
@@ -199,6 +201,7 @@ const IndexedEntry indexedTable[] = {
 const IndexedEntry columnTable[] = {
     {"Caption", bit(K::Grid), getColumnCaption, setColumnCaption, columnCount},
     {"Caption", bit(K::Tree), getTreeColumnCaption, setTreeColumnCaption, treeColumnCount},
+    {"Caption", bit(K::TreeItem), getTreeItemText, setTreeItemText, treeItemColumnCount},
     {"Width", bit(K::Grid), getColumnWidth, setColumnWidth, columnCount},
     {"Width", bit(K::Tree), getTreeColumnWidth, setTreeColumnWidth, treeColumnCount},
     {"Visible", bit(K::Grid), getColumnVisible, setColumnVisible, columnCount},
@@ -305,6 +308,8 @@ QObject *Access::object() const
 {
     if (action)
         return action;
+    if (item)
+        return item;
     return w;
 }
 

@@ -43,6 +43,7 @@ enum class WidgetKind : std::uint8_t {
     TabStrip,
     Grid,
     Tree,
+    TreeItem,
     Data,
     Frame,
     Menu,
@@ -63,6 +64,7 @@ struct Access
     WidgetKind kind;
     QtHostControl *control;
     QAction *action = nullptr; // a menu's or action's, w being null then
+    QObject *item = nullptr; // what stands for a tree's item, w being null then
 
     // What carries dynamic properties (Tag and the like).
     QObject *object() const;

@@ -40,20 +40,24 @@ QObject *QtHostControl::Private::object() const
 {
     if (kind == WidgetKind::Menu || kind == WidgetKind::Action)
         return action.data();
+    if (kind == WidgetKind::TreeItem)
+        return item.data();
     return widget.data();
 }
 
 detail::Access QtHostControl::Private::access(const detail::PropertyEntry *entry) const
 {
     // Reading may settle the form's layouts and note where the control sits.
-    return {widget.data(), &form, entry, kind, &control, action.data()};
+    return {widget.data(), &form, entry, kind, &control, action.data(), item.data()};
 }
 
 const detail::IndexedEntry *QtHostControl::Private::columnEntry(
     std::string_view collection, std::string_view name) const
 {
-    // A tree's column headings are its columns, as a grid's are.
-    if ((kind != WidgetKind::Grid && kind != WidgetKind::Tree) || collection != "Columns")
+    // A tree's column headings are its columns, as a grid's are, and so are
+    // an item's texts.
+    if ((kind != WidgetKind::Grid && kind != WidgetKind::Tree && kind != WidgetKind::TreeItem)
+        || collection != "Columns")
         return nullptr;
     return detail::findColumnProperty(kind, name);
 }
@@ -140,6 +144,15 @@ QtHostControl::QtHostControl(QtHostForm &form, QAction *action, std::string name
     d->name = std::move(name);
     QtHostForm::Private &f = QtHostForm::Private::of(form);
     QObject::connect(action, &QObject::destroyed, f.watch.get(), [&f] { f.someDied = true; });
+}
+
+QtHostControl::QtHostControl(QtHostForm &form, QObject *treeItem, std::string name)
+    : d(std::make_unique<Private>(form, *this, nullptr, nullptr, WidgetKind::TreeItem))
+{
+    d->item = treeItem;
+    d->name = std::move(name);
+    QtHostForm::Private &f = QtHostForm::Private::of(form);
+    QObject::connect(treeItem, &QObject::destroyed, f.watch.get(), [&f] { f.someDied = true; });
 }
 
 QtHostControl::QtHostControl(QtHostForm &form, QMenu *menu, std::string name)
@@ -286,6 +299,8 @@ Status QtHostControl::moveControl(double left, std::optional<double> top,
 std::string QtHostControl::controlClass() const
 {
     const QObject *o = d->object();
+    if (o && d->kind == WidgetKind::TreeItem)
+        return "QTreeWidgetItem";
     return o ? o->metaObject()->className() : std::string();
 }
 

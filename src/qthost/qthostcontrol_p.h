@@ -41,6 +41,7 @@ public:
     QtHostControl &control;
     QPointer<QWidget> widget;
     QPointer<QAction> action; // a menu's or action's
+    QPointer<QObject> item; // what stands for a tree's item
     detail::WidgetKind kind;
     std::string name;
     std::optional<int> index;

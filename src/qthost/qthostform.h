@@ -31,7 +31,8 @@ class QtHostForm;
 // the file encoding (settings().fileEncoding). A widget that was deleted
 // answers every call with error 91. A menu or an action of the form is a
 // control too, without a widget: Caption, Visible, Enabled (and an action's
-// Checked) are its menu action's.
+// Checked) are its menu action's. So is a tree's top-level item, whose texts
+// are its columns' Captions.
 class MORVANE_EXPORT QtHostControl final : public HostControl
 {
 public:
@@ -39,6 +40,9 @@ public:
     // A menu (through its menu action) or an action, named `name`.
     QtHostControl(QtHostForm &form, QMenu *menu, std::string name);
     QtHostControl(QtHostForm &form, QAction *action, std::string name);
+    // A tree's top-level item, through the object that stands for it under
+    // the tree: its texts are its columns' Captions.
+    QtHostControl(QtHostForm &form, QObject *treeItem, std::string name);
     ~QtHostControl() override;
 
     // Null for a menu or an action.

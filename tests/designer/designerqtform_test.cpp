@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,70 @@ TEST_F(QtFormTest, EditedCaptionSavedAndReadBackOnAFreshForm)
     KivRun kiv;
     ASSERT_TRUE(kiv.KivRead(&QtHostForm::forWidget(fresh.get()), "Orders"));
     EXPECT_EQ(fresh->findChild<QLabel *>(QStringLiteral("Label2"))->text(), "Client:");
+}
+
+// The designer on a form with a tree: its top-level items are in the control
+// list, their texts in the grid as columns; an edited text is saved and read
+// back on a fresh form.
+struct TreeFormTest : testing::DesignedFormTest
+{
+    static std::unique_ptr<QWidget> loadTree()
+    {
+        QString error;
+        std::unique_ptr<QWidget> w(
+            loadUiForm(QStringLiteral(MORVANE_TEST_DATA "/layouts/tree.ui"), nullptr, &error));
+        EXPECT_TRUE(w) << error.toStdString();
+        return w;
+    }
+    TreeFormTest()
+        : DesignedFormTest(loadTree(), "Files")
+    {
+    }
+};
+
+TEST_F(TreeFormTest, AnItemsTextIsEditedInTheGridAndSaved)
+{
+    open(); // the first opening records the defaults
+    ASSERT_TRUE(
+        MasterPassword(defaultFileLayer(), MasterPassword::defaultPath(), "nopwd").store("pw"));
+    open();
+    showProperties();
+    choose(QStringLiteral("files_Item1"));
+    const QStringList rows = rowNames();
+    for (const char *name : {"Name", "Tag", "ColumnS(Cycle).Caption"})
+        EXPECT_TRUE(rows.contains(QLatin1String(name))) << name;
+    EXPECT_FALSE(rows.contains(QStringLiteral("Left")));
+    EXPECT_EQ(valueAt(rowOf(QStringLiteral("ColumnS(Cycle).Caption"))), "Documents");
+    // The next column's text, as a grid's next column.
+    QTest::mouseClick(child<QPushButton>("SSPanel11(0)"), Qt::LeftButton);
+    EXPECT_EQ(valueAt(rowOf(QStringLiteral("ColumnS(Cycle).Caption"))), "4 KB");
+
+    // Another item keeps the column shown.
+    choose(QStringLiteral("files_Item2"));
+    EXPECT_EQ(valueAt(rowOf(QStringLiteral("ColumnS(Cycle).Caption"))), "");
+    clickRow(rowOf(QStringLiteral("ColumnS(Cycle).Caption")));
+    auto *editor = child<QLineEdit>("Text1");
+    ASSERT_TRUE(editor->isVisible());
+    editor->setText(QStringLiteral("2 MB"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    auto *tree = widget->findChild<QTreeWidget *>(QStringLiteral("files"));
+    EXPECT_EQ(tree->topLevelItem(1)->text(1), "2 MB");
+
+    prompts.answer(std::optional<std::string> {"Files.ini"});
+    clickWithPassword("SSPanel8", "pw");
+    EXPECT_FALSE(window->isVisible());
+    const std::string saved = testing::readBytes("Files.ini");
+    EXPECT_NE(saved.find("BEGIN files_Item2\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"2 MB\",ColumnS( 1 ).Caption"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("files_Item1"), std::string::npos) << saved;
+
+    std::unique_ptr<QWidget> fresh = loadTree();
+    KivRun kiv;
+    ASSERT_TRUE(kiv.KivRead(&QtHostForm::forWidget(fresh.get()), "Files"));
+    auto *freshTree = fresh->findChild<QTreeWidget *>(QStringLiteral("files"));
+    EXPECT_EQ(freshTree->topLevelItem(1)->text(1), "2 MB");
+    EXPECT_EQ(freshTree->topLevelItem(1)->text(0), "Pictures");
+    EXPECT_EQ(freshTree->topLevelItem(0)->text(1), "4 KB");
 }
 
 // A new control's reminder wraps the caption while the designer is open; a

@@ -439,6 +439,63 @@ TEST(QtLayouts, ATreesHeadingsAreColumns)
     EXPECT_EQ(freshTree->columnWidth(0), tree->columnWidth(0));
 }
 
+// A tree's top-level items are controls, as a menu's actions are, named after
+// the tree; their texts are their columns' Captions: reported, set, checked,
+// kept by a save, and read back unchanged from the form's own dump.
+TEST(QtLayouts, ATreesTopLevelItemsAreControlsWithTheirTextsAsColumns)
+{
+    Form user = load("tree.ui");
+    auto *tree = static_cast<QTreeWidget *>(user.child("files"));
+    const auto texts = [](QTreeWidget *t) {
+        std::vector<std::string> out;
+        for (int i = 0; i < t->topLevelItemCount(); ++i)
+            for (int c = 0; c < t->columnCount(); ++c)
+                out.push_back(t->topLevelItem(i)->text(c).toStdString());
+        out.push_back(t->topLevelItem(0)->child(0)->text(0).toStdString());
+        return out;
+    };
+    const std::vector<std::string> built = texts(tree);
+    const std::string defaults = fullDumpOf(*user.host);
+    for (const char *lines : {"BEGIN files_Item1\r\nfiles_Item1,Name\r\n\"\",Tag\r\n\"Documents\","
+                              "ColumnS( 0 ).Caption\r\n\"4 KB\",ColumnS( 1 ).Caption\r\n",
+             "BEGIN files_Item2\r\nfiles_Item2,Name\r\n", "\"Pictures\",ColumnS( 0 ).Caption\r\n",
+             "BEGIN files_Item3\r\n"})
+        EXPECT_NE(defaults.find(lines), std::string::npos) << lines << defaults;
+    // Only the top-level items: a child item is the tree's data.
+    EXPECT_EQ(defaults.find("files_Item4"), std::string::npos);
+    EXPECT_EQ(defaults.find("Letters"), std::string::npos);
+    HostControl &item = user.control("files_Item2");
+    EXPECT_EQ(item.controlClass(), "QTreeWidgetItem");
+    EXPECT_FALSE(item.getProperty("Left"));
+
+    // The form's own dump, applied to a fresh copy, changes no text and
+    // checks clean; so does a file without any item (an older one).
+    for (const std::string &layout : {defaults, defaults.substr(0, defaults.find("BEGIN"))}) {
+        Form fresh = load("tree.ui");
+        EXPECT_EQ(
+            checkLayout(*fresh.host, layout, [](std::string_view) { return std::nullopt; }), "");
+        applyText(*fresh.host, layout);
+        auto *freshTree = static_cast<QTreeWidget *>(fresh.child("files"));
+        EXPECT_EQ(texts(freshTree), built);
+        EXPECT_EQ(fullDumpOf(*fresh.host), defaults);
+    }
+
+    // A renamed item is saved alone and comes back on a fresh form.
+    ASSERT_TRUE(item.setItemProperty("Columns", 0, "Caption", P::text("Bilder")));
+    ASSERT_TRUE(user.control("files_Item3")
+                    .setItemProperty("Columns", 1, "Caption", P::text("Zwei\nZeilen")));
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), "Bilder");
+    EXPECT_EQ(tree->topLevelItem(2)->text(1), "Zwei\nZeilen");
+    EXPECT_FALSE(item.setItemProperty("Columns", 2, "Caption", P::text("no such column")));
+    std::string difference;
+    mergeLayouts(savedDump(*user.host), defaults, difference);
+    EXPECT_EQ(difference.find("files_Item1"), std::string::npos) << difference;
+    Form fresh = load("tree.ui");
+    applyText(*fresh.host, difference);
+    auto *freshTree = static_cast<QTreeWidget *>(fresh.child("files"));
+    EXPECT_EQ(texts(freshTree), texts(tree)) << difference;
+}
+
 std::string paneOrder(const QWidget *form)
 {
     auto *splitter = form->findChild<QSplitter *>("panes");
