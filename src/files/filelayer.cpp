@@ -281,8 +281,8 @@ Status FileLayer::syncDirectory(const fs::path &dir)
     return {};
 }
 
-Status FileLayer::writeFile(
-    const fs::path &named, std::string_view bytes, unsigned mode, Permissions permissions)
+Status FileLayer::writeFile(const fs::path &named, std::string_view bytes, unsigned mode,
+    Permissions permissions, Sync sync)
 {
     const fs::path path = throughLinks(named);
     // A target with no write permission at all is read-only and stays as it
@@ -350,7 +350,7 @@ Status FileLayer::writeFile(
             return abandon(ENOSPC);
         done += size_t(wrote);
     }
-    if (sysFsync(fd) != 0)
+    if (sync == Sync::Durable && sysFsync(fd) != 0)
         return abandon(errno);
     int closed = sysClose(fd);
     fd = -1;
@@ -361,7 +361,8 @@ Status FileLayer::writeFile(
     // The target is replaced now; a directory that cannot be flushed (or has
     // vanished) after that is no failure of this write, whose caller must be
     // able to tell a replaced target from a kept one by the result alone.
-    (void)sysFsync(dirFd);
+    if (sync == Sync::Durable)
+        (void)sysFsync(dirFd);
     sysClose(dirFd);
     return {};
 }

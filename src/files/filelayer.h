@@ -65,6 +65,9 @@ public:
         KeepExisting, // a new file gets the mode less the umask, a replaced one keeps its own
         Exact, // the file always gets exactly the mode (a password file's 0600)
     };
+    // Whether a written file is on the disk before writeFile returns, or only
+    // whole once there (a cache's copy, which the disk may lose in a crash).
+    enum class Sync { Durable, None };
     // Replaces (or creates) `path` with `bytes`. A target without any write
     // permission is refused (70) and left alone, and so is one that is not a
     // regular file (75, as for reading): a device or pipe is never replaced. Temporaries of this
@@ -72,7 +75,8 @@ public:
     // written through: the file it names gets the bytes, and the link stays. Fails exactly when the
     // target was not replaced.
     Status writeFile(const std::filesystem::path &path, std::string_view bytes,
-        unsigned mode = 0666, Permissions permissions = Permissions::KeepExisting);
+        unsigned mode = 0666, Permissions permissions = Permissions::KeepExisting,
+        Sync sync = Sync::Durable);
     // As writeFile with the content of `from`; fails with 53 when `from` is missing.
     Status copyFile(const std::filesystem::path &from, const std::filesystem::path &to);
     // Deletes a file (or a link) and flushes its directory; fails with 53 when

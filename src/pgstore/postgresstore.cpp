@@ -646,10 +646,14 @@ void PostgresStore::cache(const StoreKey &key, const StoredDocument &doc, const 
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     ::chmod(m_options.cacheDirectory.c_str(), 0700);
-    // The version after the bytes, so that a torn pair never passes for a match.
-    if (defaultFileLayer().writeFile(file, doc.bytes, 0600, FileLayer::Permissions::Exact)
-        && defaultFileLayer().writeFile(
-            cacheFile(key, ".version"), meta, 0600, FileLayer::Permissions::Exact)) {
+    // The version after the bytes, so that a torn pair never passes for a
+    // match; each file is replaced whole, but not waited for on the disk: a
+    // copy lost in a crash is read from the server again, and one that does
+    // not match its version file is never used.
+    if (defaultFileLayer().writeFile(
+            file, doc.bytes, 0600, FileLayer::Permissions::Exact, FileLayer::Sync::None)
+        && defaultFileLayer().writeFile(cacheFile(key, ".version"), meta, 0600,
+            FileLayer::Permissions::Exact, FileLayer::Sync::None)) {
         m_cachedMeta[file.string()] = meta;
         if (doc.bytes.size() <= MaxHeldBytes)
             m_heldBytes[file.string()] = doc.bytes;
