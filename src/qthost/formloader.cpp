@@ -476,10 +476,12 @@ QString styleSheetWithResourcesOnly(const QString &sheet)
 QByteArray withInertRichText(
     const QByteArray &bytes, const QHash<QString, QString> &extends, const QString &source)
 {
-    // Only such names make Qt read anything.
+    // Only such names make Qt read anything (a text browser's "source"
+    // property, not a data control's RecordSource).
     const QByteArray lower = bytes.toLower();
     if (!lower.contains("src") && !lower.contains("url") && !lower.contains("href")
-        && !lower.contains("background") && !lower.contains("source") && !lower.contains("]("))
+        && !lower.contains("background") && !lower.contains("\"source\"")
+        && !lower.contains("'source'") && !lower.contains("]("))
         return bytes;
     struct Element
     {
@@ -517,7 +519,16 @@ QByteArray withInertRichText(
         }
     }
     // What Qt makes of a <string> of that property of that element.
-    enum class Shown { Plain, Rich, AutoRich, Markdown, Browser, Source, StyleSheet };
+    enum class Shown {
+        Plain,
+        Rich,
+        AutoRich,
+        Markdown,
+        Browser,
+        BrowserMarkdown,
+        Source,
+        StyleSheet
+    };
     const auto shownAs = [&](const QString &property, const Element &owner) {
         if (property == QLatin1String("styleSheet"))
             return Shown::StyleSheet;
@@ -529,7 +540,7 @@ QByteArray withInertRichText(
         if (property == QLatin1String("html"))
             return browser ? Shown::Browser : Shown::Rich;
         if (property == QLatin1String("markdown"))
-            return Shown::Markdown;
+            return browser ? Shown::BrowserMarkdown : Shown::Markdown;
         if (property == QLatin1String("source") && browser)
             return Shown::Source;
         if (property == QLatin1String("text")
@@ -553,6 +564,8 @@ QByteArray withInertRichText(
             return detail::browserHtmlWithResourcesOnly(text);
         case Shown::Markdown:
             return detail::markdownWithResourcesOnly(text);
+        case Shown::BrowserMarkdown:
+            return detail::markdownWithResourcesOnly(text, true);
         case Shown::Source:
             return text.isEmpty() || detail::isApplicationResource(text) ? text : QString();
         case Shown::StyleSheet:

@@ -277,7 +277,7 @@ QString browserHtmlWithResourcesOnly(const QString &html)
     return dropLocalLinks(doc) ? doc.toHtml() : kept;
 }
 
-QString markdownWithResourcesOnly(const QString &markdown)
+QString markdownWithResourcesOnly(const QString &markdown, bool browser)
 {
     InertDocument doc;
     doc.setMarkdown(markdown);
@@ -285,7 +285,8 @@ QString markdownWithResourcesOnly(const QString &markdown)
     filterResources(doc, &isApplicationResource, &dropped);
     const bool askedOther = std::any_of(doc.names.cbegin(), doc.names.cend(),
         [](const QString &name) { return !isApplicationResource(name); });
-    return dropped || askedOther ? doc.toMarkdown() : markdown;
+    const bool linksDropped = browser && dropLocalLinks(doc);
+    return dropped || askedOther || linksDropped ? doc.toMarkdown() : markdown;
 }
 
 QString plainToolTip(const QString &text)

@@ -33,8 +33,9 @@ QString htmlWithResourcesOnly(const QString &html);
 // The same for a text browser's HTML, without its links to local files too,
 // which the browser would read when the user follows them.
 QString browserHtmlWithResourcesOnly(const QString &html);
-// The same as htmlWithResourcesOnly for Markdown text.
-QString markdownWithResourcesOnly(const QString &markdown);
+// The same as htmlWithResourcesOnly for Markdown text, and for a text
+// browser's (`browser`) without its links to local files.
+QString markdownWithResourcesOnly(const QString &markdown, bool browser = false);
 
 // A tool tip that shows `text` as it is: Qt shows a tip it takes for rich
 // text as HTML, and would load the images it names.

@@ -404,6 +404,14 @@ TEST(HostileLayout, AFormsOwnRichTextReadsNoFile)
                 return html;
             },
             Kind::Html},
+        {"a text browser's Markdown link",
+            R"ui(<widget class="QTextBrowser" name="w"><property name="markdown"><string>[go](NAME) [web](https://example.org/help)</string></property></widget>)ui",
+            [](QWidget &w) {
+                const QString html = static_cast<QTextBrowser &>(w).toHtml();
+                EXPECT_TRUE(html.contains("https://example.org/help"));
+                return html;
+            },
+            Kind::Html},
         // A resource that is not there leaves no source either.
         {"a text browser's source",
             R"ui(<widget class="QTextBrowser" name="w"><property name="source"><url><string>NAME</string></url></property></widget>)ui",
