@@ -168,10 +168,24 @@ TEST_F(PostgreSQLStoreTest, AReadNeverPassesCachedBytesForNewOnes)
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->bytes, Layout + "again\r\n");
 
+    fs::path cached;
     for (const auto &entry : fs::recursive_directory_iterator(caches.path() / "first"))
         if (entry.path().filename() == "Orders.layout")
-            fs::remove(entry.path());
+            cached = entry.path();
+    ASSERT_FALSE(cached.empty());
+    fs::remove(cached);
     seen = first->read(key);
+    ASSERT_TRUE(seen) << seen.error().description();
+    EXPECT_EQ(seen->bytes, Layout + "again\r\n");
+
+    // A cache file that no longer matches its version file (torn in a crash:
+    // the cache is not waited for on the disk) is never used, by a desk that
+    // starts anew either.
+    first.reset();
+    writeBytes(cached, "torn\r\n");
+    auto restarted = desk("first");
+    ASSERT_TRUE(restarted);
+    seen = restarted->read(key);
     ASSERT_TRUE(seen) << seen.error().description();
     EXPECT_EQ(seen->bytes, Layout + "again\r\n");
 }
