@@ -102,8 +102,9 @@ public:
         (void)name;
         (void)record;
     }
-    // The records still kept pending, one after another as a layout holds
-    // them: a save keeps them, since the user changed those controls.
+    // The records kept pending whose control is not there now, one after
+    // another as a layout holds them: a save keeps them, since the user
+    // changed those controls.
     virtual std::string pendingRecords() const { return {}; }
 
     // The form as the host built it, before any layout file or designer edit

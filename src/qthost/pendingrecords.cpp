@@ -88,11 +88,12 @@ void PendingRecords::keep(std::string_view name, std::string_view record)
         std::error_code ec;
         m_directory = std::filesystem::current_path(ec);
     }
-    m_records.emplace_back(std::string(name), std::string(record));
+    Record kept {std::string(name), std::string(record), nullptr};
     // Ends its last line, so that records kept one after another stay apart.
     if (!record.ends_with('\n') && !record.ends_with('\r'))
-        m_records.back().second += "\r\n";
-    ++m_waiting[std::string(name)];
+        kept.text += "\r\n";
+    m_names.insert(kept.name);
+    m_records.push_back(std::move(kept));
     watch(true);
 }
 
@@ -100,24 +101,26 @@ void PendingRecords::clear()
 {
     m_records.clear();
     m_kept.clear();
-    m_waiting.clear();
+    m_names.clear();
     watch(false);
 }
 
 std::string PendingRecords::text() const
 {
     std::string out;
-    for (const auto &entry : m_records)
-        out += entry.second;
+    for (const Record &r : m_records) {
+        if (!m_form.find(r.name))
+            out += r.text;
+    }
     return out;
 }
 
 bool PendingRecords::waitsFor(const QString &objectName) const
 {
-    if (m_waiting.count(objectName.toStdString()))
+    if (m_names.count(objectName.toStdString()))
         return true;
     const QString array = arrayNameOf(objectName);
-    return !array.isEmpty() && m_waiting.count(array.toStdString());
+    return !array.isEmpty() && m_names.count(array.toStdString());
 }
 
 void PendingRecords::applyFound(bool scan)
@@ -126,29 +129,17 @@ void PendingRecords::applyFound(bool scan)
         return;
     if (scan)
         detail::rescan(QtHostForm::Private::of(m_form));
-    std::vector<std::pair<std::string, std::string>> found;
-    std::vector<std::pair<std::string, std::string>> waiting;
-    for (auto &entry : m_records) {
-        if (m_form.find(entry.first))
-            found.push_back(std::move(entry));
-        else
-            waiting.push_back(std::move(entry));
+    std::vector<std::string> due;
+    for (Record &r : m_records) {
+        QtHostControl *control = m_form.find(r.name);
+        QObject *object = control ? control->object() : nullptr;
+        if (!object || r.appliedTo == object)
+            continue;
+        r.appliedTo = object;
+        due.push_back(r.text);
     }
-    if (found.empty())
-        return;
-    m_records = std::move(waiting);
-    for (const auto &[name, record] : found) {
-        std::string key = name;
-        key += '\0';
-        key += record;
-        m_kept.erase(key);
-        if (--m_waiting[name] == 0)
-            m_waiting.erase(name);
-    }
-    if (m_records.empty())
-        watch(false);
     const HelpListSource helpLists = helpListsFromDirectory(m_directory);
-    for (const auto &[name, record] : found) {
+    for (const std::string &record : due) {
         DesignState state;
         state.targetForm = &m_form;
         applyLayoutRecords(m_form, record, state, helpLists);

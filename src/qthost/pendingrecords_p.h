@@ -1,20 +1,20 @@
 #pragma once
 
 // Not part of the API: the records of a layout read as the form loaded whose
-// control was not there yet, kept until the application makes a control of
-// that name.
+// control was not there yet, applied when the application makes a control of
+// that name, and again to each new widget it makes of that name (a bar or a
+// panel made when asked for and destroyed when closed).
 
 #include "qthost/qthostform.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 namespace morvane::detail {
@@ -32,25 +32,33 @@ public:
     // Forgets every record (the form unloaded: its next load reads again).
     void clear();
     bool empty() const { return m_records.empty(); }
-    // The records still waiting, in the order kept.
+    // The records whose control is not on the form now, in the order kept:
+    // a save keeps them. One whose control is there is in the form's own dump.
     std::string text() const;
     // Whether a widget of this objectName may be the control a record waits for.
     bool waitsFor(const QString &objectName) const;
     // Looks for the controls again (unless `scan` is false: just done) and
     // applies, in the order the layout held them, the records whose control
-    // is there now.
+    // is there now and has not had them yet.
     void applyFound(bool scan = true);
 
 private:
     void watch(bool on);
 
+    struct Record
+    {
+        std::string name;
+        std::string text;
+        QPointer<QObject> appliedTo; // the widget or action it was last applied to
+    };
+
     QtHostForm &m_form;
-    std::vector<std::pair<std::string, std::string>> m_records; // name, record
+    std::vector<Record> m_records;
     std::unordered_set<std::string> m_kept; // name and record, for keep's once
-    std::unordered_map<std::string, int> m_waiting; // records by name
+    std::unordered_set<std::string> m_names;
     // Where the layout was read: a record's help list is named from there.
     std::filesystem::path m_directory;
-    // Sees widgets polished anywhere while records wait, and only then.
+    // Sees widgets polished anywhere while records are kept, and only then.
     std::unique_ptr<QObject> m_watch;
     bool m_watching = false;
 };

@@ -212,9 +212,10 @@ public:
     void beginApply() override;
     Status finishApply() override;
     std::vector<HostError> finishApplyEach() override;
-    // Keeps the record until a widget of that name is polished in the form
-    // (the application made and showed it), then applies it as the layout
-    // would have; an unload forgets it.
+    // Keeps the record and applies it as the layout would have once a widget
+    // of that name is polished in the form (the application made and showed
+    // it), and again to each new widget of that name; a save keeps it while
+    // no such control is there, an unload forgets it.
     void keepPendingRecord(std::string_view name, std::string_view record) override;
     std::string pendingRecords() const override;
     void beginSaveDump() override;

@@ -886,8 +886,9 @@ std::unique_ptr<QMainWindow> startEditor(const LateControlCase &how, bool newVer
 
 // A user's edits to a named control the application makes after the form
 // was attached are kept across restarts: the layout's record waits for the
-// control and applies once the application makes it; a save made before it
-// was made keeps the record, and so does a new version of the form.
+// control and applies once the application makes it, and again to a new one
+// it makes after destroying the first; a save made while there is none
+// keeps the record, and so does a new version of the form.
 TEST(HostApplication, EditsToAControlTheApplicationMakesLaterComeBack)
 {
     constexpr std::int64_t Red = 255;
@@ -950,6 +951,18 @@ TEST(HostApplication, EditsToAControlTheApplicationMakesLaterComeBack)
             QtHostControl *control = QtHostForm::forWidget(window.get()).find("searchButton");
             ASSERT_TRUE(control);
             EXPECT_EQ(control->getProperty("ForeColor")->asInteger(), Red);
+            if (start != 3)
+                continue;
+            // Closed, the application destroys the button and makes a new one
+            // when it is asked for again; a save in between keeps the record.
+            delete search;
+            const std::string saved = saveLayout(QtHostForm::forWidget(window.get()), "Editor");
+            EXPECT_NE(saved.find("\"Search\",Caption"), std::string::npos) << saved;
+            how.make(*window);
+            runPostedEvents();
+            search = window->findChild<QPushButton *>("searchButton");
+            ASSERT_TRUE(search);
+            EXPECT_EQ(search->text(), "Search");
         }
         for (const std::string &notice : told.notices)
             EXPECT_EQ(notice.find("searchButton"), std::string::npos) << notice;
