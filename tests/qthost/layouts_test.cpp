@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -978,8 +979,10 @@ std::string tabOrder(QWidget *form)
     std::string out;
     QWidget *w = form->nextInFocusChain();
     for (int guard = 0; w && w != form && guard < 200; ++guard, w = w->nextInFocusChain()) {
-        if (w->focusPolicy() != Qt::NoFocus && !w->objectName().isEmpty()
-            && !w->objectName().startsWith("qt_"))
+        // A tab strip's scroll buttons are its own, as a spin box's line edit is.
+        const bool inner = w->objectName().startsWith("qt_")
+            || qobject_cast<QTabBar *>(w->parentWidget()) != nullptr;
+        if (w->focusPolicy() != Qt::NoFocus && !w->objectName().isEmpty() && !inner)
             out += (out.empty() ? "" : " ") + w->objectName().toStdString();
     }
     return out;
@@ -1126,6 +1129,48 @@ TEST(QtLayouts, AFilesTabIndexesGiveTheOrderTheyWereSavedFrom)
         }
         applyText(*f.host, layout);
         EXPECT_EQ(tabOrder(f.widget.get()), c.order) << layout;
+    }
+}
+
+// The same with controls whose focus goes to a widget inside them (spin
+// boxes, an editable combo box), which the chain passes between controls,
+// and with a tab strip whose page holds controls of the chain: each lands
+// where its TabIndex says, the inner widgets going with their control.
+TEST(QtLayouts, AFilesTabIndexesOrderCompoundControls)
+{
+    struct Case
+    {
+        const char *name;
+        const char *file;
+        std::vector<std::pair<const char *, int>> records;
+        const char *order;
+    };
+    const Case cases[] = {
+        {"reversed", "taborder-compound.ui",
+            {{"order", 0}, {"price", 1}, {"unit", 2}, {"count", 3}, {"item", 4}},
+            "order price unit count item"},
+        {"inner focus first", "taborder-compound.ui", {{"unit", 0}, {"count", 1}},
+            "unit count item price order"},
+        {"past a tab strip's page", "taborder-pages.ui", {{"order", 0}, {"unit", 1}},
+            "order unit item pages note count"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form f = load(c.file);
+        const std::string dump = fullDumpOf(*f.host);
+        std::string layout = dump.substr(0, dump.find("\r\n") + 2);
+        for (const auto &[control, index] : c.records)
+            layout += std::string("BEGIN ") + control + "\r\n" + control
+                + ",Name\r\n\"\",Tag\r\n\" " + std::to_string(index)
+                + " \",TabIndex\r\nEND_CONTROL\r\n";
+        applyText(*f.host, layout);
+        EXPECT_EQ(tabOrder(f.widget.get()), c.order) << layout;
+        // And each reads back the place it was given.
+        for (const auto &[control, index] : c.records) {
+            auto tabIndex = f.control(control).getProperty("TabIndex");
+            ASSERT_TRUE(tabIndex);
+            EXPECT_EQ(tabIndex->asInteger(), index) << control;
+        }
     }
 }
 
