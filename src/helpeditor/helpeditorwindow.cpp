@@ -364,26 +364,26 @@ bool listFilledByApplication(HostForm &form, int position)
 {
     // A drop-down list (Style 2) that held items as the host built it. The
     // form as built leaves out controls the live form has, so the control is
-    // found there by its name and element number.
+    // found there by its name and element number; where two controls share
+    // them, either one's list is the application's to keep.
     Result<HostControl *> live = form.controlAt(position);
     if (!live)
         return false;
     const std::string name = (*live)->controlName();
     const Result<int> index = (*live)->controlIndex();
     HostForm &asBuilt = form.asBuilt();
-    HostControl *built = nullptr;
-    for (int i = 0; i < asBuilt.controlCount() && !built; ++i) {
+    for (int i = 0; i < asBuilt.controlCount(); ++i) {
         Result<HostControl *> c = asBuilt.controlAt(i);
         const Result<int> n = c ? (*c)->controlIndex() : Result<int>(errors::notAnArray());
-        if (c && (*c)->controlName() == name && bool(n) == bool(index) && (!n || *n == *index))
-            built = *c;
+        if (!c || (*c)->controlName() != name || bool(n) != bool(index) || (n && *n != *index))
+            continue;
+        const Result<PropertyValue> style = (*c)->getProperty("Style");
+        const Result<PropertyValue> count = (*c)->getProperty("ListCount");
+        if (style && count && style->defaultValue().toText() == "2"
+            && count->defaultValue().toText() != "0")
+            return true;
     }
-    if (!built)
-        return false;
-    const Result<PropertyValue> style = built->getProperty("Style");
-    const Result<PropertyValue> count = built->getProperty("ListCount");
-    return style && count && style->defaultValue().toText() == "2"
-        && count->defaultValue().toText() != "0";
+    return false;
 }
 
 void runHelpEditor(DesignState &state, Prompts &prompts, QWidget *parent)

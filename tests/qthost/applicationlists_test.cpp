@@ -10,6 +10,7 @@
 #include "session/designstate.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,30 @@ INSTANTIATE_TEST_SUITE_P(Qt, ApplicationLists,
         ListCase {"EmptyDropDownList", false, {}, {"one", "two"}},
         ListCase {"EditableComboTheHostFilled", true, {"Low"}, {"Low", "one", "two"}}),
     [](const ::testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
+
+// Two lists of one name: which of them the form as built holds cannot be
+// told, so the one the application fills protects both.
+TEST(ApplicationListsShared, AListOfANameTheApplicationFillsKeepsBothOfThatName)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("Options"));
+    for (const bool filled : {false, true}) {
+        auto *frame = new QFrame(&window);
+        auto *combo = new QComboBox(frame);
+        combo->setObjectName(QStringLiteral("comboBox"));
+        if (filled)
+            combo->addItems({QStringLiteral("low"), QStringLiteral("high")});
+        else
+            combo->setEditable(true);
+    }
+    QtHostForm form(&window);
+    form.keepAsBuilt();
+    ASSERT_EQ(form.controlCount(), 4);
+    for (int i = 0; i < form.controlCount(); ++i) {
+        if (form.controlAt(i).value()->controlName() == "comboBox")
+            EXPECT_TRUE(listFilledByApplication(form, i)) << i;
+    }
+}
 
 } // namespace
 } // namespace morvane
