@@ -2,9 +2,13 @@
 
 #include "qthost/controlfinding_p.h"
 #include "qthost/designvalues_p.h"
+#include "qthost/geometryproperties_p.h"
 #include "qthost/propertytable_p.h"
 #include "qthost/qthostcontrol_p.h"
 #include "qthost/qthostform_p.h"
+#include "qthost/qtunits.h"
+
+#include <QWidget>
 
 namespace morvane::detail {
 
@@ -24,6 +28,23 @@ bool windowGeometry(const QtHostControl::Private &c, std::string_view name)
         return false;
     const PropertyEntry *e = findProperty(c.kind, name);
     return e && e->is(Geometry);
+}
+
+// A window the application placed by its frame's point (move() before it
+// was first shown) stands where it was built while that frame has not moved:
+// its client area lies one frame further, which is no change of the user's.
+bool standsAtBuiltFrame(
+    const QtHostControl::Private &c, std::string_view name, const Result<PropertyValue> &built)
+{
+    const QWidget *w = c.widget.data();
+    const PropertyEntry *e = findProperty(c.kind, name);
+    if (!built || !e || (e->get != &getLeft && e->get != &getTop))
+        return false;
+    const QPoint frame = w->frameGeometry().topLeft();
+    if (frame == w->geometry().topLeft())
+        return false;
+    const int edge = e->get == &getLeft ? frame.x() : frame.y();
+    return built->asInteger() == pixelsToTwips(edge, logicalDpi(w));
 }
 
 // The live value where the library changed it and it is not back where it
@@ -83,8 +104,12 @@ Result<PropertyValue> ControlView::getProperty(std::string_view name) const
     const QtHostControl::Private &live = QtHostControl::Private::of(m_live);
     if (m_reading == FormReading::Built)
         return builtProperty(name);
-    if (live.loaded || windowGeometry(live, name))
+    if (live.loaded)
         return m_live.getProperty(name);
+    if (windowGeometry(live, name)) {
+        Result<PropertyValue> built = builtProperty(name);
+        return standsAtBuiltFrame(live, name, built) ? built : m_live.getProperty(name);
+    }
     // A value the library changed that the control no longer has (a place
     // in the focus chain it left) reads as built, so that its record keeps
     // the lines of its defaults.

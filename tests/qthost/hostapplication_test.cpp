@@ -972,6 +972,35 @@ TEST(HostApplication, EditsToAControlTheApplicationMakesLaterComeBack)
 // A window the user moved (through the window system, not the library) is
 // where it was after a save and each restart: its place is saved and applied
 // as the client area's, and the next save writes the same place again.
+// A window the application places by its frame's point before attaching
+// (move(), as many restore their own settings) is no change of the user's:
+// the save writes its place as the defaults hold it, and the next start puts
+// the window where the application then places it.
+TEST(HostApplication, AWindowTheApplicationPlacesByItsFrameStaysTheApplications)
+{
+    morvane::testing::TempCurrentDir dir;
+    {
+        auto window = editorWindow();
+        window->move(100, 100);
+        attachDesigner(window.get(), "Editor");
+        window->show();
+        QCoreApplication::processEvents();
+        QtHostForm &host = QtHostForm::forWidget(window.get());
+        ASSERT_TRUE(editProperty(
+            host, positionOf(host, "statusCaption"), "ForeColor", 0, PropertyValue::integer(255)));
+        ASSERT_NE(window->geometry().topLeft(), window->pos()) << "no frame to tell apart";
+        const std::string saved = saveLayout(host, "Editor");
+        const std::string defaults = morvane::testing::readBytes("EditorWindow@Editor.def");
+        EXPECT_EQ(saved.substr(0, saved.find("\r\n")), defaults.substr(0, defaults.find("\r\n")));
+    }
+    auto next = editorWindow();
+    next->move(300, 200);
+    attachDesigner(next.get(), "Editor");
+    next->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(next->pos(), QPoint(300, 200));
+}
+
 TEST(HostApplication, AMovedWindowComesBackAfterSaveAndRestart)
 {
     morvane::testing::TempCurrentDir dir;
