@@ -186,8 +186,13 @@ bool moveModeScreenshot(morvane::DesignerAttachment *attachment, const QString &
     // move command is pressed, as a user would.
     const auto previous = morvane::setDesignerWindowRunner([](morvane::DesignState &state) {
         morvane::ScriptedPrompts prompts;
-        if (const auto window = showDesigner(state, prompts))
-            window->findChild<QAbstractButton *>(QStringLiteral("SSPanel1"))->click();
+        const auto window = showDesigner(state, prompts);
+        if (!window)
+            return morvane::Status {};
+        // The Settings page, which is built as it is first shown.
+        window->findChild<QTabWidget *>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+        if (auto *move = window->findChild<QAbstractButton *>(QStringLiteral("SSPanel1")))
+            move->click();
         return morvane::Status {};
     });
     // The first opening on a form only records its defaults.
