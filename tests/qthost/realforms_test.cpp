@@ -55,7 +55,7 @@ std::vector<std::string> lastNames(QtHostForm &host, size_t n)
     return {names.end() - std::ptrdiff_t(std::min(n, names.size())), names.end()};
 }
 
-void applyText(QtHostForm &host, const std::string &layout)
+void applyToRealForm(QtHostForm &host, const std::string &layout)
 {
     DesignState state;
     state.lastControlIndex = host.controlCount() - 1;
@@ -158,7 +158,7 @@ TEST(QtRealForms, AMenuItemRenamedIsSavedAndComesBackOnAFreshForm)
 
     auto fresh = loadFixture("mainwindow.ui");
     QtHostForm freshHost(fresh.get());
-    applyText(freshHost, difference);
+    applyToRealForm(freshHost, difference);
     EXPECT_EQ(action(fresh.get(), "actionOpen")->text(), "&Open order...");
     EXPECT_EQ(fresh->findChild<QMenu *>("menuRecent")->title(), "Recent &files");
     EXPECT_FALSE(fresh->findChild<QMenu *>("menuView")->menuAction()->isVisible());
@@ -250,6 +250,6 @@ TEST(QtRealForms, AnEmptyGridTakesItsOwnDump)
     EXPECT_TRUE(grid.setIndexed("Columns", 0, P::text("")));
     EXPECT_EQ(grid.setIndexed("Columns", 0, P::text("Pens")).error(), errors::invalidValue());
     EXPECT_EQ(form->findChild<QTableWidget *>("lines")->rowCount(), 0);
-    applyText(host, dump);
+    applyToRealForm(host, dump);
     EXPECT_EQ(fullDumpOf(host), dump);
 }
