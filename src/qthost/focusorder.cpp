@@ -97,6 +97,32 @@ void putFirst(QWidget *form, QWidget *w)
 
 } // namespace
 
+void FocusOrder::holdersFirst(QWidget *form, std::vector<QWidget *> &order) const
+{
+    // A control inside another of the chain (a tab strip's page, a group of
+    // its own) cannot come before the control that holds it, which moves
+    // with its insides: Qt's ring would break. The holder goes just before.
+    std::unordered_set<const QWidget *> placed; // the controls before i
+    size_t i = 0;
+    while (i < order.size()) {
+        QWidget *holder = nullptr;
+        for (QWidget *p = order[i]->parentWidget(); p && p != form && !holder;
+             p = p->parentWidget()) {
+            if (position.count(p) && !placed.count(p))
+                holder = p;
+        }
+        const auto at = holder
+            ? std::find(order.begin() + std::ptrdiff_t(i) + 1, order.end(), holder)
+            : order.end();
+        if (at == order.end()) {
+            placed.insert(order[i++]);
+            continue;
+        }
+        order.erase(at);
+        order.insert(order.begin() + std::ptrdiff_t(i), holder); // its own holders next
+    }
+}
+
 int FocusOrder::indexOf(
     QWidget *form, const std::vector<std::unique_ptr<QtHostControl>> &controls, QWidget *w)
 {
@@ -224,6 +250,7 @@ void FocusOrder::arrange(QWidget *form, const std::vector<std::unique_ptr<QtHost
             ++free;
         order[free] = x;
     }
+    holdersFirst(form, order);
     // Position by position from the first: each move only shifts controls
     // after the positions already right.
     size_t i = arrangeAlong(form, order);

@@ -49,6 +49,9 @@ struct FocusOrder
     // be, while each leaves the positions before it as they were; the first
     // position that arrange must still check.
     size_t arrangeAlong(QWidget *form, const std::vector<QWidget *> &order);
+    // Takes each control of the chain that holds another in `order` to just
+    // before the first it holds.
+    void holdersFirst(QWidget *form, std::vector<QWidget *> &order) const;
     // After w moved in its layout: the controls of that layout that take the
     // focus follow one another in the order the layout shows them, from
     // where the first of them was in the chain.

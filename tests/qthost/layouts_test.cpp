@@ -1144,6 +1144,7 @@ TEST(QtLayouts, AFilesTabIndexesOrderCompoundControls)
         const char *file;
         std::vector<std::pair<const char *, int>> records;
         const char *order;
+        int heldShift = 0; // how far a held control reads back from its record
     };
     const Case cases[] = {
         {"reversed", "taborder-compound.ui",
@@ -1153,6 +1154,10 @@ TEST(QtLayouts, AFilesTabIndexesOrderCompoundControls)
             "unit count item price order"},
         {"past a tab strip's page", "taborder-pages.ui", {{"order", 0}, {"unit", 1}},
             "order unit item pages note count"},
+        // A page's control cannot come before its tab strip, which holds it:
+        // the strip comes first with it, and no control leaves the ring.
+        {"a page's control first", "taborder-pages.ui", {{"note", 0}},
+            "pages note item count unit order", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1165,11 +1170,11 @@ TEST(QtLayouts, AFilesTabIndexesOrderCompoundControls)
                 + " \",TabIndex\r\nEND_CONTROL\r\n";
         applyText(*f.host, layout);
         EXPECT_EQ(tabOrder(f.widget.get()), c.order) << layout;
-        // And each reads back the place it was given.
+        // And each reads back the place it was given (after its holder).
         for (const auto &[control, index] : c.records) {
             auto tabIndex = f.control(control).getProperty("TabIndex");
             ASSERT_TRUE(tabIndex);
-            EXPECT_EQ(tabIndex->asInteger(), index) << control;
+            EXPECT_EQ(tabIndex->asInteger(), index + c.heldShift) << control;
         }
     }
 }
