@@ -132,7 +132,7 @@ Result<StoredDocument> FilesStore::read(const StoreKey &key)
         return bytes.error();
     StoredDocument doc;
     doc.bytes = std::move(bytes).value();
-    doc.version = contentVersion(doc.bytes);
+    doc.version = versionOf(*path, doc.bytes);
     describeFile(*path, doc);
     return doc;
 }
@@ -152,7 +152,7 @@ Status FilesStore::checkBase(const StoreKey &key, const fs::path &path, const Ba
     Result<std::string> bytes = m_files.readFile(path);
     if (!bytes && bytes.error().number() != errors::FileNotFound)
         return bytes.error();
-    const std::string now = bytes ? contentVersion(*bytes) : std::string();
+    const std::string now = bytes ? versionOf(path, *bytes) : std::string();
     if (now == base.version)
         return {};
     StoredDocument current;
@@ -207,7 +207,30 @@ Result<std::string> FilesStore::write(
     }
     if (!written)
         return written.error();
-    return contentVersion(bytes);
+    return versionOf(*path, bytes);
+}
+
+std::string FilesStore::versionOf(const fs::path &path, std::string_view bytes)
+{
+    // Hashing is most of a read: a layout read again as it was (every form
+    // that loads, every look for one saved elsewhere) is compared instead.
+    constexpr size_t KeptFiles = 32;
+    constexpr size_t KeptBytes = 256 * 1024;
+    const std::string name = path.lexically_normal().string();
+    const std::lock_guard<std::mutex> guard(m_versionsMutex);
+    const auto known = m_versions.find(name);
+    if (known != m_versions.end() && known->second.bytes == bytes)
+        return known->second.version;
+    std::string version = contentVersion(bytes);
+    if (bytes.size() > KeptBytes) {
+        if (known != m_versions.end())
+            m_versions.erase(known);
+        return version;
+    }
+    if (known == m_versions.end() && m_versions.size() >= KeptFiles)
+        m_versions.erase(m_versions.begin());
+    m_versions[name] = {std::string(bytes), version};
+    return version;
 }
 
 Status FilesStore::copy(const StoreKey &from, const StoreKey &to)

@@ -3,6 +3,8 @@
 #include "store/layoutstore.h"
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -60,6 +62,9 @@ private:
         StoreLock held;
     };
     Result<Change> beginChange(const StoreKey &key, const BaseVersion &base);
+    // The content's hash of bytes read from or written to `path`; bytes the
+    // same as the last ones there keep the hash they had.
+    std::string versionOf(const std::filesystem::path &path, std::string_view bytes);
 
     FileLayer &m_files;
     std::string m_application;
@@ -67,6 +72,13 @@ private:
     std::filesystem::path m_passwordPath;
     std::filesystem::path m_personalDirectory;
     std::set<std::string> m_held; // the layouts whose save lock this store holds
+    struct KnownVersion
+    {
+        std::string bytes;
+        std::string version;
+    };
+    std::mutex m_versionsMutex;
+    std::map<std::string, KnownVersion> m_versions; // by path, a few small files
 };
 
 } // namespace morvane

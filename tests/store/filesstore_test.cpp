@@ -131,6 +131,27 @@ TEST_F(FilesStoreTest, CheckedWriteRefusesANewerVersionAndKeepsIt)
     }
 }
 
+// Another desk changes the file behind this store, to bytes of the same
+// length: each read has the version of the bytes it finds, and a write
+// against the version read before is refused.
+TEST_F(FilesStoreTest, AFileChangedElsewhereHasTheVersionOfItsNewBytes)
+{
+    const StoreKey key = StoreKey::layout("Orders");
+    Result<std::string> mine = store.write(key, "mine\r\n");
+    ASSERT_TRUE(mine);
+    for (const char *bytes : {"your\r\n", "mine\r\n", "your\r\n"}) {
+        SCOPED_TRACE(bytes);
+        writeBytes(shared / "Orders.ini", bytes);
+        Result<StoredDocument> doc = store.read(key);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->version, contentVersion(bytes));
+    }
+    Result<std::string> over = store.write(key, "again\r\n", BaseVersion::of(*mine));
+    ASSERT_FALSE(over);
+    EXPECT_EQ(over.error().number(), errors::StoreConflict);
+    EXPECT_EQ(readBytes(shared / "Orders.ini"), "your\r\n");
+}
+
 // Two desks on one shared folder: a checked write waits for the other's
 // save lock and gives up after the file layer's wait.
 TEST_F(FilesStoreTest, CheckedWriteWaitsForAnotherDesksSave)
