@@ -195,15 +195,12 @@ Result<P> getColumnWidth(const Access &a, int n)
 }
 Status setColumnWidth(const Access &a, int n, const P &v)
 {
-    auto width = numberFrom(v);
-    if (!width)
-        return errors::typeMismatch();
-    const int px = twipsToPixels(*width, logicalDpi(a.w));
-    if (px < 0 || px > 100000)
-        return errors::invalidValue();
+    const Result<int> px = columnWidthFrom(v, logicalDpi(a.w));
+    if (!px)
+        return px.error();
     if (grid(a)->isColumnHidden(n))
-        header(a, n)->setData(WidthRole, px);
-    grid(a)->setColumnWidth(n, px);
+        header(a, n)->setData(WidthRole, *px);
+    grid(a)->setColumnWidth(n, *px);
     return {};
 }
 Result<P> getColumnVisible(const Access &a, int n)

@@ -1,6 +1,7 @@
 #include "qthost/propertyconversions_p.h"
 
 #include "qthost/fileencoding.h"
+#include "qthost/qtunits.h"
 
 #include <cmath>
 #include <limits>
@@ -125,6 +126,17 @@ QString textFrom(const PropertyValue &value)
 PropertyValue textValue(const QString &text)
 {
     return P::text(toFileBytes(text));
+}
+
+Result<int> columnWidthFrom(const PropertyValue &value, double dpi)
+{
+    const auto twips = numberFrom(value);
+    if (!twips)
+        return errors::typeMismatch();
+    const int px = twipsToPixels(*twips, dpi);
+    if (px < 0 || px > 100000)
+        return errors::invalidValue();
+    return px;
 }
 
 } // namespace morvane::detail

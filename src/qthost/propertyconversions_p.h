@@ -46,6 +46,10 @@ Result<int> countIn(const PropertyValue &value, int lo, int most, const char *wh
 // 380 naming the bound when `count` exceeds `most`.
 Status withinBound(std::int64_t count, int most, const char *what);
 
+// A column's width given in twips, as pixels at `dpi`: 13 when the value is
+// no number, 380 when it is negative or wider than 100,000 pixels.
+Result<int> columnWidthFrom(const PropertyValue &value, double dpi);
+
 // A number as the files show it: whole numbers without a fraction.
 PropertyValue integer(std::int64_t v);
 PropertyValue number(double v);

@@ -52,14 +52,11 @@ Result<P> getTreeColumnWidth(const Access &a, int n)
 
 Status setTreeColumnWidth(const Access &a, int n, const P &v)
 {
-    auto width = numberFrom(v);
-    if (!width)
-        return errors::typeMismatch();
-    const int px = twipsToPixels(*width, logicalDpi(a.w));
-    if (px < 0 || px > 100000)
-        return errors::invalidValue();
-    if (tree(a)->columnWidth(n) != px)
-        tree(a)->setColumnWidth(n, px);
+    const Result<int> px = columnWidthFrom(v, logicalDpi(a.w));
+    if (!px)
+        return px.error();
+    if (tree(a)->columnWidth(n) != *px)
+        tree(a)->setColumnWidth(n, *px);
     return {};
 }
 
