@@ -141,17 +141,23 @@ void readLayers(HostForm &form, LayoutStore &store, const std::string &baseName,
     if (stored || stored.error().number() == errors::FileNotFound)
         state.sharedLayoutsRead[baseName]
             = {stored ? stored->version : std::string(), shared.value_or(std::string())};
-    // This desk's defaults tell which of a layout's form values are changes.
-    std::string defaults;
-    if (const auto key = SaveEngine::defaultsKeyOf(form, baseName))
-        if (std::optional<std::string> bytes = read(*key))
-            defaults = std::move(*bytes);
+    // This desk's defaults tell which of a layout's form values are changes;
+    // read only for a layout to apply.
+    std::optional<std::string> defaults;
+    const auto defaultsBytes = [&]() -> std::string_view {
+        if (!defaults) {
+            const auto key = SaveEngine::defaultsKeyOf(form, baseName);
+            defaults = key ? read(*key).value_or(std::string()) : std::string();
+        }
+        return *defaults;
+    };
     applyLayoutAtLoad(form, shared ? std::optional<std::string_view>(*shared) : std::nullopt, state,
-        helpLists, defaults);
+        helpLists, shared ? defaultsBytes() : std::string_view());
     if (!state.personalLayouts)
         return;
     if (const auto own = read(StoreKey::layout(baseName, StoreLayer::Personal, currentUserName())))
-        applyLayout(form, *own, state, helpLists, nullptr, defaults, MissingControls::KeepPending);
+        applyLayout(
+            form, *own, state, helpLists, nullptr, defaultsBytes(), MissingControls::KeepPending);
 }
 
 std::vector<StoreKey> layerKeysOf(const std::string &baseName, const DesignState &state)
